@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// The debug log: lines go to stderr, to the log file in the data folder (once opened),
+/// and to a buffer the scenario runner's dump drains.
+class Log {
+public:
+    static void Info(const std::string& line);
+    static void Warning(const std::string& line);
+    static void Error(const std::string& line);
+    /// Logs only the first time this exact line is given (missing resources).
+    static void ErrorOnce(const std::string& line);
+    /// Opens (appends to) the log file; stderr stays.
+    static void OpenFile(const std::string& path);
+    /// Whether lines also go to stderr (tests may silence it).
+    static void SetEcho(bool toStderr);
+    /// Lines logged since the last call, oldest first.
+    static std::vector<std::string> TakeRecent();
+};
+
+}  // namespace platform

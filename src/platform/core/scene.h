@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace platform {
+
+/// A set of objects that live together; loading another scene frees them all.
+/// Objects are kept in creation order, which is also the order of Update and FixedUpdate.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+
+    /// Makes an object in this scene, optionally under a parent (local position 0).
+    Object& CreateObject(const std::string& name, Object* parent = nullptr);
+    /// Active objects by name, or by a path "a/b"; the first made wins.
+    Object* Find(const std::string& nameOrPath) const;
+    /// Every live object, in creation order.
+    std::vector<Object*> Objects() const;
+    /// Objects without a parent, in creation order.
+    std::vector<Object*> RootObjects() const;
+
+    /// The orthographic size of the main camera (half the view height in world units).
+    float cameraSize = 5;
+    /// Colour the view is cleared to.
+    Color background{0, 0, 0, 1};
+
+private:
+    friend class SceneManager;
+    friend class Lifecycle;
+    friend class Template;
+    friend void DestroyImmediate(Object&);
+    std::string name_;
+    std::vector<std::unique_ptr<Object>> objects_;
+};
+
+/// Builds a scene's content: objects, components and their field values.
+using SceneBuilder = std::function<void(Scene&)>;
+
+/// Scenes by name. A load takes effect at the end of the frame: the old scene's objects
+/// get OnDisable/OnDestroy and are freed, the new scene is built (Awake for each object
+/// once the builder has returned, in creation order), and Start runs before first Update.
+class SceneManager {
+public:
+    static void Register(const std::string& name, SceneBuilder builder);
+    static bool IsRegistered(const std::string& name);
+    static std::vector<std::string> RegisteredNames();
+    /// Requests a load at the end of this frame. An unknown name logs an error and changes nothing.
+    static void LoadScene(const std::string& name);
+    /// The scene being played; an empty scene named "" before the first load.
+    static Scene& ActiveScene();
+    static const std::string& ActiveSceneName();
+    /// Main loop only: performs a requested load now. Returns whether one happened.
+    static bool ApplyPendingLoad();
+    /// Tests only: frees the active scene and forgets the registered builders.
+    static void Reset();
+};
+
+/// An object tree kept outside any scene, copied by Instantiate. It may be changed at run
+/// time; later copies carry the change. Template objects never run their behaviours.
+class Template {
+public:
+    explicit Template(const std::string& rootName);
+    ~Template();
+    Object& root() { return *root_; }
+    /// Adds an object to the tree (under root when parent is nullptr).
+    Object& CreateObject(const std::string& name, Object* parent = nullptr);
+
+private:
+    friend class Lifecycle;
+    std::vector<std::unique_ptr<Object>> objects_;
+    Object* root_;
+};
+
+/// Deep-copies a template (or a live object) into the active scene, names the copy
+/// name + "(Clone)", runs Awake/OnEnable at once; Start runs before its first update.
+Object& Instantiate(const Template& original, Object* parent = nullptr);
+Object& Instantiate(const Template& original, Vec3 position, float rotation = 0);
+Object& Instantiate(const Object& original, Object* parent = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/describe.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+enum class TextAlignment { Left, Center, Right };
+
+/// Text drawn with the bundled DejaVu font (SDL_ttf), on the canvas when its object has a
+/// RectTransform, else in the world at its transform. Re-rasterised only when something changes.
+class Label : public Cloneable<Label, Component> {
+public:
+    Label();
+    Label(const Label& other);
+    ~Label() override;
+
+    std::string text;
+    Color color;
+    /// Pixels (canvas) or world units x 100 (world labels).
+    float fontSize = 36;
+    /// Dark outline thickness, pixels; 0 for none.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
+    TextAlignment alignment = TextAlignment::Center;
+    int sortingOrder = 0;
+    bool raycastTarget = false;
+
+    ZARVO_DESCRIBE(Label, text, color, fontSize, outlineWidth, alignment)
+
+private:
+    friend class TextCache;
+    struct Cached;
+    std::shared_ptr<Cached> cached_;
+};
+
+}  // namespace platform
