@@ -1,0 +1,157 @@
+#include "data/game_data.h"
+
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "data/settings_keys.h"
+#include "platform/core/log.h"
+
+namespace zarvo {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool ReadInt(const Json& obj, const char* name, int& out) {
+    auto it = obj.find(name);
+    if (it == obj.end() || !it->is_number_integer()) return false;
+    constexpr std::int64_t lo = std::numeric_limits<int>::min();
+    constexpr std::int64_t hi = std::numeric_limits<int>::max();
+    if (it->is_number_unsigned()) {
+        if (it->get<std::uint64_t>() > std::uint64_t(hi)) return false;
+    } else if (std::int64_t v = it->get<std::int64_t>(); v < lo || v > hi) {
+        return false;
+    }
+    out = static_cast<int>(it->get<std::int64_t>());
+    return true;
+}
+
+bool ReadBool(const Json& obj, const char* name, bool& out) {
+    auto it = obj.find(name);
+    if (it == obj.end() || !it->is_boolean()) return false;
+    out = it->get<bool>();
+    return true;
+}
+
+std::string LevelName(std::size_t i) { return "level " + std::to_string(i + 1); }
+
+// Reads the members of one entry; members that cannot be read keep the default record's values.
+void ReadEntry(const Json& e, std::size_t i, LevelInfo& info, std::vector<std::string>& repairs) {
+    std::string reset;
+    auto note = [&](bool ok, const char* name) {
+        if (!ok) reset += (reset.empty() ? "" : ", ") + std::string(name);
+    };
+    note(ReadBool(e, "locked", info.locked), "locked");
+    note(ReadInt(e, "score", info.score), "score");
+    note(ReadInt(e, "stars", info.stars), "stars");
+    note(ReadInt(e, "difficulty", info.difficulty), "difficulty");
+    if (!reset.empty()) repairs.push_back(LevelName(i) + ": missing or unreadable " + reset + " reset");
+}
+
+}  // namespace
+
+GameData GameData::MakeDefault() {
+    GameData data;
+    data.music = 0;
+    for (int i = 0; i < levelCount; ++i) {
+        LevelInfo info;
+        info.locked = i != 0;
+        data.levels.push_back(info);
+    }
+    return data;
+}
+
+std::string GameData::ToJson() const {
+    Json doc = stored_ && stored_->is_object() ? *stored_ : Json::object();
+    doc["music"] = music;
+    Json old = Json::array();
+    if (auto it = doc.find("levels"); it != doc.end() && it->is_array()) old = *it;
+    Json arr = Json::array();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        Json e = i < old.size() && old[i].is_object() ? old[i] : Json::object();
+        e["locked"] = levels[i].locked;
+        e["score"] = levels[i].score;
+        e["stars"] = levels[i].stars;
+        e["difficulty"] = levels[i].difficulty;
+        arr.push_back(std::move(e));
+    }
+    doc["levels"] = std::move(arr);
+    return doc.dump();
+}
+
+GameData GameData::Parse(const std::string& text, std::vector<std::string>& repairs) {
+    const GameData defaults = MakeDefault();
+    if (text.empty()) {
+        repairs.push_back("no record; the default record is used");
+        return defaults;
+    }
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        repairs.push_back("unreadable record; the default record is used");
+        return defaults;
+    }
+
+    GameData data;
+    if (!ReadInt(doc, "music", data.music)) {
+        data.music = defaults.music;
+        repairs.push_back("music: missing or unreadable, reset");
+    }
+    auto levelsIt = doc.find("levels");
+    if (levelsIt == doc.end() || !levelsIt->is_array()) {
+        repairs.push_back("levels: missing or unreadable, default levels used");
+        data.levels = defaults.levels;
+    } else {
+        for (std::size_t i = 0; i < levelsIt->size(); ++i) {
+            LevelInfo info = i < defaults.levels.size() ? defaults.levels[i] : LevelInfo{};
+            const Json& e = (*levelsIt)[i];
+            if (e.is_object()) {
+                ReadEntry(e, i, info, repairs);
+            } else {
+                repairs.push_back(LevelName(i) + ": unreadable entry reset");
+            }
+            data.levels.push_back(info);
+        }
+        if (data.levels.size() < defaults.levels.size()) {
+            repairs.push_back("levels: " + std::to_string(data.levels.size()) + " entries, filled to " +
+                              std::to_string(defaults.levels.size()));
+            for (std::size_t i = data.levels.size(); i < defaults.levels.size(); ++i)
+                data.levels.push_back(defaults.levels[i]);
+        }
+    }
+    // Level 1 is open in every record the game writes; without it nothing can be played.
+    if (data.levels[0].locked) {
+        data.levels[0].locked = false;
+        repairs.push_back("level 1 was locked; opened");
+    }
+    data.stored_ = std::make_shared<const Json>(std::move(doc));
+    return data;
+}
+
+GameData GameData::Load() {
+    std::vector<std::string> repairs;
+    GameData data = Parse(Read(keys::gameData), repairs);
+    for (const auto& r : repairs) platform::Log::Warning("gameData repaired: " + r);
+    return data;
+}
+
+void GameData::Store() const { Write(keys::gameData, ToJson()); }
+
+void GameData::EnsureStored() {
+    if (!Has(keys::gameData)) {
+        MakeDefault().Store();
+        SaveSettings();
+        return;
+    }
+    const std::string text = Read(keys::gameData);
+    std::vector<std::string> repairs;
+    GameData data = Parse(text, repairs);
+    if (repairs.empty()) return;
+    for (const auto& r : repairs) platform::Log::Warning("gameData repaired: " + r);
+    if (!text.empty()) Write(keys::gameDataDamaged, text);
+    data.Store();
+    SaveSettings();
+}
+
+}  // namespace zarvo

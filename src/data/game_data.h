@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace zarvo {
+
+/// The player's progress on one level.
+struct LevelInfo {
+    bool locked = true;
+    int score = 0;
+    int stars = 0;
+    int difficulty = 0;
+};
+
+/// The saved progress record, stored as compact JSON under the settings key "gameData".
+/// Every reader parses its own copy, changes it and stores it back whole.
+struct GameData {
+    int music = 1;
+    std::vector<LevelInfo> levels;
+
+    /// Levels of the game, and entries of the record written at first start.
+    static constexpr int levelCount = 8;
+
+    /// The record of a first start: music 0, eight entries, only the first open.
+    static GameData MakeDefault();
+
+    /// The stored form. Members read from a stored record keep their order, and members this
+    /// game does not know are written back as they were read.
+    std::string ToJson() const;
+
+    /// Parses a stored record. A missing, unreadable or short record is repaired: readable
+    /// entries are kept, missing or unreadable ones come from the default record, level 1 is
+    /// open, and no other level is opened. What was repaired is appended to repairs.
+    static GameData Parse(const std::string& text, std::vector<std::string>& repairs);
+
+    /// The record under "gameData", repaired in memory (with a warning in the log) if damaged.
+    static GameData Load();
+    /// Writes the record under "gameData"; the store is not saved.
+    void Store() const;
+
+    /// The title screen's first-start step. No record: the default record is stored and the
+    /// store saved. A damaged record: its text is kept under "gameDataDamaged", the repaired
+    /// record is stored and the store saved. A sound record is left byte for byte as it is.
+    static void EnsureStored();
+
+private:
+    // The record as read, so that its member order and unknown members survive a store.
+    std::shared_ptr<const nlohmann::ordered_json> stored_;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zarvo {
+
+/// One kind of item laid on a level's road: how many, and the lanes' heights and scales.
+struct Item {
+    std::string type;
+    int count = 0;
+    std::vector<float> lanesPos;
+    std::vector<float> lanesScale;
+};
+
+/// One kind of traffic of a level; count is carried but the traffic spawner does not use it.
+struct Vehicle {
+    std::string type;
+    int count = 0;
+    std::vector<float> lanesPos;
+    std::vector<float> lanesScale;
+};
+
+/// One level's definitions; level is for people reading the data, lookups ignore it.
+struct Level {
+    int level = 0;
+    std::vector<Item> items;
+    std::vector<Vehicle> vehicles;
+};
+
+/// The level definitions of the text resource "levels"; entry 0 is level 1.
+struct LevelManager {
+    std::vector<Level> levels;
+
+    /// Reads and parses the text resource "levels" afresh (no cache). A missing or malformed
+    /// resource logs an error and gives no levels.
+    static LevelManager Load();
+    /// Parses a levels text; a malformed text logs an error and gives no levels.
+    static LevelManager Parse(const std::string& text);
+
+    /// The entry at position val - 1 (val counts from 1), whatever its level field says.
+    /// A position without an entry logs an error and gives an empty level.
+    Level GetLevel(int val) const;
+};
+
+}  // namespace zarvo
