@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -17,6 +19,14 @@ struct Sprite {
 
     /// Size in world units at scale 1.
     Vec2 size() const { return {w / pixelsPerUnit, h / pixelsPerUnit}; }
+
+    /// The outline as drawn at scale 1: four corners in world units around the pivot
+    /// (bottom-left, bottom-right, top-right, top-left).
+    std::vector<Vec2> vertices() const;
+    /// Two counter-clockwise triangles over the outline's vertices.
+    std::vector<std::uint16_t> triangles() const;
+    /// Texture coordinates of the outline's vertices: 0..1 of the atlas page, v from its top.
+    std::vector<Vec2> uv() const;
 };
 
 }  // namespace platform

@@ -31,6 +31,8 @@ public:
     /// This renderer's own material (copied from the shared default on first access).
     Material& material();
     const Material& sharedMaterial() const;
+    /// Whether material() has made this renderer's own copy yet.
+    bool hasOwnMaterial() const { return material_ != nullptr; }
     /// Size of the sprite in world units at scale 1 (0, 0 without a sprite).
     Vec2 size() const;
     /// World-space bounds of the drawn sprite (transform and pivot applied).
