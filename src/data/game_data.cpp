@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "data/settings_keys.h"
@@ -35,7 +34,9 @@ bool ReadBool(const Json& obj, const char* name, bool& out) {
     return true;
 }
 
-std::string LevelName(std::size_t i) { return "level " + std::to_string(i + 1); }
+std::string LevelName(std::size_t i) {
+    return "level " + std::to_string(i + 1);
+}
 
 // Reads the members of one entry; members that cannot be read keep the default record's values.
 void ReadEntry(const Json& e, std::size_t i, LevelInfo& info, std::vector<std::string>& repairs) {
@@ -136,7 +137,9 @@ GameData GameData::Load() {
     return data;
 }
 
-void GameData::Store() const { Write(keys::gameData, ToJson()); }
+void GameData::Store() const {
+    Write(keys::gameData, ToJson());
+}
 
 void GameData::EnsureStored() {
     if (!Has(keys::gameData)) {

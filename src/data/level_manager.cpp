@@ -1,8 +1,7 @@
 #include "data/level_manager.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
@@ -49,12 +48,15 @@ void from_json(const nlohmann::json& j, Level& level) {
     Take(j, "vehicles", level.vehicles);
 }
 
-void from_json(const nlohmann::json& j, LevelManager& manager) { Take(j, "levels", manager.levels); }
+void from_json(const nlohmann::json& j, LevelManager& manager) {
+    Take(j, "levels", manager.levels);
+}
 
 LevelManager LevelManager::Load() {
     std::string text = platform::Resources::LoadText(kResource);
     if (text.empty()) {
-        platform::Log::Error(std::string("level definitions: resource \"") + kResource + "\" is missing or empty");
+        platform::Log::Error(std::string("level definitions: resource \"") + kResource +
+                             "\" is missing or empty");
         return {};
     }
     return Parse(text);

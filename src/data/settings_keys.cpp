@@ -4,11 +4,17 @@
 
 namespace zarvo {
 
-int Read(SettingsKey<int> key, int defaultValue) { return platform::Settings::GetInt(key.name, defaultValue); }
+int Read(SettingsKey<int> key, int defaultValue) {
+    return platform::Settings::GetInt(key.name, defaultValue);
+}
 
-std::string Read(SettingsKey<std::string> key) { return platform::Settings::GetString(key.name); }
+std::string Read(SettingsKey<std::string> key) {
+    return platform::Settings::GetString(key.name);
+}
 
-void Write(SettingsKey<int> key, int value) { platform::Settings::SetInt(key.name, value); }
+void Write(SettingsKey<int> key, int value) {
+    platform::Settings::SetInt(key.name, value);
+}
 
 void Write(SettingsKey<std::string> key, const std::string& value) {
     platform::Settings::SetString(key.name, value);
@@ -21,6 +27,8 @@ bool Has(SettingsKey<T> key) {
 template bool Has(SettingsKey<int>);
 template bool Has(SettingsKey<std::string>);
 
-void SaveSettings() { platform::Settings::Save(); }
+void SaveSettings() {
+    platform::Settings::Save();
+}
 
 }  // namespace zarvo

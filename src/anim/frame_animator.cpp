@@ -1,0 +1,66 @@
+#include "anim/frame_animator.h"
+
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/resources/resources.h"
+
+namespace zarvo {
+
+std::vector<const platform::Sprite*> LoadImages(const std::string& stem, int first, int last) {
+    std::vector<const platform::Sprite*> set;
+    for (int n = first; n <= last; ++n)
+        set.push_back(platform::Resources::LoadSprite("Sprites/" + stem + "_" + std::to_string(n)));
+    return set;
+}
+
+const platform::Sprite* ImageAt(const std::vector<const platform::Sprite*>& set, int i) {
+    return i >= 0 && i < static_cast<int>(set.size()) ? set[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void FrameAnimator::LoadFrames() {
+    totalFrames = LoadImages(spritePath, firstFrame, lastFrame);
+}
+
+void FrameAnimator::FixInterval() {
+    secondsToWait = FPS > 0 ? 1 / FPS : 0;
+}
+
+void FrameAnimator::StartFrames(bool reset) {
+    if (reset) currentFrame = 0;
+    stopped = false;
+    if (outputRenderer) outputRenderer->SetEnabled(true);
+    if (frames.size() >= 2) {
+        Animate();
+        return;
+    }
+    // A single image or an empty range is held: the chain of the range before must not go on.
+    CancelInvoke(&FrameAnimator::Animate);
+    if (frames.size() == 1) Show(0);
+}
+
+void FrameAnimator::Show(int index) {
+    if (outputRenderer) outputRenderer->sprite = ImageAt(frames, index);
+}
+
+void FrameAnimator::Animate() {
+    CancelInvoke(&FrameAnimator::Animate);
+    const int count = static_cast<int>(frames.size());
+    if (currentFrame >= count) {
+        RangeRanOut();
+        if (!nextState.empty()) {
+            // The follow-on starts inside this step; its own nested step shows its first image.
+            SetTrigger(nextState, "");
+        } else {
+            currentFrame = loop ? 0 : count - 1;
+        }
+        if (!loop) stopped = true;
+    }
+    // A follow-on the table does not know, or an empty range: the last image shown stays.
+    if (currentFrame < 0 || currentFrame >= static_cast<int>(frames.size())) return;
+    Show(currentFrame);
+    if (!stopped) {
+        currentFrame += 1;
+        if (secondsToWait > 0) Invoke(&FrameAnimator::Animate, secondsToWait);
+    }
+}
+
+}  // namespace zarvo
