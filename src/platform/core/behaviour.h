@@ -63,6 +63,9 @@ public:
     /// Whether the behaviour is enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
+    /// Ends this behaviour's timed calls and routines.
+    ~Behaviour() override;
+
 protected:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other) {}
@@ -82,6 +85,7 @@ private:
 
     bool awoken_ = false;
     bool started_ = false;
+    bool enableSent_ = false;  // OnEnable delivered without a matching OnDisable
 };
 
 }  // namespace platform

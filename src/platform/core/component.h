@@ -40,8 +40,10 @@ protected:
 private:
     friend class Object;
     friend class Lifecycle;
+    friend class FieldWriter;
     Object* object_ = nullptr;
     bool enabled_ = true;
+    bool destroyed_ = false;
 };
 
 /// Gives a component type its clone() and its dump name.

@@ -77,6 +77,8 @@ public:
     /// Creation order within the process; earlier objects have smaller ids.
     std::uint64_t id() const { return id_; }
     bool destroyed() const { return destroyed_; }
+    /// Whether o points at an object that exists and is not destroyed (dangling pointers read false).
+    static bool IsAlive(const Object* o);
 
 private:
     friend class Scene;
@@ -90,6 +92,8 @@ private:
     std::uint64_t id_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool live_ = false;            // in a built scene: its behaviours run
+    bool destroyPending_ = false;  // Destroy requested for the end of the frame
 };
 
 /// Finds an active object of the active scene by name, or by a path "a/b"; nullptr when absent.

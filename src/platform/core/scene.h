@@ -40,6 +40,7 @@ private:
     friend void DestroyImmediate(Object&);
     std::string name_;
     std::vector<std::unique_ptr<Object>> objects_;
+    bool live_ = true;  // false while its builder runs: behaviours wait for the build to finish
 };
 
 /// Builds a scene's content: objects, components and their field values.

@@ -25,8 +25,12 @@ public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 
-    /// Main loop only: advances the clock by one frame of real seconds.
+    /// Main loop only: advances the clock by one frame of real seconds and adds the
+    /// frame's scaled time to the fixed-step accumulator.
     static void BeginFrame(float realSeconds);
+    /// Main loop only: takes one fixed step (0.02 s) from the accumulator if it holds one.
+    /// While steps are being taken deltaTime() reads fixedDeltaTime.
+    static bool TakeFixedStep();
     /// Tests only: back to the start state.
     static void Reset();
 };
