@@ -1,0 +1,173 @@
+#include "platform/app/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/app/app_options.h"
+#include "platform/app/engine.h"
+#include "platform/app/script_runner.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 1;
+constexpr int kDefaultFrameRate = 60;  // frames per second
+constexpr int kExitInitFailed = 1;
+constexpr int kExitScriptError = 2;
+
+void OnSignal(int) { Engine::InterruptFromSignal(); }
+
+struct CommandLine {
+    bool headless = false;
+    bool noRender = false;
+    std::string scene;
+    std::uint64_t seed = kDefaultSeed;
+    std::string dataDir;
+    std::string screen = "1920x1080";
+    int frameRate = kDefaultFrameRate;
+    std::string script;
+    bool autoplay = false;
+    std::string assets;
+    bool noVsync = false;
+};
+
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::string DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("zarvo", "zarvo");
+    if (!pref) return ".";
+    std::string dir(pref);
+    SDL_free(pref);
+    return dir;
+}
+
+std::string DefaultAssetsDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) return "assets";
+    std::string dir = std::string(base) + "assets";
+    SDL_free(base);
+    return dir;
+}
+
+// Plays on real time until the window closes; the window's present holds the frame rate.
+void RunWindowed(Engine& engine) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!engine.quitRequested()) {
+        const auto now = Clock::now();
+        engine.Frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+}
+
+// Without a window or script the fixed clock runs until interrupted.
+void RunFixed(Engine& engine) {
+    while (!engine.quitRequested()) engine.Frame(engine.frameSeconds());
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const std::string& firstScene) {
+    CLI::App cli{"Mr Zarvo HD: ride an okada through the streets of Lagos.", "zarvo"};
+    CommandLine o;
+    cli.set_version_flag("--version", std::string("zarvo ") + ZARVO_VERSION);
+    cli.add_flag("--headless", o.headless, "Draw offscreen: no window");
+    cli.add_flag("--no-render", o.noRender, "Draw nothing at all; needs no display");
+    cli.add_option("--scene", o.scene, "Scene to start in (default " + firstScene + ")");
+    cli.add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
+    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store and log (default: the user's data folder)");
+    cli.add_option("--screen", o.screen, "Logical screen size, WxH pixels")->capture_default_str();
+    cli.add_option("--frame-rate", o.frameRate, "Target frames per second; headless runs step 1/HZ s a frame")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--script", o.script, "Run a scenario script (FILE, or - for standard input), then stop");
+    cli.add_flag("--autoplay", o.autoplay, "Let the built-in player ride");
+    cli.add_option("--assets", o.assets, "Asset folder (default: assets beside the binary)");
+    cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    EngineOptions options;
+    if (!ParseScreen(o.screen, options.screenWidth, options.screenHeight)) {
+        std::cerr << "zarvo: --screen must be WxH with positive sizes, e.g. 1920x1080, not '" << o.screen << "'\n";
+        return kExitScriptError;
+    }
+    const std::string scene = o.scene.empty() ? firstScene : o.scene;
+    if (!SceneManager::IsRegistered(scene)) {
+        std::cerr << "zarvo: no scene named '" << scene << "'\n";
+        return kExitScriptError;
+    }
+    std::ifstream scriptFile;
+    if (!o.script.empty() && o.script != "-") {
+        scriptFile.open(o.script);
+        if (!scriptFile) {
+            std::cerr << "zarvo: cannot read script '" << o.script << "'\n";
+            return kExitScriptError;
+        }
+    }
+
+    options.renderer = o.noRender ? RendererKind::Null : o.headless ? RendererKind::GlHeadless : RendererKind::GlWindow;
+    options.frameRate = o.frameRate;
+    options.seed = o.seed;
+    options.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    options.assetsDir = o.assets.empty() ? DefaultAssetsDir() : o.assets;
+    options.vsync = !o.noVsync;
+    options.sound = true;
+    AppOptions::SetAutoplay(o.autoplay);
+    AppOptions::SetNoRender(o.noRender);
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    Engine engine;
+    if (!engine.Init(options)) {
+        std::cerr << "zarvo: could not start (see the log above)\n";
+        return kExitInitFailed;
+    }
+    SceneManager::LoadScene(scene);
+    SceneManager::ApplyPendingLoad();
+
+    int code = 0;
+    if (!o.script.empty()) {
+        ScriptRunner runner(engine, std::cout);
+        try {
+            runner.Run(o.script == "-" ? std::cin : scriptFile);
+        } catch (const ScriptError& e) {
+            std::cerr << "zarvo: " << e.what() << '\n';
+            code = kExitScriptError;
+        }
+    } else if (options.renderer == RendererKind::GlWindow) {
+        RunWindowed(engine);
+    } else {
+        RunFixed(engine);
+    }
+    engine.Shutdown();
+    return code;
+}
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#include "platform/app/engine.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <filesystem>
+#include <variant>
+#include <vector>
+
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/motion_smoothing.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/window.h"
+#include "platform/input/gestures.h"
+#include "platform/physics/physics_world.h"
+#include "platform/resources/resources.h"
+#include "platform/store/settings.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Mr Zarvo HD";
+constexpr const char* kSettingsFile = "settings.db";
+constexpr const char* kLogFile = "zarvo.log";
+constexpr float kDesktopDpiScale = 1;
+
+std::atomic<bool> signalledQuit{false};
+
+struct ClickInput {
+    Vec2 screen;
+};
+struct KeyInput {
+    EngineKey key;
+};
+struct SwipeInput {
+    Vec2 scaledDelta;
+};
+struct TapInput {
+    int count;
+};
+using QueuedInput = std::variant<ClickInput, KeyInput, SwipeInput, TapInput>;
+
+Vec2 ScreenCentre() { return {Screen::width() / 2.0f, Screen::height() / 2.0f}; }
+
+}  // namespace
+
+struct Engine::Impl {
+    std::unique_ptr<Renderer> renderer;
+    std::vector<QueuedInput> queued;
+    // Mirrors the clock's fixed-step accumulator, for drawing between steps.
+    float stepAccumulator = 0;
+    bool videoOpen = false;
+};
+
+Engine::Engine() : impl_(std::make_unique<Impl>()) {}
+
+Engine::~Engine() { Shutdown(); }
+
+void Engine::InterruptFromSignal() { signalledQuit = true; }
+
+bool Engine::quitRequested() const { return quit_ || signalledQuit; }
+
+float Engine::frameSeconds() const { return 1.0f / static_cast<float>(options_.frameRate > 0 ? options_.frameRate : 60); }
+
+bool Engine::Init(const EngineOptions& options) {
+    options_ = options;
+    quit_ = false;
+    Time::Reset();
+    Time::SetTargetFrameRate(options.frameRate);
+    Random::Seed(options.seed);
+    Screen::Configure(options.screenWidth, options.screenHeight, kDesktopDpiScale);
+    if (!options.assetsDir.empty()) Resources::SetAssetDir(options.assetsDir);
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        Log::OpenFile((std::filesystem::path(options.dataDir) / kLogFile).string());
+        Settings::Open((std::filesystem::path(options.dataDir) / kSettingsFile).string());
+    }
+
+    WindowOptions window;
+    window.title = kWindowTitle;
+    window.screenWidth = options.screenWidth;
+    window.screenHeight = options.screenHeight;
+    window.vsync = options.vsync;
+    const DisplayKind display = options.renderer == RendererKind::GlWindow     ? DisplayKind::Window
+                                : options.renderer == RendererKind::GlHeadless ? DisplayKind::Offscreen
+                                                                               : DisplayKind::None;
+    impl_->renderer = CreateRenderer(display, window);
+    if (!impl_->renderer) {
+        Log::Error("engine: the renderer could not start");
+        return false;
+    }
+    impl_->videoOpen = display != DisplayKind::None;
+    initialised_ = true;
+    return true;
+}
+
+void Engine::Click(Vec2 screenPixel) { impl_->queued.push_back(ClickInput{screenPixel}); }
+void Engine::PressKey(EngineKey key) { impl_->queued.push_back(KeyInput{key}); }
+void Engine::Swipe(Vec2 scaledDelta) { impl_->queued.push_back(SwipeInput{scaledDelta}); }
+void Engine::Tap(int tapCount) { impl_->queued.push_back(TapInput{tapCount}); }
+
+void Engine::Frame(float realSeconds) {
+    Time::BeginFrame(realSeconds);
+    HandleEvents();
+    Lifecycle::RunStarts();
+
+    impl_->stepAccumulator += Time::deltaTime();
+    Scene& scene = SceneManager::ActiveScene();
+    while (Lifecycle::TakeFixedStep()) {
+        impl_->stepAccumulator -= Time::fixedDeltaTime;
+        PhysicsWorld::BeginStep();
+        Lifecycle::RunFixedUpdates();
+        PhysicsWorld::Step(Time::fixedDeltaTime);
+        PhysicsWorld::DispatchContacts();
+        MotionSmoothing::RecordStep(SceneManager::ActiveScene());
+    }
+    if (impl_->stepAccumulator < 0) impl_->stepAccumulator = 0;
+    (void)scene;
+
+    Lifecycle::RunUpdates();
+    Lifecycle::RunTimers(Time::deltaTime());
+    Tween::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
+
+    Ui::Layout();
+    MotionSmoothing::SetBlend(impl_->stepAccumulator / Time::fixedDeltaTime);
+    impl_->renderer->Render(SceneManager::ActiveScene());
+    Lifecycle::RunEndOfFrame();
+    impl_->renderer->Present();
+    if (Lifecycle::FinishFrame(), SceneManager::ApplyPendingLoad()) MotionSmoothing::Reset();
+}
+
+void Engine::HandleEvents() {
+    if (impl_->videoOpen) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit_ = true;
+            if (Window* w = impl_->renderer->window()) w->HandleEvent(e);
+        }
+    }
+    std::vector<QueuedInput> queued;
+    queued.swap(impl_->queued);
+    Lifecycle::DispatchScope scope;
+    for (const QueuedInput& input : queued) {
+        if (const auto* swipe = std::get_if<SwipeInput>(&input)) {
+            Finger f;
+            f.isActive = true;
+            f.startPosition = ScreenCentre();
+            f.position = f.startPosition + swipe->scaledDelta * Screen::dpiScale();
+            f.swipeScaledDelta = swipe->scaledDelta;
+            Gestures::RaiseSwipe(f);
+        } else if (const auto* tap = std::get_if<TapInput>(&input)) {
+            Finger f;
+            f.isActive = true;
+            f.startPosition = f.position = ScreenCentre();
+            f.tapCount = tap->count;
+            Gestures::RaiseTap(f);
+        } else if (const auto* click = std::get_if<ClickInput>(&input)) {
+            Ui::PointerDown(0, click->screen);
+            Ui::PointerUp(0, click->screen);
+        }
+    }
+}
+
+bool Engine::Screenshot(const std::string& path) {
+    if (!impl_->renderer || !impl_->renderer->drawsPixels()) {
+        Log::Error("screenshot: nothing is drawn in this run");
+        return false;
+    }
+    Image image;
+    if (!impl_->renderer->Capture(0, 0, Screen::width(), Screen::height(), image)) return false;
+    return SavePng(image, path);
+}
+
+void Engine::Shutdown() {
+    if (!initialised_) return;
+    initialised_ = false;
+    Settings::Save();
+    impl_->renderer.reset();
+    Settings::Close();
+    if (impl_->videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    impl_->videoOpen = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+/// How the engine draws: not at all, into a desktop window, or offscreen (no window, GL on EGL).
+enum class RendererKind { Null, GlWindow, GlHeadless };
+
+struct EngineOptions {
+    RendererKind renderer = RendererKind::Null;
+    /// The logical screen, pixels.
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    /// Target frames per second; headless runs step 1 / frameRate seconds a frame.
+    int frameRate = 60;
+    std::uint64_t seed = 1;
+    /// Holds settings.db and zarvo.log; empty keeps the store in memory and logs to stderr only.
+    std::string dataDir;
+    /// The asset folder; empty leaves the resource loader's folder as it is.
+    std::string assetsDir;
+    bool vsync = true;
+    /// Opens the sound device (falling back to silence when none opens); false is the null sound.
+    bool sound = false;
+};
+
+/// Keys the runner and tests can press (the desktop mapping turns them into gestures).
+enum class EngineKey { Up, Down, Left, Right, W, A, S, D, Space, Escape, Enter };
+
+/// The main loop's engine: owns the renderer, the physics world, the sound backend and the
+/// input system, and runs one frame at a time in the design's order. One Engine per process.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Sets up the clock, seed, store, log file, assets, screen, renderer, sound and input.
+    /// Returns false (with a logged error) when the chosen renderer cannot start.
+    bool Init(const EngineOptions& options);
+    /// Runs one frame of realSeconds of real time: events, Start, fixed steps with physics
+    /// and contacts, Update, timed calls and routines, tweens, render, end-of-frame routines,
+    /// destroys and a requested scene load.
+    void Frame(float realSeconds);
+    /// Frees the scene, saves and closes the store, closes sound and the window. Safe to repeat.
+    void Shutdown();
+
+    const EngineOptions& options() const { return options_; }
+    /// Real seconds of one frame at the target frame rate.
+    float frameSeconds() const;
+
+    /// Queued input, handled in the next frame's event step.
+    /// A press and release at a screen pixel (from the bottom-left), as a touch.
+    void Click(Vec2 screenPixel);
+    void PressKey(EngineKey key);
+    /// A swipe with an active finger, its scaled delta in density-independent pixels.
+    void Swipe(Vec2 scaledDelta);
+    /// A tap whose count of quick successive taps is tapCount.
+    void Tap(int tapCount);
+
+    /// Writes the last drawn frame as PNG. False (and a logged error) with the null renderer.
+    bool Screenshot(const std::string& path);
+
+    /// The window was closed, RequestQuit was called, or the process was asked to stop.
+    bool quitRequested() const;
+    void RequestQuit() { quit_ = true; }
+    /// Async-signal-safe: asks every engine to stop after its frame (SIGINT, SIGTERM).
+    static void InterruptFromSignal();
+
+private:
+    void HandleEvents();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    EngineOptions options_;
+    bool quit_ = false;
+    bool initialised_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#include "platform/app/script_runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "platform/app/dump.h"
+#include "platform/app/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/gfx/camera.h"
+#include "platform/store/settings.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+namespace {
+
+// The length of a scripted swipe, density-independent pixels.
+constexpr float kSwipeScaledLength = 200;
+
+EngineKey KeyFromName(const std::string& name) {
+    if (name == "up") return EngineKey::Up;
+    if (name == "down") return EngineKey::Down;
+    if (name == "left") return EngineKey::Left;
+    if (name == "right") return EngineKey::Right;
+    if (name == "w") return EngineKey::W;
+    if (name == "a") return EngineKey::A;
+    if (name == "s") return EngineKey::S;
+    if (name == "d") return EngineKey::D;
+    if (name == "space") return EngineKey::Space;
+    if (name == "escape") return EngineKey::Escape;
+    return EngineKey::Enter;
+}
+
+// Where a touch lands on an object: the centre of a widget's rectangle, or the screen point
+// of the object's position through the main camera.
+Vec2 ScreenPointOf(const Object& obj, int line) {
+    if (const auto* rect = obj.GetComponent<RectTransform>()) {
+        RectTransform::Rect r = rect->ScreenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    const Camera* camera = Camera::main();
+    if (!camera) throw ScriptError(line, "click needs a main camera to place the touch on '" + obj.name + "'");
+    Vec3 p = camera->WorldToScreenPoint(obj.transform().position());
+    return {p.x, p.y};
+}
+
+bool FixedClock(const Engine& engine) { return engine.options().renderer != RendererKind::GlWindow; }
+
+}  // namespace
+
+void ScriptRunner::RunFrames(long count) {
+    for (long i = 0; i < count && !engine_.quitRequested(); ++i) engine_.Frame(engine_.frameSeconds());
+}
+
+void ScriptRunner::RunFor(float seconds) {
+    if (FixedClock(engine_)) {
+        RunFrames(std::lround(seconds / engine_.frameSeconds()));
+        return;
+    }
+    // In a window the present holds each frame to the target frame rate.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    while (!engine_.quitRequested() && std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+        const auto now = Clock::now();
+        engine_.Frame(static_cast<float>(std::chrono::duration<double>(now - last).count()));
+        last = now;
+    }
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& cmd) {
+    using K = ScriptCommand::Kind;
+    switch (cmd.kind) {
+    case K::Wait:
+        RunFor(cmd.seconds);
+        break;
+    case K::Frames:
+        RunFrames(cmd.count);
+        break;
+    case K::Swipe:
+        engine_.Swipe(cmd.direction * kSwipeScaledLength);
+        break;
+    case K::Tap:
+        engine_.Tap(static_cast<int>(cmd.count));
+        break;
+    case K::Click: {
+        Object* obj = Find(cmd.name);
+        if (!obj) throw ScriptError(cmd.line, "click: no active object named '" + cmd.name + "'");
+        engine_.Click(ScreenPointOf(*obj, cmd.line));
+        break;
+    }
+    case K::Key:
+        engine_.PressKey(KeyFromName(cmd.name));
+        break;
+    case K::Load:
+        if (!SceneManager::IsRegistered(cmd.name)) throw ScriptError(cmd.line, "load: no scene named '" + cmd.name + "'");
+        SceneManager::LoadScene(cmd.name);
+        // The load happens where a frame's end would do it, so the next command sees the new scene.
+        SceneManager::ApplyPendingLoad();
+        break;
+    case K::SetInt:
+        Settings::SetInt(cmd.name, static_cast<int>(cmd.count));
+        break;
+    case K::SetString:
+        Settings::SetString(cmd.name, cmd.text);
+        break;
+    case K::Dump:
+        out_ << DumpLine() << '\n' << std::flush;
+        break;
+    case K::Screenshot:
+        if (engine_.options().renderer == RendererKind::Null)
+            throw ScriptError(cmd.line, "screenshot needs a renderer: run with --headless or a window, not --no-render");
+        if (!engine_.Screenshot(cmd.name)) throw ScriptError(cmd.line, "screenshot: could not write '" + cmd.name + "'");
+        break;
+    case K::Quit:
+        return false;
+    }
+    return !engine_.quitRequested();
+}
+
+void ScriptRunner::Run(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        auto cmd = ParseScriptLine(line, number);
+        if (cmd && !Execute(*cmd)) return;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#include "scenes/register_scenes.h"
+
+namespace zarvo {
+
+void RegisterScenes() {
+    RegisterIntroPlaceholderScene();
+    RegisterEngineTestScene();
+}
+
+}  // namespace zarvo

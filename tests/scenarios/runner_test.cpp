@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "scenarios/runner_support.h"
+
+namespace zarvo_test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* const kScript = R"(# a short scripted run of the engine's test scene
+frames 1
+dump
+wait 0.6
+swipe up
+tap 2
+frames 1
+dump
+set-int level 3
+set-string name  Ada Obi
+dump
+quit
+frames 1000
+)";
+
+const std::vector<std::string> kTestScene{"--no-render", "--scene", "EngineTestScene", "--seed", "7"};
+
+// A scripted run of the test scene: every dump has the documented members, and the values follow
+// from the fixed frame time (1/60 s) and the script.
+TEST(Runner, DumpsTheTestScene) {
+    RunResult r = RunZarvo(kTestScene, kScript);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 3u) << r.out;
+
+    for (const Json& d : r.dumps) {
+        std::vector<std::string> keys;
+        for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"time", "frame", "scene", "settings", "objects", "log"}));
+        EXPECT_EQ(d["scene"], "EngineTestScene");
+    }
+
+    const Json& first = r.dumps[0];
+    EXPECT_EQ(first["frame"], 1);
+    EXPECT_NEAR(first["time"].get<double>(), 1.0 / 60, 1e-6);
+    EXPECT_EQ(first["settings"], Json::parse(R"({"testStarts":1})"));
+    const Json& mover = DumpObject(first, "mover");
+    ASSERT_FALSE(mover.is_null());
+    EXPECT_EQ(mover["path"], "mover");
+    EXPECT_EQ(mover["active"], true);
+    EXPECT_NEAR(mover["position"][0].get<double>(), -3 + 2.0 / 60, 1e-5);
+    EXPECT_EQ(mover["position"][1], 1.0);
+    EXPECT_EQ(mover["sortingOrder"], 4);
+    EXPECT_TRUE(mover["sprite"].is_null());
+    EXPECT_EQ(mover["rendererEnabled"], true);
+    EXPECT_EQ(mover["color"], Json::parse("[1.0,0.5,0.25,1.0]"));
+    const Json& fields = mover["components"]["EngineTestMover"];
+    EXPECT_EQ(fields["updates"], 1);
+    EXPECT_EQ(fields["fixedSteps"], 0) << "1/60 s does not fill one 0.02 s step";
+    EXPECT_EQ(fields["marked"], false);
+    EXPECT_EQ(fields["routineDone"], false);
+    EXPECT_EQ(fields["note"], "idle");
+    EXPECT_TRUE(mover["components"].contains("SpriteRenderer"));
+
+    const Json& rider = DumpObject(first, "rider");
+    EXPECT_EQ(rider["path"], "mover/rider");
+    EXPECT_EQ(rider["scale"], Json::parse("[2.0,2.0,1.0]"));
+    EXPECT_NEAR(rider["position"][0].get<double>(), mover["position"][0].get<double>() + 0.5, 1e-5);
+    EXPECT_EQ(DumpObject(first, "hidden")["active"], false);
+    EXPECT_EQ(DumpObject(first, "caption")["text"], "Engine test");
+    EXPECT_EQ(DumpObject(first, "caption")["path"], "Canvas/caption");
+
+    // 0.6 s later (36 frames) and one more frame: the timed call and the routine have run.
+    const Json& second = r.dumps[1];
+    EXPECT_EQ(second["frame"], 38);
+    const Json& moved = DumpObject(second, "mover");
+    EXPECT_NEAR(moved["position"][0].get<double>(), -3 + 2.0 * 38 / 60, 1e-4);
+    const Json& later = moved["components"]["EngineTestMover"];
+    EXPECT_EQ(later["updates"], 38);
+    EXPECT_NEAR(later["fixedSteps"].get<int>(), 31, 1) << "38/60 s of 0.02 s steps";
+    EXPECT_EQ(later["marked"], true);
+    EXPECT_EQ(later["note"], "marked");
+    EXPECT_EQ(later["routineDone"], true);
+    EXPECT_EQ(second["settings"]["testMark"], "done");
+    bool logged = false;
+    for (const auto& line : second["log"]) logged |= line.get<std::string>().find("mover marked") != std::string::npos;
+    EXPECT_TRUE(logged) << second["log"].dump();
+
+    const Json& input = DumpObject(second, "pad")["components"]["EngineTestInput"];
+    EXPECT_EQ(input["swipes"], 1);
+    EXPECT_EQ(input["lastSwipe"], Json::parse("[0.0,200.0]"));
+    EXPECT_EQ(input["lastSwipeActive"], true);
+    EXPECT_EQ(input["taps"], 1);
+    EXPECT_EQ(input["lastTapCount"], 2);
+
+    // Settings written by the script show at once, ints and strings apart; the frame stands still.
+    const Json& third = r.dumps[2];
+    EXPECT_EQ(third["frame"], 38);
+    EXPECT_EQ(third["settings"], Json::parse(R"({"level":3,"name":"Ada Obi","testMark":"done","testStarts":1})"));
+    EXPECT_EQ(third["log"], Json::array()) << "the log was drained by the previous dump";
+}
+
+// The same seed and script print the same bytes; another seed changes the random draw.
+TEST(Runner, SameSeedAndScriptGiveIdenticalOutput) {
+    RunResult a = RunZarvo(kTestScene, kScript);
+    RunResult b = RunZarvo(kTestScene, kScript);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+
+    auto rolls = [](const RunResult& r) {
+        return DumpObject(r.dumps.at(0), "mover")["components"]["EngineTestMover"]["roll"].get<int>();
+    };
+    bool differs = false;
+    for (const char* seed : {"8", "9", "10"}) {
+        RunResult c = RunZarvo({"--no-render", "--scene", "EngineTestScene", "--seed", seed}, "frames 1\ndump\n");
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        differs |= rolls(c) != rolls(a);
+    }
+    EXPECT_TRUE(differs) << "three other seeds all drew the same number";
+}
+
+// The store lives in the data folder and outlives the process.
+TEST(Runner, SettingsPersistInTheDataFolder) {
+    TempDir data;
+    const std::vector<std::string> args{"--no-render", "--scene", "EngineTestScene", "--data-dir", data.path().string()};
+    ASSERT_EQ(RunZarvo(args, "set-string name Ada\nframes 1\n").exitCode, 0);
+    RunResult again = RunZarvo(args, "frames 1\ndump\n");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    ASSERT_EQ(again.dumps.size(), 1u);
+    EXPECT_EQ(again.dumps[0]["settings"]["name"], "Ada");
+    EXPECT_EQ(again.dumps[0]["settings"]["testStarts"], 2);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "settings.db"));
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "zarvo.log"));
+}
+
+// A load takes effect before the next command; the new scene's objects replace the old ones.
+TEST(Runner, LoadSwitchesScenes) {
+    RunResult r = RunZarvo(kTestScene, "frames 2\nload IntroScene\ndump\nframes 1\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    for (const Json& d : r.dumps) {
+        EXPECT_EQ(d["scene"], "IntroScene");
+        EXPECT_TRUE(DumpObject(d, "mover").is_null());
+        EXPECT_EQ(DumpObject(d, "Title")["text"], "Mr Zarvo HD");
+    }
+}
+
+// A script line that cannot run stops the run with its line number; earlier dumps are kept.
+TEST(Runner, ScriptErrorsNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"dump\nframes 1\njump 3\ndump\n", "line 3: unknown command 'jump'"},
+        {"dump\n# fine\n\nwait soon\n", "line 4: wait needs a number"},
+        {"dump\nload NoSuchScene\n", "line 2: load: no scene named 'NoSuchScene'"},
+        {"dump\nclick nobody\n", "line 2: click: no active object named 'nobody'"},
+        {"dump\nclick hidden\n", "line 2: click: no active object named 'hidden'"},
+        {"dump\nscreenshot out.png\n", "line 2: screenshot needs a renderer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunResult r = RunZarvo(kTestScene, c.script);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.dumps.size(), 1u) << "the dump before the bad line is printed";
+    }
+}
+
+// Bad command lines are refused before anything runs.
+TEST(Runner, BadCommandLinesAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--no-render", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+        {{"--no-render", "--screen", "1920"}, "--screen must be WxH"},
+        {{"--no-render", "--screen", "0x1080"}, "--screen must be WxH"},
+        {{"--no-render", "--frame-rate", "0"}, "frame-rate"},
+        {{"--no-render", "--script", "/nonexistent/script.txt"}, "cannot read script"},
+        {{"--no-render", "--bogus"}, "bogus"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunZarvo(c.args, "dump\n");
+        EXPECT_NE(r.exitCode, 0) << c.message;
+        EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.dumps.empty());
+    }
+}
+
+TEST(Runner, HelpAndVersion) {
+    RunResult help = RunZarvo({"--help"}, "");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--headless", "--no-render", "--scene", "--seed", "--data-dir", "--screen",
+                               "--frame-rate", "--script", "--autoplay", "--assets", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    RunResult version = RunZarvo({"--version"}, "");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("zarvo ", 0), 0u) << version.out;
+}
+
+// --no-render touches no display: it runs where no video driver could open.
+TEST(Runner, NoRenderNeedsNoDisplay) {
+    RunResult r = RunZarvo(kTestScene, "frames 3\ndump\n",
+                           {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0]["frame"], 3);
+}
+
+// A script that ends without quit stops the run; a script file works as standard input does.
+TEST(Runner, ScriptFileEndsTheRun) {
+    TempDir dir;
+    const auto file = dir.path() / "run.txt";
+    {
+        std::ofstream(file) << "frames 5\ndump";
+    }
+    std::vector<std::string> args = kTestScene;
+    args.insert(args.end(), {"--script", file.string()});
+    RunResult r = RunZarvo(args, "");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0]["frame"], 5);
+}
+
+}  // namespace
+}  // namespace zarvo_test
+
+namespace zarvo_test {
+namespace {
+
+// click presses and releases at the object's screen point: a canvas button gets a click, an
+// object with a collider gets its press and its release; key up is a swipe on the desktop.
+TEST(Runner, ClickAndKeyReachTheScene) {
+    RunResult r = RunZarvo(kTestScene, "frames 1\nclick go\nframes 2\nclick pad\nframes 2\nkey up\nframes 2\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& input = DumpObject(r.dumps[0], "pad")["components"]["EngineTestInput"];
+    EXPECT_EQ(input["buttonClicks"], 1);
+    EXPECT_EQ(input["presses"], 1);
+    EXPECT_EQ(input["pressReleases"], 1);
+    EXPECT_EQ(input["swipes"], 1);
+    EXPECT_GT(input["lastSwipe"][1].get<double>(), 0);
+}
+
+}  // namespace
+}  // namespace zarvo_test
