@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/describe.h"
+#include "data/rider_state.h"
+#include "platform/core/math.h"
+#include "run/life_guard.h"
+
+namespace platform {
+class Object;
+class Rigidbody2D;
+class Collider2D;
+class BoxCollider2D;
+class AudioSource;
+class AudioClip;
+class Label;
+struct Finger;
+}  // namespace platform
+
+namespace zarvo {
+
+class VectorAnim;
+class OtherVectorAnim;
+class ProgressVectorAnim;
+class RiderVectorAnim;
+
+/// The rider "zarvo": three-lane riding, swipes, ramp jumps and the landing, the end of the road.
+/// Traffic, items, the display and the countdown read its public fields.
+/// Its lives lost and ended flag are the RiderState the rival may set.
+class PlayerController : public platform::Cloneable<PlayerController, platform::Behaviour>, public RiderState {
+public:
+    static constexpr int kLanes = 3;
+
+    float speed = 0;
+    bool turbo = false;
+    bool jumping = false;
+    bool picked = false;
+    std::string animPrefix;
+    std::string psgRnd;
+    int groundCount = 0;
+    std::string leaderboardId = "mr_zarvo_hd_leaderboard";
+    platform::Object* ground = nullptr;
+    platform::Collider2D* groundCollider = nullptr;
+    platform::Object* canvas = nullptr;
+    platform::Vec3 worldBounds;
+    platform::Vec2 screenBounds;
+    RiderVectorAnim* dravik = nullptr;
+    int worldLength = 0;
+    std::uint64_t tweenId = 0;
+    platform::Rigidbody2D* rb2d = nullptr;
+    platform::BoxCollider2D* playerCollider = nullptr;
+    int playerSpeed = 30;
+    int turboSpeed = 45;
+    int dravikSpeed = 38;
+    int level8Speed = 37;
+    int diff = 7;
+    bool hit = false;
+    int level = 0;
+    std::array<float, kLanes> lanesPos{-2.0f, 1.6f, 4.2f};
+    std::array<float, kLanes> lanesScale{0.75f, 0.65f, 0.55f};
+    std::array<int, kLanes> depth{6, 5, 4};
+    int laneIndex = 0;
+    platform::Object* boost_icon = nullptr;
+    platform::Object* psg_icon = nullptr;
+    platform::Object* lifelost = nullptr;
+    OtherVectorAnim* lostAnim = nullptr;
+    platform::AudioSource* bikeSnd = nullptr;
+    platform::AudioSource* playerSnd = nullptr;
+    platform::AudioClip* crash = nullptr;
+    platform::AudioClip* turboSnd = nullptr;
+    platform::AudioClip* ching = nullptr;
+    VectorAnim* anim = nullptr;
+    platform::Object* lives = nullptr;
+    platform::Label* gamePoints = nullptr;
+    ProgressVectorAnim* livesAnim = nullptr;
+    platform::Object* psgSector = nullptr;
+    platform::Object* boost_up = nullptr;
+    OtherVectorAnim* boostAnim = nullptr;
+    OtherVectorAnim* psgSectorAnim = nullptr;
+    platform::Object* boostSector = nullptr;
+    OtherVectorAnim* boostSectorAnim = nullptr;
+    bool started = false;
+    int difficulty = 0;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(platform::Collider2D& other) override;
+    void OnCollisionEnter2D(platform::Collision2D& collision) override;
+    void OnDisable() override;
+
+    /// Begins the run; the countdown calls it once, on "GO!".
+    void StartGame();
+    /// Tweens `speed` to toSpeed over time seconds (not owned by the rider's object).
+    void changeSpeed(float toSpeed, float time);
+    /// Asks the animator for animPrefix + action + psgRnd ("Turbo" stands in while turbo is on).
+    void playAnimation(const std::string& action);
+    /// The x at which the rider's run is over.
+    float FinishX() const { return worldBounds.x * static_cast<float>(worldLength); }
+
+    ZARVO_DESCRIBE(PlayerController, speed, turbo, jumping, picked, animPrefix, psgRnd, ended, groundCount,
+                   leaderboardId, ground, worldBounds, screenBounds, worldLength, playerSpeed, turboSpeed,
+                   dravikSpeed, level8Speed, diff, hit, level, lanesPos, lanesScale, depth, laneIndex,
+                   livesLost, started, difficulty)
+
+private:
+    void HandleSwipe(const platform::Finger& finger);
+    void HandleTap(const platform::Finger& finger);
+    void SubscribeGestures();
+    void UnsubscribeGestures();
+    void Jump();
+    void disablePhysics();
+    void SetSortingOrder(int order);
+    void PlaceInLane();
+
+    LifeGuard guard_;
+};
+
+}  // namespace zarvo

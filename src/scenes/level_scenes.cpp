@@ -1,0 +1,230 @@
+#include "scenes/level_scenes.h"
+
+#include <memory>
+#include <string>
+
+#include "anim/vector_anim.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "run/background_loop.h"
+#include "run/camera_controller.h"
+#include "run/countdown.h"
+#include "run/player_controller.h"
+
+namespace zarvo {
+
+using platform::Object;
+using platform::Scene;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// The level view: 15 world units high, so the three lanes (-2.0, 1.6, 4.2), the display along
+// the top and a jump from the near lane (about 7.6 units up) all stay in sight.
+constexpr float kLevelCameraSize = 7.5f;
+constexpr float kCameraZ = -10;
+
+// Backdrop layers: the street stays put under the traffic, the skyline rides along at a quarter
+// of the camera's pace behind it, the sky almost sticks to the screen.
+constexpr float kSkyZ = 500;
+constexpr float kSkylineZ = 40;
+constexpr float kStreetZ = 0;
+constexpr int kSkyOrder = -30;
+constexpr int kSkylineOrder = -20;
+constexpr int kStreetOrder = -10;
+constexpr float kBackdropChoke = 0.05f;  // world units of overlap that hide a seam between copies
+
+// The rider's body: a box over the bike whose bottom edge is the wheels' line.
+constexpr Vec2 kRiderColliderSize{3.0f, 1.2f};
+constexpr Vec2 kRiderColliderOffset{0, 0.6f};
+// The ground under the rider: its top edge is the lane's wheel line.
+constexpr Vec2 kGroundColliderSize{8.0f, 1.0f};
+constexpr Vec2 kGroundColliderOffset{0, -0.5f};
+constexpr int kRiderFrames = 277;
+
+// Ramps across the road: one every so many world units, in a lane that walks across the road.
+constexpr float kFirstRampX = 120;
+constexpr float kRampSpacing = 260;
+constexpr Vec2 kRampColliderSize{2.0f, 0.8f};
+constexpr Vec2 kRampColliderOffset{0, 0.4f};
+
+constexpr float kMusicVolume = 0.6f;
+constexpr float kEngineVolume = 0.35f;
+constexpr platform::Color kOverlayColor{0, 0, 0, 0.55f};
+constexpr platform::Color kCountdownColor{1.0f, 0.84f, 0.2f, 1};
+
+// Money to make and road to ride rise together: a rider who keeps their lives and delivers most
+// passengers clears the minimum; one who crashes away passengers and boosts falls short.
+const std::array<LevelSetting, 8> kLevels{{
+    {1, "oshodi_express", "level1", 3000, 220, "Collect NXXX to complete level"},
+    {2, "lagos_island", "level2", 3500, 250, "Collect NXXX to complete level"},
+    {3, "victoria_island", "level3", 4000, 280, "Collect NXXX to complete level"},
+    {4, "lekki", "level4", 4500, 310, "Collect NXXX to complete level"},
+    {5, "ikorodu", "level5", 5000, 340, "Collect NXXX to complete level"},
+    {6, "3rd_mainland", "level6", 5500, 370, "Collect NXXX to complete level"},
+    {7, "allen_avenue", "level7", 6000, 400, "Collect NXXX to complete level"},
+    {8, "magodo", "level8", 6500, 440, "Collect NXXX to complete level"},
+}};
+
+std::string FrameName(const std::string& stem, int n) { return "Sprites/" + stem + "_" + std::to_string(n); }
+
+Object& MakeSprite(Scene& scene, const std::string& name, const std::string& sprite, Vec3 at, int order) {
+    Object& obj = scene.CreateObject(name);
+    obj.transform().SetPosition(at);
+    auto& r = obj.AddComponent<platform::SpriteRenderer>();
+    r.sprite = platform::Resources::LoadSprite(sprite);
+    r.sortingOrder = order;
+    return obj;
+}
+
+void StretchToParent(platform::RectTransform& rt) {
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    rt.anchoredPosition = {0, 0};
+}
+
+platform::Label& MakeLabel(Scene& scene, Object& canvas, const std::string& name, Vec2 anchor, Vec2 size,
+                           const std::string& text) {
+    Object& obj = scene.CreateObject(name, &canvas);
+    auto& rt = obj.AddComponent<platform::RectTransform>();
+    rt.anchorMin = anchor;
+    rt.anchorMax = anchor;
+    rt.sizeDelta = size;
+    auto& label = obj.AddComponent<platform::Label>();
+    label.text = text;
+    label.outlineWidth = 3;
+    label.alignment = platform::TextAlignment::Center;
+    return label;
+}
+
+void MakeRamps(Scene& scene, const LevelSetting& setting, const PlayerController& rider, float roadEnd) {
+    int k = 0;
+    for (float x = kFirstRampX; x < roadEnd; x += kRampSpacing, ++k) {
+        const int lane = (k + setting.level) % PlayerController::kLanes;
+        Object& ramp = MakeSprite(scene, "ramp", FrameName("ramp", 1), {x, rider.lanesPos[lane], 0},
+                                  rider.depth[lane] - 1);
+        const float s = rider.lanesScale[lane] / rider.lanesScale[0];
+        ramp.transform().SetLocalScale({s, s, 1});
+        auto& box = ramp.AddComponent<platform::BoxCollider2D>();
+        box.isTrigger = true;
+        box.size = kRampColliderSize;
+        box.offset = kRampColliderOffset;
+    }
+}
+
+}  // namespace
+
+const std::array<LevelSetting, 8>& LevelSettings() { return kLevels; }
+
+void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
+    scene.cameraSize = kLevelCameraSize;
+
+    Object& cameraObj = scene.CreateObject("Main Camera");
+    cameraObj.tag = "MainCamera";
+    cameraObj.transform().SetPosition({0, 0, kCameraZ});
+    auto& camera = cameraObj.AddComponent<platform::Camera>();
+    camera.orthographicSize = kLevelCameraSize;
+    auto& follower = cameraObj.AddComponent<CameraController>();
+    follower.level = setting.level;
+    follower.minScore = setting.minScore;
+    follower.worldLength = setting.worldLength;
+    auto& backdrop = cameraObj.AddComponent<BackgroundLoop>();
+    backdrop.choke = kBackdropChoke;
+    auto& music = cameraObj.AddComponent<platform::AudioSource>();
+    music.clip = platform::Resources::LoadClip(setting.music);
+    music.loop = true;
+    music.volume = kMusicVolume;
+
+    const std::string folder = std::string("Backdrops/") + setting.district + "/";
+    backdrop.levels = {
+        &MakeSprite(scene, "sky", folder + "sky", {0, 0, kSkyZ}, kSkyOrder),
+        &MakeSprite(scene, "skyline", folder + "skyline", {0, 0, kSkylineZ}, kSkylineOrder),
+        &MakeSprite(scene, "street", folder + "street", {0, 0, kStreetZ}, kStreetOrder),
+    };
+
+    Object& ground = scene.CreateObject("ground");
+    auto& groundBox = ground.AddComponent<platform::BoxCollider2D>();
+    groundBox.size = kGroundColliderSize;
+    groundBox.offset = kGroundColliderOffset;
+    groundBox.SetEnabled(false);
+
+    Object& zarvo = scene.CreateObject("zarvo");
+    zarvo.AddComponent<platform::SpriteRenderer>();
+    auto& body = zarvo.AddComponent<platform::Rigidbody2D>();
+    body.gravityScale = 0;
+    body.freezeRotation = true;
+    auto& riderBox = zarvo.AddComponent<platform::BoxCollider2D>();
+    riderBox.size = kRiderColliderSize;
+    riderBox.offset = kRiderColliderOffset;
+    riderBox.sharedMaterial = std::make_shared<platform::PhysicsMaterial2D>();
+    auto& riderAnim = zarvo.AddComponent<VectorAnim>();
+    riderAnim.animName = "zarvo";
+    riderAnim.spritePath = "zarvo";
+    riderAnim.firstFrame = 1;
+    riderAnim.lastFrame = kRiderFrames;
+    auto& engine = zarvo.AddComponent<platform::AudioSource>();
+    engine.clip = platform::Resources::LoadClip("engine");
+    engine.loop = true;
+    engine.volume = kEngineVolume;
+    auto& riding = zarvo.AddComponent<platform::AudioSource>();
+    riding.clip = platform::Resources::LoadClip("riding");
+    riding.loop = true;
+    auto& rider = zarvo.AddComponent<PlayerController>();
+    rider.ground = &ground;
+    rider.crash = platform::Resources::LoadClip("crash");
+    rider.turboSnd = platform::Resources::LoadClip("turbo");
+    rider.ching = platform::Resources::LoadClip("ching");
+    zarvo.transform().SetPosition({0, rider.lanesPos[0], 0});
+    follower.player = &zarvo;
+
+    // Where the rider's run ends depends on the view, so the finish line is placed by the rider.
+    MakeSprite(scene, "finishline", "UI/finishline", {0, rider.lanesPos[1], 0}, rider.depth[2] - 2);
+
+    const float halfViewWidth = kLevelCameraSize * static_cast<float>(platform::Screen::width()) /
+                                static_cast<float>(platform::Screen::height());
+    MakeRamps(scene, setting, rider, halfViewWidth * static_cast<float>(setting.worldLength) - kRampSpacing / 2);
+
+    Object& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<platform::Canvas>();
+    canvas.AddComponent<platform::RectTransform>();
+
+    Object& overlay = scene.CreateObject("overlay", &canvas);
+    StretchToParent(overlay.AddComponent<platform::RectTransform>());
+    auto& shade = overlay.AddComponent<platform::Image>();
+    shade.color = kOverlayColor;
+    shade.raycastTarget = false;
+    overlay.AddComponent<platform::CanvasGroup>().blocksRaycasts = false;
+
+    platform::Label& count = MakeLabel(scene, canvas, "countdown", {0.5f, 0.55f}, {900, 400}, "");
+    count.color = kCountdownColor;
+    count.outlineWidth = 6;
+    auto& beep = count.object().AddComponent<platform::AudioSource>();
+    beep.clip = platform::Resources::LoadClip("beep");
+    MakeLabel(scene, canvas, "instruction", {0.5f, 0.25f}, {1600, 200}, setting.instruction);
+
+    Object& countdownObj = scene.CreateObject("Countdown");
+    auto& countdown = countdownObj.AddComponent<Countdown>();
+    countdown.letsGo = platform::Resources::LoadClip("letsgo");
+}
+
+void RegisterLevelScenes() {
+    for (const LevelSetting& setting : kLevels) {
+        platform::SceneManager::Register("Level" + std::to_string(setting.level) + "Scene",
+                                         [setting](Scene& scene) { BuildLevelScene(scene, setting); });
+    }
+}
+
+}  // namespace zarvo

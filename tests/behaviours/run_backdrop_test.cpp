@@ -1,0 +1,106 @@
+// The backdrop repeater: two named copies per layer that leapfrog ahead of the camera, and the
+// parallax drag of far layers. A one-sprite atlas fixes the layer's width.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/app/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/resources/resources.h"
+#include "run/background_loop.h"
+
+namespace zarvo {
+namespace {
+
+constexpr float kFrame = 0.02f;
+constexpr float kLayerWidth = 40;  // 4000 texels at 100 per unit
+constexpr float kChoke = 0.5f;
+
+class Backdrop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("zarvo-backdrop-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "atlas");
+        std::ofstream(dir / "atlas" / "manifest.json")
+            << R"({"pages":[{"file":"page0.png","width":4000,"height":1000}],)"
+            << R"("sprites":[{"name":"Backdrops/test/street","page":0,"x":0,"y":0,"w":4000,"h":1000,)"
+            << R"("pivotX":0.5,"pivotY":0.5,"ppu":100}]})";
+        platform::EngineOptions options;
+        options.assetsDir = dir.string();
+        ASSERT_TRUE(engine.Init(options));
+        platform::SceneManager::Register("BackdropTestScene", [](platform::Scene& scene) {
+            platform::Object& cam = scene.CreateObject("Main Camera");
+            cam.tag = "MainCamera";
+            cam.transform().SetPosition({0, 0, -10});
+            cam.AddComponent<platform::Camera>();
+            auto& loop = cam.AddComponent<BackgroundLoop>();
+            loop.choke = kChoke;
+            for (auto [name, z] : {std::pair{"street", 0.0f}, std::pair{"skyline", 20.0f}}) {
+                platform::Object& layer = scene.CreateObject(name);
+                layer.transform().SetPosition({0, 1, z});
+                layer.AddComponent<platform::SpriteRenderer>().sprite =
+                    platform::Resources::LoadSprite("Backdrops/test/street");
+                loop.levels.push_back(&layer);
+            }
+        });
+        platform::SceneManager::LoadScene("BackdropTestScene");
+        engine.Frame(kFrame);
+        engine.Frame(kFrame);
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        std::filesystem::remove_all(dir);
+    }
+    platform::Transform& Layer(const char* name) { return platform::Find(name)->transform(); }
+    void MoveCamera(float x) {
+        platform::Camera::main()->transform().SetPosition({x, 0, -10});
+        engine.Frame(kFrame);
+    }
+
+    std::filesystem::path dir;
+    platform::Engine engine;
+};
+
+TEST_F(Backdrop, EachLayerBecomesTwoNamedCopiesWidthMinusChokeApart) {
+    platform::Transform& street = Layer("street");
+    ASSERT_EQ(street.childCount(), 2);
+    EXPECT_EQ(street.GetChild(0)->object().name, "street0");
+    EXPECT_EQ(street.GetChild(1)->object().name, "street1");
+    EXPECT_NEAR(street.GetChild(0)->position().x, 0, 1e-4f);
+    EXPECT_NEAR(street.GetChild(1)->position().x, kLayerWidth - kChoke, 1e-4f);
+    EXPECT_EQ(street.object().GetComponent<platform::SpriteRenderer>(), nullptr);
+    EXPECT_EQ(platform::Find("street(Clone)"), nullptr);
+}
+
+TEST_F(Backdrop, CopiesLeapfrogKeepingTheirNamesAndChoke) {
+    platform::Transform& street = Layer("street");
+    const float front = street.GetChild(1)->position().x;
+    // One unit short of the front copy's centre nothing moves; past it the back copy jumps ahead.
+    MoveCamera(front - 1.5f);
+    EXPECT_EQ(street.GetChild(0)->object().name, "street0");
+    MoveCamera(front - 0.5f);
+    EXPECT_EQ(street.GetChild(0)->object().name, "street1");
+    EXPECT_EQ(street.GetChild(1)->object().name, "street0");
+    const float gap = street.GetChild(1)->position().x - street.GetChild(0)->position().x;
+    EXPECT_NEAR(gap, kLayerWidth - 2 * kChoke, 1e-3f);
+    // Riding back far enough brings the front copy round behind again.
+    MoveCamera(street.GetChild(0)->position().x - (kLayerWidth / 2 - kChoke) - 2);
+    EXPECT_EQ(street.GetChild(0)->object().name, "street0");
+}
+
+TEST_F(Backdrop, FarLayersRideAlongWithTheCamera) {
+    // A layer at z 20 behind a camera at z -10 moves half the camera's travel; the street stays.
+    const float street = Layer("street").position().x;
+    const float skyline = Layer("skyline").position().x;
+    MoveCamera(4);
+    EXPECT_NEAR(Layer("street").position().x, street, 1e-4f);
+    EXPECT_NEAR(Layer("skyline").position().x, skyline + 2, 1e-4f);
+}
+
+}  // namespace
+}  // namespace zarvo
