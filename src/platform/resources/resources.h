@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
     static std::string LoadText(const std::string& name);
     /// A sound clip by name: "crash" is assets/audio/crash.wav.
     static AudioClip* LoadClip(const std::string& name);
+    /// Makes a clip from its WAV file (path exists when called); nullptr if it cannot be read.
+    using ClipLoader = std::function<std::unique_ptr<AudioClip>(const std::string& name, const std::string& path)>;
+    /// Installed by the sound backend; the default makes plain clips that play nothing.
+    /// Clips already loaded stay as they are; an empty loader restores the default.
+    static void SetClipLoader(ClipLoader loader);
 
     /// Templates by path ("Prefabs/points"), built on first use by the registered builder
     /// and then cached (changes made to the cached template carry into later copies).

@@ -1,0 +1,173 @@
+#include "platform/resources/resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/atlas.h"
+#include "platform/gfx/sprite.h"
+#include "platform/resources/natural_order.h"
+
+namespace platform {
+
+namespace {
+
+struct Registration {
+    std::string rootName;
+    Resources::TemplateBuilder build;
+};
+
+struct Cache {
+    std::string assetDir = "assets";
+    std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips;
+    Resources::ClipLoader clipLoader;
+    // Ordered so a folder's templates are a contiguous range of paths.
+    std::map<std::string, Registration> registry;
+    std::unordered_map<std::string, std::unique_ptr<Template>> templates;
+    // Templates replaced by a new registration: copies and pointers may still refer to them.
+    std::vector<std::unique_ptr<Template>> retired;
+};
+
+Cache& C() {
+    static Cache cache;
+    return cache;
+}
+
+std::unique_ptr<AudioClip> SilentClip(const std::string& name, const std::string&) {
+    return std::make_unique<AudioClip>(name);
+}
+
+std::string ParentOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TrimSlashes(std::string path) {
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path;
+}
+
+Template* Build(const std::string& path, const Registration& reg) {
+    auto made = std::make_unique<Template>(reg.rootName);
+    if (reg.build) reg.build(*made);
+    Template* out = made.get();
+    C().templates[path] = std::move(made);
+    return out;
+}
+
+}  // namespace
+
+void Resources::SetAssetDir(const std::string& dir) {
+    C().assetDir = TrimSlashes(dir);
+    if (C().assetDir.empty()) C().assetDir = dir.empty() ? "." : "/";
+}
+
+const std::string& Resources::AssetDir() {
+    return C().assetDir;
+}
+
+const Sprite* Resources::LoadSprite(const std::string& path) {
+    if (!Atlas::Loaded() || Atlas::LoadedDir() != AssetDir()) Atlas::Load(AssetDir());
+    const Sprite* sprite = Atlas::Find(path);
+    if (!sprite) Log::ErrorOnce("Resources: no sprite \"" + path + "\" in the atlas manifest");
+    return sprite;
+}
+
+std::string Resources::LoadText(const std::string& name) {
+    Cache& c = C();
+    const std::string file = c.assetDir + "/" + name + ".json";
+    auto it = c.texts.find(file);
+    if (it != c.texts.end()) return it->second;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::ErrorOnce("Resources: no text resource \"" + name + "\" (" + file + ")");
+        return "";
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return c.texts[file] = text.str();
+}
+
+AudioClip* Resources::LoadClip(const std::string& name) {
+    Cache& c = C();
+    const std::string file = c.assetDir + "/audio/" + name + ".wav";
+    auto it = c.clips.find(file);
+    if (it != c.clips.end()) return it->second.get();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        Log::ErrorOnce("Resources: no sound \"" + name + "\" (" + file + ")");
+        return nullptr;
+    }
+    std::unique_ptr<AudioClip> clip = c.clipLoader ? c.clipLoader(name, file) : SilentClip(name, file);
+    if (!clip) {
+        Log::ErrorOnce("Resources: the sound \"" + name + "\" could not be read (" + file + ")");
+        return nullptr;
+    }
+    AudioClip* out = clip.get();
+    c.clips[file] = std::move(clip);
+    return out;
+}
+
+void Resources::SetClipLoader(ClipLoader loader) {
+    C().clipLoader = std::move(loader);
+}
+
+void Resources::RegisterTemplate(const std::string& path, const std::string& rootName, TemplateBuilder build) {
+    Cache& c = C();
+    c.registry[path] = Registration{rootName, std::move(build)};
+    if (auto it = c.templates.find(path); it != c.templates.end()) {
+        c.retired.push_back(std::move(it->second));
+        c.templates.erase(it);
+    }
+}
+
+Template* Resources::LoadTemplate(const std::string& path) {
+    Cache& c = C();
+    if (auto it = c.templates.find(path); it != c.templates.end()) return it->second.get();
+    auto reg = c.registry.find(path);
+    if (reg == c.registry.end()) {
+        Log::ErrorOnce("Resources: no template \"" + path + "\"");
+        return nullptr;
+    }
+    return Build(path, reg->second);
+}
+
+std::vector<Template*> Resources::LoadTemplateFolder(const std::string& folder) {
+    Cache& c = C();
+    const std::string dir = TrimSlashes(folder);
+    std::vector<std::string> paths;
+    for (auto it = c.registry.lower_bound(dir + "/"); it != c.registry.end(); ++it) {
+        const std::string& path = it->first;
+        if (path.compare(0, dir.size() + 1, dir + "/") != 0) break;
+        if (ParentOf(path) == dir) paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end(),
+              [](const std::string& a, const std::string& b) { return NaturalLess(LeafOf(a), LeafOf(b)); });
+    std::vector<Template*> out;
+    for (const std::string& path : paths) out.push_back(LoadTemplate(path));
+    if (out.empty()) Log::ErrorOnce("Resources: no templates in folder \"" + folder + "\"");
+    return out;
+}
+
+void Resources::ClearCache() {
+    Cache& c = C();
+    c.texts.clear();
+    c.clips.clear();
+    c.templates.clear();
+    c.retired.clear();
+    Atlas::Clear();
+}
+
+}  // namespace platform

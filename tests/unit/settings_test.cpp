@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/settings.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zarvo-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        Settings::Close();
+        Log::TakeRecent();
+    }
+    void TearDown() override {
+        Settings::Close();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name = "settings.db") const { return (dir_ / name).string(); }
+    std::vector<std::string> CorruptCopies() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".corrupt-") != std::string::npos && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos)
+                out.push_back(name);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static bool LoggedError(const std::vector<std::string>& lines, const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+    fs::path dir_;
+};
+
+// Ints and strings live apart: each type reads its own default for a key of the other type.
+TEST_F(SettingsTest, TypesAndDefaults) {
+    Settings::Open(Path());
+    EXPECT_EQ(Settings::GetInt("level"), 0);
+    EXPECT_EQ(Settings::GetInt("level", 7), 7);
+    EXPECT_EQ(Settings::GetString("gameData"), "");
+    EXPECT_EQ(Settings::GetString("gameData", "{}"), "{}");
+    EXPECT_FALSE(Settings::HasKey("level"));
+
+    Settings::SetInt("level", 3);
+    Settings::SetString("gameData", "{\"levels\":[]}");
+    EXPECT_EQ(Settings::GetInt("level", 9), 3);
+    EXPECT_EQ(Settings::GetString("level", "none"), "none");
+    EXPECT_EQ(Settings::GetInt("gameData", -1), -1);
+    EXPECT_EQ(Settings::GetString("gameData"), "{\"levels\":[]}");
+    EXPECT_TRUE(Settings::HasKey("level"));
+    EXPECT_TRUE(Settings::HasKey("gameData"));
+
+    // Writing the other type replaces the value: a key holds one value.
+    Settings::SetString("level", "x");
+    EXPECT_EQ(Settings::GetInt("level", -1), -1);
+    EXPECT_EQ(Settings::GetString("level"), "x");
+
+    // Extremes and awkward text survive as they are: keys and values are bound, never spliced into SQL.
+    Settings::SetInt("min", -2147483647 - 1);
+    Settings::SetInt("max", 2147483647);
+    const std::string nasty = "it's \"quoted\"; DROP TABLE entries; --\n\xE2\x82\xA6 300";
+    Settings::SetString("robert'); DROP TABLE entries;--", nasty);
+    Settings::SetString("empty", "");
+    EXPECT_EQ(Settings::GetInt("min"), -2147483647 - 1);
+    EXPECT_EQ(Settings::GetInt("max"), 2147483647);
+    EXPECT_EQ(Settings::GetString("robert'); DROP TABLE entries;--"), nasty);
+    EXPECT_TRUE(Settings::HasKey("empty"));
+    EXPECT_EQ(Settings::GetString("empty", "default"), "");
+
+    Settings::DeleteKey("level");
+    EXPECT_FALSE(Settings::HasKey("level"));
+    EXPECT_TRUE(Settings::HasKey("max"));
+    Settings::DeleteAll();
+    EXPECT_TRUE(Settings::All().empty());
+}
+
+TEST_F(SettingsTest, AllListsEveryKeyInOrderWithIntsAsDecimal) {
+    Settings::SetString("score", "N300");
+    Settings::SetInt("level", 2);
+    Settings::SetInt("difficulty", -1);
+    const auto all = Settings::All();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].key, "difficulty");
+    EXPECT_TRUE(all[0].isInt);
+    EXPECT_EQ(all[0].intValue, -1);
+    EXPECT_EQ(all[0].stringValue, "-1");
+    EXPECT_EQ(all[1].key, "level");
+    EXPECT_EQ(all[2].key, "score");
+    EXPECT_FALSE(all[2].isInt);
+    EXPECT_EQ(all[2].stringValue, "N300");
+}
+
+TEST_F(SettingsTest, WithoutOpenAStoreInMemoryWorksAndIsForgottenOnClose) {
+    Settings::SetInt("level", 4);
+    EXPECT_EQ(Settings::GetInt("level"), 4);
+    Settings::Close();
+    EXPECT_FALSE(Settings::HasKey("level"));
+}
+
+TEST_F(SettingsTest, ReopeningKeepsValuesAndTheFileCarriesItsSchemaVersion) {
+    Settings::Open(Path());
+    Settings::SetInt("level", 5);
+    Settings::SetString("gameData", "{}");
+    Settings::Close();
+    // Closed: the in-memory store does not see the file.
+    EXPECT_FALSE(Settings::HasKey("level"));
+    Settings::Open(Path());
+    EXPECT_EQ(Settings::GetInt("level"), 5);
+    EXPECT_EQ(Settings::GetString("gameData"), "{}");
+    Settings::Close();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto pragma = [&](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return out;
+    };
+    EXPECT_EQ(pragma("PRAGMA user_version"), "1");
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
+    sqlite3_close(db);
+    EXPECT_TRUE(CorruptCopies().empty());
+}
+
+// A file that is not a store is moved aside (never over an earlier copy) and a fresh store starts.
+TEST_F(SettingsTest, ABrokenFileIsKeptAsideAndReplaced) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << std::string(3000, '\x5a') << "not a database";
+         }},
+        {"another program's database",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a store of a later version",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE entries(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT);"
+                              "PRAGMA user_version = 9", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"our version with the wrong columns",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE entries(k TEXT, v TEXT); PRAGMA user_version = 1", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings::Close();
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        // Twice in a row, within the same second: the second copy must not replace the first.
+        for (int round = 1; round <= 2; ++round) {
+            Settings::Close();
+            fs::remove(Path());
+            c.make(Path());
+            const std::string original = [&] {
+                std::ifstream in(Path(), std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            }();
+            Settings::Open(Path());
+            const auto lines = Log::TakeRecent();
+            EXPECT_TRUE(LoggedError(lines, ".corrupt-")) << "round " << round;
+            const auto copies = CorruptCopies();
+            ASSERT_EQ(copies.size(), static_cast<std::size_t>(round));
+            // The newest copy holds the broken file's bytes, untouched.
+            std::string newest;
+            for (const auto& name : copies) {
+                std::ifstream in(dir_ / name, std::ios::binary);
+                std::string bytes(std::istreambuf_iterator<char>(in), {});
+                if (bytes == original) newest = name;
+            }
+            EXPECT_FALSE(newest.empty());
+            EXPECT_EQ(copies.front().rfind("settings.db.corrupt-", 0), 0u);
+            // The fresh store works and lasts.
+            Settings::SetInt("level", round);
+            Settings::Close();
+            Settings::Open(Path());
+            EXPECT_EQ(Settings::GetInt("level"), round);
+            EXPECT_TRUE(Log::TakeRecent().empty());
+        }
+    }
+}
+
+TEST_F(SettingsTest, AStoreThatCannotBeMadeFallsBackToMemory) {
+    // The data folder is a plain file: nothing can be opened, moved or made under it.
+    std::ofstream(Path("data")) << "a file, not a folder";
+    Settings::Open(Path("data") + "/settings.db");
+    EXPECT_FALSE(Log::TakeRecent().empty());
+    Settings::SetInt("level", 2);
+    EXPECT_EQ(Settings::GetInt("level"), 2);
+}
+
+// The child writes keys k0..k(n-1), each int then its string, round after round. Every commit
+// is durable and in order, so whatever moment it dies at, the store holds a prefix of the
+// writes: each value is its round's new value or the round before's.
+constexpr int kKeys = 40;
+constexpr int kKills = 25;
+
+// The values in write order: k0, s0, k1, s1, ... (0 for a key not yet written).
+std::vector<int> ReadRounds() {
+    std::vector<int> rounds;
+    for (int k = 0; k < kKeys; ++k) {
+        rounds.push_back(Settings::GetInt("k" + std::to_string(k), 0));
+        const std::string s = Settings::GetString("s" + std::to_string(k), "round 0");
+        rounds.push_back(s.rfind("round ", 0) == 0 ? std::atoi(s.c_str() + 6) : -1);
+    }
+    return rounds;
+}
+
+// Carries on where the killed writer stopped, so the store stays a prefix of one sequence.
+[[noreturn]] void WriteForever(const std::string& path, int readyFd) {
+    Settings::Open(path);
+    const std::vector<int> rounds = ReadRounds();
+    int round = rounds[0];
+    std::size_t next = 0;
+    while (next < rounds.size() && rounds[next] == round) ++next;
+    if (next == rounds.size()) {
+        ++round;
+        next = 0;
+    }
+    bool told = false;
+    for (;;) {
+        const std::string k = std::to_string(next / 2);
+        if (next % 2 == 0) Settings::SetInt("k" + k, round);
+        else Settings::SetString("s" + k, "round " + std::to_string(round));
+        if (!told) {
+            (void)!write(readyFd, "x", 1);
+            told = true;
+        }
+        if (++next == rounds.size()) {
+            next = 0;
+            ++round;
+        }
+    }
+}
+
+// Makes sure no writer outlives a failed check.
+struct ChildGuard {
+    pid_t pid;
+    ~ChildGuard() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+TEST_F(SettingsTest, KilledWhileWritingLeavesEachValueOldOrNew) {
+    Log::SetEcho(false);
+    std::mt19937 rng(20261223);
+    std::uniform_int_distribution<int> waitMs(1, 60);
+    int lastTotal = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        Settings::Close();
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            WriteForever(Path(), ready[1]);
+        }
+        ChildGuard guard{child};
+        close(ready[1]);
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        guard.pid = 0;
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Log::TakeRecent();
+        Settings::Open(Path());
+        EXPECT_TRUE(Log::TakeRecent().empty()) << "kill " << kill;
+        ASSERT_TRUE(CorruptCopies().empty()) << "kill " << kill;
+        // Values in write order must step down by at most one round, once.
+        const std::vector<int> rounds = ReadRounds();
+        const int newest = rounds.front();
+        ASSERT_GE(newest, 1);
+        int drops = 0;
+        for (std::size_t i = 1; i < rounds.size(); ++i) {
+            ASSERT_TRUE(rounds[i] == rounds[i - 1] || rounds[i] == rounds[i - 1] - 1) << "kill " << kill << " at " << i;
+            if (rounds[i] != rounds[i - 1]) ++drops;
+        }
+        ASSERT_LE(drops, 1) << "kill " << kill;
+        // Nothing committed before this kill was lost.
+        int total = 0;
+        for (int r : rounds) total += r;
+        EXPECT_GE(total, lastTotal) << "kill " << kill;
+        lastTotal = total;
+    }
+    Log::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace platform
