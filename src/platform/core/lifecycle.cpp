@@ -1,7 +1,7 @@
 #include "platform/core/lifecycle.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 #include "platform/core/core_internal.h"
 #include "platform/core/log.h"
@@ -12,9 +12,16 @@ using Core = Lifecycle::Core;
 
 namespace {
 
-// Float frame times summed in double land a hair short of a due time that a human wrote
-// as the same sum ("0.1 s after five 0.02 s steps"); this much earlier still counts as due.
-constexpr double kDueToleranceSeconds = 1e-6;
+// Due times compare in whole microseconds: float frame times summed land a hair off a due
+// time written as the same sum ("0.1 s after five 0.02 s frames"), and such times count as equal.
+constexpr double kTicksPerSecond = 1e6;
+
+long long Ticks(double seconds) { return std::llround(seconds * kTicksPerSecond); }
+
+template <class A, class B>
+bool Earlier(const A& a, long long aDue, const B* b, long long bDue) {
+    return !b || aDue < bDue || (aDue == bDue && a.seq < b->seq);
+}
 // Objects made by OnDestroy while a scene unloads are destroyed in further rounds, this many at most.
 constexpr int kMaxUnloadRounds = 8;
 // Destroys asked for by OnDestroy at the end of the frame are honoured for this many rounds.
@@ -429,25 +436,29 @@ void Lifecycle::RunTimers(float scaledSeconds) {
     SchedulerGuard guard;
     if (scaledSeconds > 0) st.clock += scaledSeconds;
     ++st.timerPass;
-    const double now = st.clock + kDueToleranceSeconds;
+    const long long now = Ticks(st.clock);
     for (;;) {
         TimedCall* call = nullptr;
+        long long callDue = 0;
         for (auto& t : st.calls) {
-            if (t->cancelled || t->stamp >= st.timerPass || t->due > now) continue;
-            if (!call || t->due < call->due || (t->due == call->due && t->seq < call->seq)) call = t.get();
+            if (t->cancelled || t->stamp >= st.timerPass) continue;
+            const long long due = Ticks(t->due);
+            if (due > now || !Earlier(*t, due, call, callDue)) continue;
+            call = t.get();
+            callDue = due;
         }
         RunningRoutine* routine = nullptr;
+        long long routineDue = 0;
         for (auto& r : st.routines) {
             if (r->dead || r->running || r->stamp >= st.timerPass) continue;
-            const bool due = r->wait == Routine::WaitKind::NextFrame ||
-                             (r->wait == Routine::WaitKind::Seconds && r->due <= now);
-            if (!due) continue;
-            if (!routine || r->due < routine->due || (r->due == routine->due && r->seq < routine->seq))
-                routine = r.get();
+            if (r->wait != Routine::WaitKind::NextFrame && r->wait != Routine::WaitKind::Seconds) continue;
+            const long long due = Ticks(r->due);
+            if (due > now || !Earlier(*r, due, routine, routineDue)) continue;
+            routine = r.get();
+            routineDue = due;
         }
         if (!call && !routine) break;
-        const bool callFirst =
-            call && (!routine || call->due < routine->due || (call->due == routine->due && call->seq < routine->seq));
+        const bool callFirst = call && Earlier(*call, callDue, routine, routineDue);
         if (callFirst) {
             if (call->period < 0) {
                 call->cancelled = true;
