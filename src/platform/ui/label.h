@@ -9,6 +9,8 @@
 
 namespace platform {
 
+struct TextImage;
+
 enum class TextAlignment { Left, Center, Right };
 
 /// Text drawn with the bundled DejaVu font (SDL_ttf), on the canvas when its object has a
@@ -23,12 +25,16 @@ public:
     Color color;
     /// Pixels (canvas) or world units x 100 (world labels).
     float fontSize = 36;
-    /// Dark outline thickness, pixels; 0 for none.
+    /// Outline thickness as a fraction of the font size, 0..1 (0.2 on a 77-pixel text draws a
+    /// 2-pixel rim; any width above 0 draws at least 1 pixel); 0 for none. Drawn under the text.
     float outlineWidth = 0;
     Color outlineColor{0, 0, 0, 1};
     TextAlignment alignment = TextAlignment::Center;
     int sortingOrder = 0;
     bool raycastTarget = false;
+
+    /// The label's current picture (see TextCache::Get); valid until the label changes or dies.
+    const TextImage* image() const;
 
     ZARVO_DESCRIBE(Label, text, color, fontSize, outlineWidth, alignment)
 

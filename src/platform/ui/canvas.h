@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/describe.h"
+
+namespace platform {
+
+/// The root of a screen-space user interface. It covers the whole logical screen (pixels from
+/// the bottom-left); widgets are objects below it with a RectTransform. Canvases are drawn
+/// after the world, lower sortingOrder first, and the one drawn last gets presses first.
+/// The canvas object's transform is kept at the screen centre so that a widget's world
+/// position is its pivot in screen pixels.
+///
+/// A Canvas on an object below another canvas keeps its parent's layout; with overrideSorting
+/// it draws its subtree (and takes presses) at its own sortingOrder, above lower orders.
+class Canvas : public Cloneable<Canvas, Component> {
+public:
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    ZARVO_DESCRIBE(Canvas, sortingOrder, overrideSorting)
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+/// A widget that takes clicks (button, dropdown). A click is a press and a release inside the
+/// same widget; it does nothing while the widget, or a CanvasGroup above it, is not interactable.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+
+    /// Interactable itself and under no non-interactable CanvasGroup; enabled and active.
+    bool IsInteractable() const;
+
+protected:
+    Selectable() = default;
+    Selectable(const Selectable& other) : Component(other), interactable(other.interactable) {}
+
+private:
+    friend class Ui;
+    /// Runs on the main loop during input dispatch, only for interactable widgets.
+    virtual void OnClick() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/sprite.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text_cache.h"
+#include "platform/ui/ui_layout.h"
+
+namespace platform {
+
+namespace {
+
+// The scenario runner's presses come from a finger no real touch screen reports.
+constexpr int kScriptedFingerId = 9000;
+
+struct Element {
+    Object* object = nullptr;
+    RectTransform::Rect rect{};
+    bool hittable = false;
+    bool drawn = false;
+    UiQuad quad;
+};
+
+struct Layer {
+    int sortingOrder = 0;
+    int sequence = 0;
+    std::vector<Element> elements;
+};
+
+struct Press {
+    const Selectable* target = nullptr;
+    std::uint64_t objectId = 0;
+};
+
+std::map<int, Press>& Presses() {
+    static std::map<int, Press> presses;
+    return presses;
+}
+
+Color Faded(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
+
+RectTransform::Rect FitAspect(RectTransform::Rect r, const Sprite& s) {
+    if (s.w <= 0 || s.h <= 0 || r.width <= 0 || r.height <= 0) return r;
+    float aspect = s.w / s.h;
+    if (r.width / r.height > aspect) {
+        float w = r.height * aspect;
+        return {r.x + (r.width - w) / 2, r.y, w, r.height};
+    }
+    float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) / 2, r.width, h};
+}
+
+RectTransform::Rect PlaceText(const UiFrame& frame, const TextImage& img, TextAlignment alignment) {
+    RectTransform::Rect box = frame.ScreenRect();
+    float w = img.pixels.width * std::abs(frame.scale.x);
+    float h = img.pixels.height * std::abs(frame.scale.y);
+    float x = box.x + (box.width - w) / 2;
+    if (alignment == TextAlignment::Left) x = box.x;
+    if (alignment == TextAlignment::Right) x = box.x + box.width - w;
+    float y = box.y + (box.height - h) / 2;
+    // Whole pixels keep unscaled text crisp.
+    return {std::round(x), std::round(y), w, h};
+}
+
+void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<Layer>& layers, bool isRoot) {
+    if (!obj.activeSelf()) return;
+    for (auto* group : obj.GetComponents<CanvasGroup>()) {
+        if (!group->enabled()) continue;
+        alpha *= group->alpha;
+        blocks = blocks && group->blocksRaycasts;
+    }
+    if (!isRoot)
+        if (auto* nested = obj.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting) {
+            layers.push_back({nested->sortingOrder, static_cast<int>(layers.size()), {}});
+            layer = layers.size() - 1;
+        }
+    UiFrame frame = UiLayout::FrameOf(obj);
+    RectTransform::Rect rect = frame.ScreenRect();
+    bool hasRect = obj.GetComponent<RectTransform>() != nullptr;
+    bool flipX = frame.scale.x < 0, flipY = frame.scale.y < 0;
+    bool graphicHit = false;
+
+    if (auto* image = obj.GetComponent<UiImage>(); image && image->enabled() && hasRect) {
+        Element e;
+        e.object = &obj;
+        e.rect = rect;
+        e.drawn = true;
+        e.hittable = image->raycastTarget && blocks;
+        e.quad.rect = image->preserveAspect && image->sprite ? FitAspect(rect, *image->sprite) : rect;
+        e.quad.sprite = image->sprite;
+        e.quad.color = Faded(image->color, alpha);
+        e.quad.flipX = flipX;
+        e.quad.flipY = flipY;
+        graphicHit = e.hittable;
+        layers[layer].elements.push_back(e);
+    }
+    if (auto* label = obj.GetComponent<Label>(); label && label->enabled()) {
+        if (const TextImage* img = TextCache::Get(*label)) {
+            Element e;
+            e.object = &obj;
+            e.rect = rect;
+            e.drawn = true;
+            e.hittable = label->raycastTarget && blocks;
+            e.quad.rect = PlaceText(frame, *img, label->alignment);
+            e.quad.text = img;
+            e.quad.color = Faded({1, 1, 1, label->color.a}, alpha);
+            e.quad.flipX = flipX;
+            e.quad.flipY = flipY;
+            graphicHit = graphicHit || e.hittable;
+            layers[layer].elements.push_back(e);
+        }
+    }
+    // A button without a picture of its own still takes presses on its rectangle.
+    if (auto* sel = obj.GetComponent<Selectable>(); sel && sel->enabled() && !graphicHit && hasRect && blocks) {
+        Element e;
+        e.object = &obj;
+        e.rect = rect;
+        e.hittable = true;
+        layers[layer].elements.push_back(e);
+    }
+    for (Transform* child : obj.transform().children()) Walk(child->object(), alpha, blocks, layer, layers, false);
+}
+
+std::vector<Layer> BuildLayers() {
+    std::vector<Object*> roots;
+    for (Object* o : SceneManager::ActiveScene().Objects()) {
+        auto* canvas = o->GetComponent<Canvas>();
+        if (canvas && canvas->enabled() && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o)
+            roots.push_back(o);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
+        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    });
+    std::vector<Layer> layers;
+    for (Object* root : roots) {
+        layers.push_back({root->GetComponent<Canvas>()->sortingOrder, static_cast<int>(layers.size()), {}});
+        Walk(*root, 1, true, layers.size() - 1, layers, true);
+    }
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+    });
+    return layers;
+}
+
+Selectable* SelectableAt(Object* hit) {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        if (auto* sel = t->object().GetComponent<Selectable>(); sel && sel->enabled()) return sel;
+        // Presses do not bubble out of a canvas (an open dropdown list is a canvas of its own).
+        if (t->object().GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Ui::Layout() {
+    for (Object* o : SceneManager::ActiveScene().Objects())
+        if (o->GetComponent<Canvas>() && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o) UiLayout::Sync(*o);
+}
+
+std::vector<UiQuad> Ui::Quads() {
+    std::vector<UiQuad> out;
+    for (auto& layer : BuildLayers())
+        for (auto& e : layer.elements)
+            if (e.drawn) out.push_back(e.quad);
+    return out;
+}
+
+std::vector<WorldText> Ui::WorldTexts() {
+    std::vector<WorldText> out;
+    for (Object* o : SceneManager::ActiveScene().Objects()) {
+        auto* label = o->GetComponent<Label>();
+        if (!label || !label->enabled() || !o->activeInHierarchy() || UiLayout::RootCanvasOf(*o)) continue;
+        const TextImage* img = TextCache::Get(*label);
+        if (!img) continue;
+        Vec3 s = o->transform().lossyScale();
+        out.push_back({img, o->transform().position(), {s.x, s.y}, o->transform().rotation(),
+                       {1, 1, 1, label->color.a}, label->sortingOrder, o->id()});
+    }
+    return out;
+}
+
+Object* Ui::Raycast(Vec2 screen) {
+    auto layers = BuildLayers();
+    for (auto l = layers.rbegin(); l != layers.rend(); ++l)
+        for (auto e = l->elements.rbegin(); e != l->elements.rend(); ++e)
+            if (e->hittable && e->rect.Contains(screen)) return e->object;
+    return nullptr;
+}
+
+bool Ui::IsPointerOverUi(Vec2 screen) { return Raycast(screen) != nullptr; }
+
+bool Ui::PointerDown(int fingerId, Vec2 screen) {
+    Object* hit = Raycast(screen);
+    Selectable* sel = SelectableAt(hit);
+    Presses()[fingerId] = {sel, sel ? sel->object().id() : 0};
+    return hit != nullptr;
+}
+
+void Ui::PointerUp(int fingerId, Vec2 screen) {
+    auto it = Presses().find(fingerId);
+    if (it == Presses().end()) return;
+    Press press = it->second;
+    Presses().erase(it);
+    if (!press.target) return;
+    Selectable* sel = SelectableAt(Raycast(screen));
+    // The pressed widget may be gone: compare without touching it.
+    if (sel && sel == press.target && sel->object().id() == press.objectId && sel->IsInteractable()) sel->OnClick();
+}
+
+void Ui::CancelPresses() { Presses().clear(); }
+
+std::optional<Vec2> Ui::ClickPoint(const std::string& name) {
+    Object* obj = Find(name);
+    if (!obj) return std::nullopt;
+    auto* sel = obj->GetComponent<Selectable>();
+    auto* rt = obj->GetComponent<RectTransform>();
+    if (!sel || !rt || !UiLayout::RootCanvasOf(*obj)) return std::nullopt;
+    return rt->ScreenRect().center();
+}
+
+bool Ui::Click(const std::string& name) {
+    auto point = ClickPoint(name);
+    if (!point) return false;
+    PointerDown(kScriptedFingerId, *point);
+    PointerUp(kScriptedFingerId, *point);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+class Object;
+class Renderer;
+struct Sprite;
+struct TextImage;
+
+/// One textured quad of the user interface, in screen pixels from the bottom-left.
+struct UiQuad {
+    RectTransform::Rect rect;
+    /// What to draw: a sprite's atlas region, a label's picture, or (both null) plain colour.
+    const Sprite* sprite = nullptr;
+    const TextImage* text = nullptr;
+    /// Tint with the alpha of the widget and its canvas groups multiplied in.
+    Color color;
+    /// Horizontal and vertical mirroring (negative scale).
+    bool flipX = false;
+    bool flipY = false;
+};
+
+/// A label that lives in the world rather than on a canvas: drawn as a sprite among the world
+/// sprites at its sorting order (100 texels to the world unit, at its transform).
+struct WorldText {
+    const TextImage* text = nullptr;
+    Vec3 position;
+    Vec2 scale{1, 1};
+    float rotation = 0;
+    Color color;
+    int sortingOrder = 0;
+    std::uint64_t order = 0;
+};
+
+/// The screen-space user interface of the active scene: layout, drawing order, presses.
+/// Main thread only.
+class Ui {
+public:
+    /// Lays every canvas out and writes the widgets' transforms (their world position becomes
+    /// the pivot in screen pixels). The main loop calls it once a frame before drawing.
+    static void Layout();
+    /// The canvases' quads in drawing order (back to front). Rasterises changed labels.
+    static std::vector<UiQuad> Quads();
+    /// Labels outside any canvas, for the world pass.
+    static std::vector<WorldText> WorldTexts();
+    /// Adds the world-label pass and the canvas pass to a renderer, which must outlive its use
+    /// here (DetachRenderer before freeing it). Label pictures become textures on first draw and
+    /// are let go when a frame no longer shows them.
+    static void AttachRenderer(Renderer& renderer);
+    static void DetachRenderer();
+
+    /// The widget that takes a press at a screen point: the topmost raycast target whose
+    /// canvas groups let presses through; nullptr when the point is over no widget.
+    static Object* Raycast(Vec2 screen);
+    /// Whether a press at the point would land on the user interface (input's over-UI query).
+    static bool IsPointerOverUi(Vec2 screen);
+
+    /// A finger (or the mouse) went down / up at a screen point. A release over the same
+    /// button (or dropdown) the press landed on clicks it, if it is interactable then.
+    /// PointerDown returns whether the press landed on the user interface.
+    static bool PointerDown(int fingerId, Vec2 screen);
+    static void PointerUp(int fingerId, Vec2 screen);
+    /// Forgets presses in progress (scene loads, tests).
+    static void CancelPresses();
+
+    /// The centre in screen pixels of the active button or dropdown named name (the scenario
+    /// runner presses and releases there); nullopt when there is none.
+    static std::optional<Vec2> ClickPoint(const std::string& name);
+    /// Presses and releases at ClickPoint(name) with a touch; false when there is no such widget.
+    static bool Click(const std::string& name);
+};
+
+}  // namespace platform

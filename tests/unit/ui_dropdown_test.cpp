@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/dropdown.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_image.h"
+#include "ui_test_util.h"
+
+namespace platform {
+namespace {
+
+class UiDropdownTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Object& o = Widget("Difficulty", 800, 700, 320, 60);
+        o.AddComponent<UiImage>();
+        dropdown = &o.AddComponent<Dropdown>();
+        dropdown->options = {"Normal", "Easy"};
+        Object& caption = scene().CreateObject("Label", &o);
+        caption.AddComponent<RectTransform>();
+        caption.AddComponent<Label>();
+        dropdown->AddListener([this](int v) {
+            changes.push_back(v);
+            listOpenAtChange.push_back(Find("Dropdown List") != nullptr);
+        });
+    }
+    Vec2 ItemCentre(int i) {
+        Object* list = Find("Dropdown List");
+        EXPECT_NE(list, nullptr);
+        return list->transform().GetChild(i)->object().GetComponent<RectTransform>()->ScreenRect().center();
+    }
+    Dropdown* dropdown = nullptr;
+    std::vector<int> changes;
+    std::vector<bool> listOpenAtChange;
+};
+
+TEST_F(UiDropdownTest, OpeningMakesTheListAndChoosingFiresWhileItStillExistsThenRemovesIt) {
+    EXPECT_EQ(Find("Dropdown List"), nullptr);
+    ASSERT_TRUE(Ui::Click("Difficulty"));
+    Object* list = Find("Dropdown List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->transform().parent(), &dropdown->transform());
+    EXPECT_EQ(list->transform().childCount(), 2);
+    EXPECT_TRUE(dropdown->IsExpanded());
+
+    Tap(ItemCentre(1));
+    EXPECT_EQ(changes, std::vector<int>{1});
+    EXPECT_EQ(listOpenAtChange, std::vector<bool>{true});
+    EXPECT_EQ(dropdown->value(), 1);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->transform().Find("Label")->object().GetComponent<Label>()->text, "Easy");
+
+    coretest::Frame();
+    EXPECT_EQ(Find("Dropdown List"), nullptr);
+    EXPECT_EQ(Find("Blocker"), nullptr);
+}
+
+TEST_F(UiDropdownTest, SettingTheValueInCodeFiresWithoutAnOpenListAndOnlyOnAChange) {
+    dropdown->SetValue(1);
+    dropdown->SetValue(1);
+    dropdown->SetValueWithoutNotify(0);
+    dropdown->SetValue(7);  // clamped to the last option
+    EXPECT_EQ(changes, (std::vector<int>{1, 1}));
+    EXPECT_EQ(listOpenAtChange, (std::vector<bool>{false, false}));
+    EXPECT_EQ(dropdown->value(), 1);
+}
+
+TEST_F(UiDropdownTest, AClickOutsideTheOpenListClosesItWithoutAChoice) {
+    Ui::Click("Difficulty");
+    ASSERT_NE(Find("Dropdown List"), nullptr);
+    Object& below = Widget("Below", 0, 0, 300, 300);
+    below.AddComponent<UiImage>();
+    Tap({100, 100});
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_TRUE(changes.empty());
+    coretest::Frame();
+    EXPECT_EQ(Find("Dropdown List"), nullptr);
+}
+
+TEST_F(UiDropdownTest, ChoosingTheSameOptionClosesTheListWithoutAnEvent) {
+    Ui::Click("Difficulty");
+    Tap(ItemCentre(0));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(dropdown->IsExpanded());
+}
+
+TEST_F(UiDropdownTest, ANonInteractableDropdownDoesNotOpen) {
+    dropdown->interactable = false;
+    Ui::Click("Difficulty");
+    EXPECT_EQ(Find("Dropdown List"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
