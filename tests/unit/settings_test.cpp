@@ -229,6 +229,24 @@ TEST_F(SettingsTest, AStoreThatCannotBeMadeFallsBackToMemory) {
     EXPECT_EQ(Settings::GetInt("level"), 2);
 }
 
+TEST_F(SettingsTest, AStoreHeldByAnotherProcessIsNotSetAside) {
+    Settings::Open(Path());
+    Settings::SetInt("level", 6);
+    Settings::Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE entries SET int_value = 7",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Settings::Open(Path());
+    EXPECT_TRUE(LoggedError(Log::TakeRecent(), "held by another process"));
+    EXPECT_TRUE(CorruptCopies().empty());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Settings::Open(Path());
+    EXPECT_EQ(Settings::GetInt("level"), 6);
+}
+
 // The child writes keys k0..k(n-1), each int then its string, round after round. Every commit
 // is durable and in order, so whatever moment it dies at, the store holds a prefix of the
 // writes: each value is its round's new value or the round before's.
