@@ -66,6 +66,7 @@ struct CoreState {
     std::vector<Object*> pendingDestroys;
 
     std::unordered_set<const Object*> liveObjects;
+    std::unordered_set<const Component*> liveComponents;  // attached and not destroyed
     std::uint64_t nextObjectId = 1;
 
     int nextHookId = 1;
@@ -93,8 +94,18 @@ struct Lifecycle::Core {
     static bool ActiveAndEnabled(const Behaviour& b);
     static bool& Active(Object& o) { return o.active_; }
     static Scene*& SceneOf(Object& o) { return o.scene_; }
-    static bool& ComponentDestroyed(Component& c) { return c.destroyed_; }
-    static Object*& ComponentOwner(Component& c) { return c.object_; }
+    static bool ComponentDestroyed(const Component& c) { return c.destroyed_; }
+    /// Marks a component as gone for good: the engine skips it and dumps read it as null.
+    static void MarkDestroyed(Component& c) {
+        c.destroyed_ = true;
+        State().liveComponents.erase(&c);
+    }
+    static void Attached(Component& c, Object& o) {
+        c.object_ = &o;
+        State().liveComponents.insert(&c);
+    }
+    static bool IsAliveComponent(const Component* c) { return c && State().liveComponents.count(c) != 0; }
+    static Object* ComponentOwner(const Component& c) { return c.object_; }
     static std::vector<std::unique_ptr<Component>>& Components(Object& o) { return o.components_; }
     static std::vector<std::unique_ptr<Object>>& Objects(Scene& s) { return s.objects_; }
     static std::vector<std::unique_ptr<Object>>& Objects(Template& t) { return t.objects_; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/component.h"
+#include "platform/core/core_internal.h"
 #include "platform/core/object.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ nlohmann::ordered_json FieldWriter::ObjectName(const Object* o) {
 }
 
 nlohmann::ordered_json FieldWriter::ComponentOwnerName(const Component* c) {
-    if (!c || c->destroyed_) return nullptr;
+    if (!Lifecycle::Core::IsAliveComponent(c)) return nullptr;
     return ObjectName(c->object_);
 }
 

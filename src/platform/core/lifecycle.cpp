@@ -107,7 +107,7 @@ void Retire(const std::vector<Object*>& objects) {
     for (Object* o : objects) {
         for (const auto& c : o->components()) {
             if (Core::ComponentDestroyed(*c)) continue;
-            Core::ComponentDestroyed(*c) = true;
+            Core::MarkDestroyed(*c);
             Core::NotifyComponentDestroyed(*c);
         }
     }
@@ -277,7 +277,7 @@ void Core::DestroyComponent(Component& c) {
         StopRoutines(*b);
         if (b->awoken_) b->OnDestroy();
     }
-    c.destroyed_ = true;
+    MarkDestroyed(c);
     NotifyComponentDestroyed(c);
     if (b) Forget(*b);
     auto& list = o->components_;

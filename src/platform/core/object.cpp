@@ -12,6 +12,7 @@ Object::Object(std::string name_) : name(std::move(name_)), transform_(*this), i
 
 Object::~Object() {
     // Components go first, while the object they point at is still whole.
+    for (const auto& c : components_) State().liveComponents.erase(c.get());
     components_.clear();
     State().liveObjects.erase(this);
     transform_.DetachFromParent();
@@ -34,7 +35,7 @@ void Object::SetActive(bool active) { Lifecycle::Core::SetActive(*this, active);
 
 void Object::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
-    ref.object_ = this;
+    Lifecycle::Core::Attached(ref, *this);
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(&ref); b && Lifecycle::Core::IsLive(*this) && activeInHierarchy()) {
         Lifecycle::DispatchScope scope;

@@ -156,7 +156,7 @@ Object& CopyTree(const Object& src, Scene& scene, Object* parent, std::vector<Ob
     copy.transform().SetLocalScale(src.transform().localScale());
     for (const auto& c : src.components()) {
         std::unique_ptr<Component> clone = c->clone();
-        Core::ComponentOwner(*clone) = &copy;
+        Core::Attached(*clone, copy);
         Core::Components(copy).push_back(std::move(clone));
     }
     made.push_back(&copy);

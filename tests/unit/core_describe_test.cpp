@@ -1,0 +1,80 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core_test_util.h"
+
+using namespace platform;
+using ::testing::ElementsAre;
+
+namespace {
+
+class DescribeTest : public coretest::CoreTest {};
+
+class Rider : public Cloneable<Rider, Behaviour> {
+public:
+    float speed = 0.1f;
+    double third = 1.0 / 3;
+    int laneIndex = 2;
+    bool turbo = true;
+    std::string state = "ride";
+    Vec2 lanesPos{-1.25f, 0};
+    std::vector<float> lanesScale{1, 0.9f};
+    Object* target = nullptr;
+    Rider* peer = nullptr;
+    float negativeZero = -0.0f;
+    ZARVO_DESCRIBE(Rider, speed, third,
+                   laneIndex, turbo ,state, lanesPos, lanesScale, target, peer, negativeZero)
+};
+
+TEST_F(DescribeTest, FieldsUnderTheirNamesWithStableNumbers) {
+    Object& zarvo = scene().CreateObject("zarvo");
+    Rider& r = zarvo.AddComponent<Rider>();
+    Object& bus = scene().CreateObject("bus");
+    r.target = &bus;
+    r.peer = &bus.AddComponent<Rider>();
+
+    nlohmann::ordered_json out;
+    FieldWriter w(out);
+    r.Describe(w);
+    EXPECT_STREQ(r.TypeName(), "Rider");
+    EXPECT_EQ(out.dump(),
+              R"({"speed":0.1,"third":0.333333,"laneIndex":2,"turbo":true,"state":"ride","lanesPos":[-1.25,0.0],)"
+              R"("lanesScale":[1.0,0.9],"target":"bus","peer":"bus","negativeZero":0.0})");
+
+    // A reference to an object that is gone reads null rather than whatever the memory holds.
+    DestroyImmediate(bus);
+    nlohmann::ordered_json after;
+    FieldWriter w2(after);
+    r.Describe(w2);
+    EXPECT_TRUE(after["target"].is_null());
+    EXPECT_TRUE(after["peer"].is_null());
+}
+
+TEST(LogTest, RecentLinesDrainInOrderAndErrorOnceLogsOnce) {
+    Log::SetEcho(false);
+    Log::TakeRecent();
+    Log::Info("ready");
+    Log::ErrorOnce("missing sprite Sprites/x_1");
+    Log::ErrorOnce("missing sprite Sprites/x_1");
+    Log::Warning("slow");
+    EXPECT_THAT(Log::TakeRecent(), ElementsAre("info: ready", "error: missing sprite Sprites/x_1", "warning: slow"));
+    EXPECT_TRUE(Log::TakeRecent().empty());
+}
+
+TEST(LogTest, LinesAlsoGoToTheLogFile) {
+    Log::SetEcho(false);
+    const std::string path = ::testing::TempDir() + "core_log_test.log";
+    std::remove(path.c_str());
+    Log::OpenFile(path);
+    Log::Info("to the file");
+    Log::OpenFile(::testing::TempDir() + "core_log_test_other.log");
+    Log::TakeRecent();
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[64] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    std::fclose(f);
+    EXPECT_STREQ(line, "info: to the file\n");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/lifecycle.h"
+#include "platform/core/time.h"
+
+using namespace platform;
+
+namespace {
+
+class TimeTest : public ::testing::Test {
+protected:
+    void SetUp() override { Time::Reset(); }
+    void TearDown() override { Time::Reset(); }
+    static int StepsThisFrame(float realSeconds) {
+        Time::BeginFrame(realSeconds);
+        int steps = 0;
+        while (Lifecycle::TakeFixedStep()) ++steps;
+        return steps;
+    }
+};
+
+TEST_F(TimeTest, FrameTimeIsCappedThenScaled) {
+    struct Case {
+        float scale, real, scaled;
+    };
+    for (const Case& c : {Case{1, 0.02f, 0.02f}, Case{0.5f, 0.02f, 0.01f}, Case{0, 0.02f, 0},
+                          Case{1, 2.0f, Time::maximumDeltaTime}, Case{2, 1.0f, 2 * Time::maximumDeltaTime}}) {
+        Time::Reset();
+        Time::SetTimeScale(c.scale);
+        Time::BeginFrame(c.real);
+        EXPECT_FLOAT_EQ(Time::deltaTime(), c.scaled);
+        EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), c.real);
+        EXPECT_FLOAT_EQ(Time::time(), c.scaled);
+        EXPECT_FLOAT_EQ(Time::unscaledTime(), c.real);
+        EXPECT_EQ(Time::frameCount(), 1);
+    }
+}
+
+TEST_F(TimeTest, SixtyHertzGivesFiveStepsEverySixFramesOverALongRun) {
+    const float frame = 1.0f / 60;
+    long total = 0;
+    for (int window = 0; window < 20000; ++window) {
+        int steps = 0;
+        for (int i = 0; i < 6; ++i) steps += StepsThisFrame(frame);
+        ASSERT_EQ(steps, 5) << "window " << window;
+        total += steps;
+    }
+    EXPECT_EQ(total, 100000);
+}
+
+TEST_F(TimeTest, FixedStepsFollowScaledTime) {
+    // Half speed at 50 Hz: one step every second frame.
+    Time::SetTimeScale(0.5f);
+    int steps = 0;
+    for (int i = 0; i < 100; ++i) steps += StepsThisFrame(0.02f);
+    EXPECT_EQ(steps, 50);
+
+    // Paused: none, and the time held before the pause is still there afterwards.
+    Time::Reset();
+    StepsThisFrame(0.01f);
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(StepsThisFrame(0.02f), 0);
+    Time::SetTimeScale(1);
+    EXPECT_EQ(StepsThisFrame(0.01f), 1);
+
+    // A long stall counts as a third of a second: 16 steps, the rest carried over.
+    Time::Reset();
+    EXPECT_EQ(StepsThisFrame(5.0f), 16);
+    EXPECT_EQ(StepsThisFrame(0.007f), 1);
+}
+
+TEST_F(TimeTest, DeltaTimeReadsTheFixedStepDuringSteps) {
+    Time::BeginFrame(0.05f);
+    ASSERT_TRUE(Lifecycle::TakeFixedStep());
+    EXPECT_FLOAT_EQ(Time::deltaTime(), Time::fixedDeltaTime);
+    ASSERT_TRUE(Lifecycle::TakeFixedStep());
+    ASSERT_FALSE(Lifecycle::TakeFixedStep());
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
+}
+
+TEST_F(TimeTest, ScaleAndFrameRateSettings) {
+    Time::SetTimeScale(-1);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(Time::targetFrameRate(), -1);
+    Time::SetTargetFrameRate(30);
+    EXPECT_EQ(Time::targetFrameRate(), 30);
+    Time::SetTargetFrameRate(0);
+    EXPECT_EQ(Time::targetFrameRate(), -1);
+}
+
+}  // namespace
