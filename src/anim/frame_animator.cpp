@@ -48,7 +48,9 @@ void FrameAnimator::Animate() {
         RangeRanOut();
         if (!nextState.empty()) {
             // The follow-on starts inside this step; its own nested step shows its first image.
-            SetTrigger(nextState, "");
+            // A copy: SetTrigger clears nextState before it reads the name.
+            const std::string follow = nextState;
+            SetTrigger(follow, "");
         } else {
             currentFrame = loop ? 0 : count - 1;
         }
