@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/resources/resources.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/sprite.h"
 #include "platform/resources/natural_order.h"
-#include "platform/resources/resources.h"
 
 namespace platform {
 namespace {
@@ -31,14 +31,27 @@ TEST(NaturalOrderTest, ComparesDigitRunsByNumber) {
     };
     const Case cases[] = {
         // Numbers by value, not by character.
-        {"2", "10", -1}, {"10", "9", 1}, {"9", "9", 0}, {"100", "99", 1},
-        {"strip2", "strip10", -1}, {"zarvo_9", "zarvo_12", -1}, {"a10b2", "a10b10", -1},
+        {"2", "10", -1},
+        {"10", "9", 1},
+        {"9", "9", 0},
+        {"100", "99", 1},
+        {"strip2", "strip10", -1},
+        {"zarvo_9", "zarvo_12", -1},
+        {"a10b2", "a10b10", -1},
         // Text parts by character; a prefix first.
-        {"Fail", "Success", -1}, {"a", "ab", -1}, {"", "1", -1}, {"", "", 0}, {"b1", "a2", 1},
+        {"Fail", "Success", -1},
+        {"a", "ab", -1},
+        {"", "1", -1},
+        {"", "", 0},
+        {"b1", "a2", 1},
         // Digits against letters at the same place: by character ('1' < 'a').
-        {"1", "a", -1}, {"x1", "xa", -1},
+        {"1", "a", -1},
+        {"x1", "xa", -1},
         // Leading zeros: same number, fewer zeros first, so distinct names never tie.
-        {"01", "1", 1}, {"007", "7", 1}, {"01", "2", -1}, {"1_01", "01_1", -1},
+        {"01", "1", 1},
+        {"007", "7", 1},
+        {"01", "2", -1},
+        {"1_01", "01_1", -1},
         // Very long runs do not overflow.
         {"99999999999999999999999", "100000000000000000000000", -1},
     };
@@ -52,7 +65,8 @@ TEST(NaturalOrderTest, ComparesDigitRunsByNumber) {
 
 TEST(NaturalOrderTest, SortsAFolderOfNumberedNames) {
     std::vector<std::string> names = {"10", "2", "1", "End", "3", "11", "9"};
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
     EXPECT_EQ(names, (std::vector<std::string>{"1", "2", "3", "9", "10", "11", "End"}));
 }
 
@@ -110,7 +124,8 @@ TEST(AtlasTest, LeavesOutMalformedEntries) {
         {"{" + page + R"(,"sprites":[{"name":"a","page":0,"x":90,"y":0,"w":20,"h":1}]})", true, 0, "outside"},
         {"{" + page + R"(,"sprites":[{"name":"a","page":0,"x":0,"y":0,"w":1}]})", true, 0, "rectangle"},
         {"{" + page + R"(,"sprites":[{"page":0,"x":0,"y":0,"w":1,"h":1}]})", true, 0, "no name"},
-        {"{" + page + R"(,"sprites":[{"name":"a","page":0,"x":0,"y":0,"w":1,"h":1,"ppu":0}]})", true, 0, "ppu"},
+        {"{" + page + R"(,"sprites":[{"name":"a","page":0,"x":0,"y":0,"w":1,"h":1,"ppu":0}]})", true, 0,
+         "ppu"},
         {"{" + page + R"(,"sprites":[{"name":"a","page":0,"x":0,"y":0,"w":1,"h":1},
                                    {"name":"a","page":0,"x":5,"y":5,"w":1,"h":1},
                                    {"name":"b","page":0,"x":0,"y":0,"w":1,"h":1}]})",
@@ -154,8 +169,9 @@ protected:
     // How many logged lines mention part since the last call.
     static int Logged(const std::string& part) {
         const auto lines = Log::TakeRecent();
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(part) != std::string::npos;
+        }));
     }
     fs::path dir_;
 };
@@ -200,7 +216,12 @@ TEST_F(ResourcesTest, WithoutAManifestNoSpritesAndOneError) {
     EXPECT_EQ(Resources::LoadSprite("UI/lock"), nullptr);
     EXPECT_EQ(Resources::LoadSprite("UI/header"), nullptr);
     const auto lines = Log::TakeRecent();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("manifest.json") != std::string::npos && l.find("no manifest") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("manifest.json") != std::string::npos &&
+                                       l.find("no manifest") != std::string::npos;
+                            }),
+              1);
     EXPECT_TRUE(Atlas::Pages().empty());
 }
 
@@ -215,11 +236,12 @@ TEST_F(ResourcesTest, ClipsThroughTheInstalledLoader) {
 
     std::vector<std::string> asked;
     Resources::ClearCache();
-    Resources::SetClipLoader([&](const std::string& name, const std::string& path) -> std::unique_ptr<AudioClip> {
-        asked.push_back(name + " " + path);
-        if (name == "broken") return nullptr;
-        return std::make_unique<AudioClip>(name);
-    });
+    Resources::SetClipLoader(
+        [&](const std::string& name, const std::string& path) -> std::unique_ptr<AudioClip> {
+            asked.push_back(name + " " + path);
+            if (name == "broken") return nullptr;
+            return std::make_unique<AudioClip>(name);
+        });
     AudioClip* crash = Resources::LoadClip("crash");
     ASSERT_NE(crash, nullptr);
     EXPECT_EQ(Resources::LoadClip("crash"), crash);
@@ -263,7 +285,7 @@ TEST_F(ResourcesTest, AFolderListsItsOwnTemplatesInNaturalOrder) {
     for (const char* leaf : {"10", "2", "1", "3", "11"})
         Resources::RegisterTemplate(std::string("Comic/2/") + leaf, leaf, [](Template&) {});
     Resources::RegisterTemplate("Comic/2/1/inner", "inner", [](Template&) {});  // deeper: not listed
-    Resources::RegisterTemplate("Comic/20/1", "other", [](Template&) {});      // a sibling folder
+    Resources::RegisterTemplate("Comic/20/1", "other", [](Template&) {});       // a sibling folder
     Resources::RegisterTemplate("Comic/2", "folder", [](Template&) {});         // the folder's own path
     std::vector<std::string> names;
     for (Template* t : Resources::LoadTemplateFolder("Comic/2")) names.push_back(t->root().name);

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/store/settings.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/store/settings.h"
 
 namespace platform {
 namespace {
@@ -50,7 +50,8 @@ protected:
         return out;
     }
     static bool LoggedError(const std::vector<std::string>& lines, const std::string& part) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
     fs::path dir_;
 };
@@ -170,16 +171,18 @@ TEST_F(SettingsTest, ABrokenFileIsKeptAsideAndReplaced) {
          [](const std::string& path) {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE entries(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT);"
-                              "PRAGMA user_version = 9", nullptr, nullptr, nullptr);
+             sqlite3_exec(db,
+                          "CREATE TABLE entries(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT);"
+                          "PRAGMA user_version = 9",
+                          nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
         {"our version with the wrong columns",
          [](const std::string& path) {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE entries(k TEXT, v TEXT); PRAGMA user_version = 1", nullptr, nullptr,
-                          nullptr);
+             sqlite3_exec(db, "CREATE TABLE entries(k TEXT, v TEXT); PRAGMA user_version = 1", nullptr,
+                          nullptr, nullptr);
              sqlite3_close(db);
          }},
     };
@@ -235,7 +238,8 @@ TEST_F(SettingsTest, AStoreHeldByAnotherProcessIsNotSetAside) {
     Settings::Close();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE entries SET int_value = 7",
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE entries SET int_value = 7",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     Settings::Open(Path());
@@ -278,8 +282,10 @@ std::vector<int> ReadRounds() {
     bool told = false;
     for (;;) {
         const std::string k = std::to_string(next / 2);
-        if (next % 2 == 0) Settings::SetInt("k" + k, round);
-        else Settings::SetString("s" + k, "round " + std::to_string(round));
+        if (next % 2 == 0)
+            Settings::SetInt("k" + k, round);
+        else
+            Settings::SetString("s" + k, "round " + std::to_string(round));
         if (!told) {
             (void)!write(readyFd, "x", 1);
             told = true;
@@ -339,7 +345,8 @@ TEST_F(SettingsTest, KilledWhileWritingLeavesEachValueOldOrNew) {
         ASSERT_GE(newest, 1);
         int drops = 0;
         for (std::size_t i = 1; i < rounds.size(); ++i) {
-            ASSERT_TRUE(rounds[i] == rounds[i - 1] || rounds[i] == rounds[i - 1] - 1) << "kill " << kill << " at " << i;
+            ASSERT_TRUE(rounds[i] == rounds[i - 1] || rounds[i] == rounds[i - 1] - 1)
+                << "kill " << kill << " at " << i;
             if (rounds[i] != rounds[i - 1]) ++drops;
         }
         ASSERT_LE(drops, 1) << "kill " << kill;

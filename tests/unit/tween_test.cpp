@@ -1,3 +1,5 @@
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/gfx/sprite_renderer.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -47,18 +48,19 @@ TEST(EaseTest, CurvesAtSampleTimes) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.0f, 0.0f},       {Ease::Linear, 0.25f, 0.25f},      {Ease::Linear, 1.0f, 1.0f},
-        {Ease::EaseOutSine, 0.0f, 0.0f},  {Ease::EaseOutSine, 0.5f, 0.70711f}, {Ease::EaseOutSine, 1.0f, 1.0f},
-        {Ease::EaseOutSine, 1.0f / 3, 0.5f},
-        {Ease::EaseOutBack, 0.0f, 0.0f},  {Ease::EaseOutBack, 0.25f, 0.81741f},
-        {Ease::EaseOutBack, 0.5f, 1.08770f}, {Ease::EaseOutBack, 0.75f, 1.06414f},
-        {Ease::EaseOutBack, 1.0f, 1.0f},
-        {Ease::EaseInBack, 0.0f, 0.0f},   {Ease::EaseInBack, 0.25f, -0.06414f},
-        {Ease::EaseInBack, 0.5f, -0.08770f}, {Ease::EaseInBack, 0.75f, 0.18259f},
+        {Ease::Linear, 0.0f, 0.0f},           {Ease::Linear, 0.25f, 0.25f},
+        {Ease::Linear, 1.0f, 1.0f},           {Ease::EaseOutSine, 0.0f, 0.0f},
+        {Ease::EaseOutSine, 0.5f, 0.70711f},  {Ease::EaseOutSine, 1.0f, 1.0f},
+        {Ease::EaseOutSine, 1.0f / 3, 0.5f},  {Ease::EaseOutBack, 0.0f, 0.0f},
+        {Ease::EaseOutBack, 0.25f, 0.81741f}, {Ease::EaseOutBack, 0.5f, 1.08770f},
+        {Ease::EaseOutBack, 0.75f, 1.06414f}, {Ease::EaseOutBack, 1.0f, 1.0f},
+        {Ease::EaseInBack, 0.0f, 0.0f},       {Ease::EaseInBack, 0.25f, -0.06414f},
+        {Ease::EaseInBack, 0.5f, -0.08770f},  {Ease::EaseInBack, 0.75f, 0.18259f},
         {Ease::EaseInBack, 1.0f, 1.0f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4f) << "ease " << static_cast<int>(c.ease) << " t " << c.t;
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4f)
+            << "ease " << static_cast<int>(c.ease) << " t " << c.t;
 }
 
 // Inputs: times outside 0..1. Expected: clamped to the curve's ends.

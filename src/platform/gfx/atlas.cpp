@@ -3,10 +3,9 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 
@@ -49,7 +48,8 @@ bool ReadNumber(const nlohmann::json& j, const char* key, float& out) {
 std::string ParseSprite(const nlohmann::json& j, const std::vector<AtlasPage>& pages, Sprite& out) {
     if (!j.is_object()) return "a sprite entry is not an object";
     auto name = j.find("name");
-    if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) return "a sprite has no name";
+    if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
+        return "a sprite has no name";
     out.name = name->get<std::string>();
     auto page = j.find("page");
     if (page == j.end() || !page->is_number_integer()) return "sprite \"" + out.name + "\" has no page";
@@ -60,11 +60,14 @@ std::string ParseSprite(const nlohmann::json& j, const std::vector<AtlasPage>& p
         !ReadNumber(j, "h", out.h))
         return "sprite \"" + out.name + "\" lacks its rectangle";
     const AtlasPage& p = pages[out.page];
-    if (out.x < 0 || out.y < 0 || out.w <= 0 || out.h <= 0 || out.x + out.w > p.width || out.y + out.h > p.height)
+    if (out.x < 0 || out.y < 0 || out.w <= 0 || out.h <= 0 || out.x + out.w > p.width ||
+        out.y + out.h > p.height)
         return "sprite \"" + out.name + "\" lies outside its page";
     // Pivot and pixels-per-unit fall back to the sprite defaults when left out.
-    if (j.contains("pivotX") && !ReadNumber(j, "pivotX", out.pivot.x)) return "sprite \"" + out.name + "\" has a bad pivotX";
-    if (j.contains("pivotY") && !ReadNumber(j, "pivotY", out.pivot.y)) return "sprite \"" + out.name + "\" has a bad pivotY";
+    if (j.contains("pivotX") && !ReadNumber(j, "pivotX", out.pivot.x))
+        return "sprite \"" + out.name + "\" has a bad pivotX";
+    if (j.contains("pivotY") && !ReadNumber(j, "pivotY", out.pivot.y))
+        return "sprite \"" + out.name + "\" has a bad pivotY";
     if (j.contains("ppu") && (!ReadNumber(j, "ppu", out.pixelsPerUnit) || out.pixelsPerUnit <= 0))
         return "sprite \"" + out.name + "\" has a bad ppu";
     return "";
@@ -79,8 +82,8 @@ bool Atlas::Parse(std::string_view json, Manifest& out, std::vector<std::string>
         problems.push_back("the manifest is not valid JSON");
         return false;
     }
-    if (!root.is_object() || !root.contains("pages") || !root["pages"].is_array() || !root.contains("sprites") ||
-        !root["sprites"].is_array()) {
+    if (!root.is_object() || !root.contains("pages") || !root["pages"].is_array() ||
+        !root.contains("sprites") || !root["sprites"].is_array()) {
         problems.push_back("the manifest needs \"pages\" and \"sprites\" arrays");
         return false;
     }
@@ -93,7 +96,8 @@ bool Atlas::Parse(std::string_view json, Manifest& out, std::vector<std::string>
             page.height = p["height"].get<int>();
         }
         if (page.file.empty() || page.width <= 0 || page.height <= 0) {
-            problems.push_back("page " + std::to_string(out.pages.size()) + " needs a file, width and height");
+            problems.push_back("page " + std::to_string(out.pages.size()) +
+                               " needs a file, width and height");
             out = {};
             return false;
         }

@@ -124,7 +124,8 @@ void Resources::SetClipLoader(ClipLoader loader) {
     C().clipLoader = std::move(loader);
 }
 
-void Resources::RegisterTemplate(const std::string& path, const std::string& rootName, TemplateBuilder build) {
+void Resources::RegisterTemplate(const std::string& path, const std::string& rootName,
+                                 TemplateBuilder build) {
     Cache& c = C();
     c.registry[path] = Registration{rootName, std::move(build)};
     if (auto it = c.templates.find(path); it != c.templates.end()) {

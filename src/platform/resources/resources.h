@@ -27,7 +27,8 @@ public:
     /// A sound clip by name: "crash" is assets/audio/crash.wav.
     static AudioClip* LoadClip(const std::string& name);
     /// Makes a clip from its WAV file (path exists when called); nullptr if it cannot be read.
-    using ClipLoader = std::function<std::unique_ptr<AudioClip>(const std::string& name, const std::string& path)>;
+    using ClipLoader =
+        std::function<std::unique_ptr<AudioClip>(const std::string& name, const std::string& path)>;
     /// Installed by the sound backend; the default makes plain clips that play nothing.
     /// Clips already loaded stay as they are; an empty loader restores the default.
     static void SetClipLoader(ClipLoader loader);

@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSchemaVersion = 1;            // user_version of the store this code writes
-constexpr int kBusyTimeoutMs = 2000;         // waits for another process holding the file
+constexpr int kSchemaVersion = 1;     // user_version of the store this code writes
+constexpr int kBusyTimeoutMs = 2000;  // waits for another process holding the file
 constexpr const char* kMemoryStore = ":memory:";
 
 // One table: a key holds either an int or a string, never both. Made in one transaction so
@@ -88,8 +88,10 @@ bool QueryInt(sqlite3* db, const char* sql, long long& out, std::string& error) 
         return false;
     }
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) out = sqlite3_column_int64(stmt, 0);
-    else error = rc == SQLITE_DONE ? "no result" : DbError(db);
+    if (rc == SQLITE_ROW)
+        out = sqlite3_column_int64(stmt, 0);
+    else
+        error = rc == SQLITE_DONE ? "no result" : DbError(db);
     sqlite3_finalize(stmt);
     return rc == SQLITE_ROW;
 }
@@ -114,8 +116,8 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& erro
 // Whether the opened file has exactly the columns this code reads.
 bool HasOurTable(sqlite3* db, std::string& error) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries LIMIT 0", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries LIMIT 0", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
         error = "not a settings store (" + DbError(db) + ")";
         return false;
     }
@@ -184,8 +186,8 @@ bool OpenStore(Store& s, const std::string& path, std::string& error, bool& lock
         return fail();
     }
     for (int i = 0; i < kStatementCount; ++i) {
-        if (sqlite3_prepare_v3(s.db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &s.statements[i], nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v3(s.db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &s.statements[i],
+                               nullptr) != SQLITE_OK) {
             error = DbError(s.db);
             return fail();
         }
@@ -224,7 +226,8 @@ void OpenInMemory(Store& s) {
     CloseStore(s);
     std::string error;
     bool locked = false;
-    if (!OpenStore(s, kMemoryStore, error, locked)) Log::Error("Settings: cannot make an in-memory store: " + error);
+    if (!OpenStore(s, kMemoryStore, error, locked))
+        Log::Error("Settings: cannot make an in-memory store: " + error);
 }
 
 // The statement of kind k, ready to bind; opens the in-memory store on first use.
@@ -261,13 +264,15 @@ void Settings::Open(const std::string& path) {
     bool locked = false;
     if (OpenStore(s, path, error, locked)) return;
     if (locked) {
-        Log::Error("Settings: " + path + " is held by another process (" + error + "); using a store in memory");
+        Log::Error("Settings: " + path + " is held by another process (" + error +
+                   "); using a store in memory");
         OpenInMemory(s);
         return;
     }
     std::string movedTo;
     if (!SetAside(path, movedTo)) {
-        Log::Error("Settings: cannot open " + path + " (" + error + ") nor move it aside; using a store in memory");
+        Log::Error("Settings: cannot open " + path + " (" + error +
+                   ") nor move it aside; using a store in memory");
         OpenInMemory(s);
         return;
     }

@@ -115,7 +115,8 @@ Running* Lookup(std::uint64_t id) {
 
 RectTransform* RectOf(Object& obj, const char* what) {
     auto* rect = obj.GetComponent<RectTransform>();
-    if (!rect) Log::ErrorOnce(std::string("Tween: ") + what + " needs a RectTransform on \"" + obj.name + "\"");
+    if (!rect)
+        Log::ErrorOnce(std::string("Tween: ") + what + " needs a RectTransform on \"" + obj.name + "\"");
     return rect;
 }
 
@@ -144,7 +145,8 @@ Vec3 Read(Running& t) {
             if (auto* sr = obj.GetComponent<SpriteRenderer>()) return {sr->color.a, 0, 0};
             if (auto* group = obj.GetComponent<CanvasGroup>()) return {group->alpha, 0, 0};
             if (auto* label = obj.GetComponent<Label>()) return {label->color.a, 0, 0};
-            Log::ErrorOnce("Tween: Alpha needs a SpriteRenderer, CanvasGroup or Label on \"" + obj.name + "\"");
+            Log::ErrorOnce("Tween: Alpha needs a SpriteRenderer, CanvasGroup or Label on \"" + obj.name +
+                           "\"");
             return {};
         case Target::RotateZ:
             return {tr.rotation(), 0, 0};
