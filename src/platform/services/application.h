@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// Facts about the platform the game runs on, and its temporary files.
+class Application {
+public:
+    /// "Android" on phones, "Linux" on the desktop.
+    static const char* platform();
+    static bool isAndroid();
+    /// A folder for files that may be thrown away between runs (the share picture):
+    /// <data folder>/cache (Services::Init), else $XDG_CACHE_HOME/zarvo, else ~/.cache/zarvo.
+    /// Made on first use; the path has no trailing slash.
+    static std::string temporaryCachePath();
+    /// Writes bytes to path, replacing the file whole (written beside it, then renamed).
+    /// False, with the reason in the log, when it cannot.
+    static bool WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+};
+
+}  // namespace platform

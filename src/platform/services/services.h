@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+/// Answers of the share sheet and the games service come back through this queue, on the
+/// main loop, on a frame after the call that asked: never inside that call.
+class Services {
+public:
+    /// Where the services keep their files: the leaderboard database and the cache folder
+    /// <dataDir>/cache. The app calls it once at start with its data folder (--data-dir).
+    static void Init(const std::string& dataDir);
+    /// The data folder given to Init ("" before).
+    static const std::string& DataDir();
+    /// Runs the answers queued before this call, oldest first; answers queued while they run
+    /// wait for the next call. The main loop calls it once a frame, after input events.
+    static void Update();
+    /// Queues an answer for a later Update.
+    static void Post(std::function<void()> answer);
+    /// Answers waiting for Update.
+    static int Pending();
+    /// The back key (Escape on the desktop): closes the leaderboard overlay when it is open and
+    /// returns true, so the key does nothing else; false when there was nothing to close.
+    /// The input system asks this before the key's own meaning (the pause button).
+    static bool HandleBackKey();
+    /// Closes the leaderboard database; drops queued answers (tests, exit).
+    static void Shutdown();
+};
+
+}  // namespace platform
