@@ -32,7 +32,7 @@ constexpr float kLandingBounciness = 0.3f;
 constexpr int kTurboLevel = 8;
 constexpr int kRivalLevel = 7;
 
-CameraController* LevelParameters() {
+CameraController* CameraFollower() {
     platform::Camera* cam = platform::Camera::main();
     return cam ? cam->object().GetComponent<CameraController>() : nullptr;
 }
@@ -50,7 +50,7 @@ void PlayerController::Start() {
         level8Speed -= diff;
     }
 
-    CameraController* params = LevelParameters();
+    CameraController* params = CameraFollower();
     worldLength = params->worldLength;
     rb2d = object().GetComponent<platform::Rigidbody2D>();
     groundCollider = ground->GetComponent<platform::Collider2D>();

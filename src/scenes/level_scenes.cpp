@@ -14,9 +14,11 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
-#include "platform/ui/image.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/app/app_options.h"
+#include "run/auto_pilot.h"
 #include "run/background_loop.h"
 #include "run/camera_controller.h"
 #include "run/countdown.h"
@@ -68,14 +70,14 @@ constexpr platform::Color kCountdownColor{1.0f, 0.84f, 0.2f, 1};
 // Money to make and road to ride rise together: a rider who keeps their lives and delivers most
 // passengers clears the minimum; one who crashes away passengers and boosts falls short.
 const std::array<LevelSetting, 8> kLevels{{
-    {1, "oshodi_express", "level1", 3000, 220, "Collect NXXX to complete level"},
-    {2, "lagos_island", "level2", 3500, 250, "Collect NXXX to complete level"},
-    {3, "victoria_island", "level3", 4000, 280, "Collect NXXX to complete level"},
-    {4, "lekki", "level4", 4500, 310, "Collect NXXX to complete level"},
-    {5, "ikorodu", "level5", 5000, 340, "Collect NXXX to complete level"},
-    {6, "3rd_mainland", "level6", 5500, 370, "Collect NXXX to complete level"},
-    {7, "allen_avenue", "level7", 6000, 400, "Collect NXXX to complete level"},
-    {8, "magodo", "level8", 6500, 440, "Collect NXXX to complete level"},
+    {1, "Oshodi Express", "level1", 3000, 220, "Collect NXXX to complete level"},
+    {2, "Lagos Island", "level2", 3500, 250, "Collect NXXX to complete level"},
+    {3, "Victoria Island", "level3", 4000, 280, "Collect NXXX to complete level"},
+    {4, "Lekki", "level4", 4500, 310, "Collect NXXX to complete level"},
+    {5, "Ikorodu", "level5", 5000, 340, "Collect NXXX to complete level"},
+    {6, "3rd Mainland", "level6", 5500, 370, "Collect NXXX to complete level"},
+    {7, "Allen Avenue", "level7", 6000, 400, "Collect NXXX to complete level"},
+    {8, "Magodo", "level8", 6500, 440, "Collect NXXX to complete level"},
 }};
 
 std::string FrameName(const std::string& stem, int n) { return "Sprites/" + stem + "_" + std::to_string(n); }
@@ -180,7 +182,7 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     engine.loop = true;
     engine.volume = kEngineVolume;
     auto& riding = zarvo.AddComponent<platform::AudioSource>();
-    riding.clip = platform::Resources::LoadClip("riding");
+    riding.clip = platform::Resources::LoadClip("ride");
     riding.loop = true;
     auto& rider = zarvo.AddComponent<PlayerController>();
     rider.ground = &ground;
@@ -189,9 +191,10 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     rider.ching = platform::Resources::LoadClip("ching");
     zarvo.transform().SetPosition({0, rider.lanesPos[0], 0});
     follower.player = &zarvo;
+    if (platform::AppOptions::autoplay()) zarvo.AddComponent<AutoPilot>();
 
     // Where the rider's run ends depends on the view, so the finish line is placed by the rider.
-    MakeSprite(scene, "finishline", "UI/finishline", {0, rider.lanesPos[1], 0}, rider.depth[2] - 2);
+    MakeSprite(scene, "finishline", "Road/finishline", {0, rider.lanesPos[1], 0}, rider.depth[2] - 2);
 
     const float halfViewWidth = kLevelCameraSize * static_cast<float>(platform::Screen::width()) /
                                 static_cast<float>(platform::Screen::height());
@@ -203,7 +206,7 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
 
     Object& overlay = scene.CreateObject("overlay", &canvas);
     StretchToParent(overlay.AddComponent<platform::RectTransform>());
-    auto& shade = overlay.AddComponent<platform::Image>();
+    auto& shade = overlay.AddComponent<platform::UiImage>();
     shade.color = kOverlayColor;
     shade.raycastTarget = false;
     overlay.AddComponent<platform::CanvasGroup>().blocksRaycasts = false;
