@@ -38,6 +38,8 @@ TextureId TextureFor(Renderer& r, const TextImage& img) {
     return entry.texture;
 }
 
+// Ends the frame's use of text textures (the world pass, which runs only with a camera, and the
+// canvas pass share one frame count).
 void ReleaseUnused(Renderer& r) {
     auto& s = State();
     for (auto it = s.textures.begin(); it != s.textures.end();) {
@@ -48,6 +50,7 @@ void ReleaseUnused(Renderer& r) {
             ++it;
         }
     }
+    ++s.frame;
 }
 
 UvRect Flipped(UvRect uv, bool flipX, bool flipY) {
@@ -57,7 +60,6 @@ UvRect Flipped(UvRect uv, bool flipX, bool flipY) {
 }
 
 void DrawWorldTexts(Renderer& r) {
-    ++State().frame;
     for (const WorldText& t : Ui::WorldTexts()) {
         float hw = t.text->pixels.width / kWorldTextTexelsPerUnit / 2 * t.scale.x;
         float hh = t.text->pixels.height / kWorldTextTexelsPerUnit / 2 * t.scale.y;

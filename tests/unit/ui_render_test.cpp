@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/gfx/null_renderer.h"
+#include "platform/gfx/renderer.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_image.h"
+#include "ui_test_util.h"
+
+namespace platform {
+namespace {
+
+class UiRenderTest : public uitest::UiTest {
+protected:
+    void TearDown() override {
+        Ui::DetachRenderer();
+        UiTest::TearDown();
+    }
+    Label& MakeLabel(const std::string& text, float x, float y) {
+        Object& o = Widget("label " + text, x, y, 400, 100);
+        auto& l = o.AddComponent<Label>();
+        l.text = text;
+        l.fontSize = 60;
+        return l;
+    }
+};
+
+// Text is uploaded once per picture and the texture goes back once nothing shows it.
+TEST_F(UiRenderTest, LabelTexturesAreMadeOnceAndFreedWhenNoLongerDrawn) {
+    NullRenderer renderer;
+    Ui::AttachRenderer(renderer);
+    Label& a = MakeLabel("N100", 100, 100);
+    MakeLabel("GO!", 100, 300);
+    renderer.Render(scene());
+    std::size_t both = renderer.textureBytes();
+    EXPECT_GT(both, 0u);
+    EXPECT_EQ(renderer.lastFrame().quads, 2);
+    renderer.Render(scene());
+    EXPECT_EQ(renderer.textureBytes(), both);
+
+    a.object().SetActive(false);
+    renderer.Render(scene());
+    EXPECT_LT(renderer.textureBytes(), both);
+    EXPECT_EQ(renderer.lastFrame().quads, 1);
+    Ui::DetachRenderer();
+    EXPECT_EQ(renderer.textureBytes(), 0u);
+}
+
+// Through the offscreen GL renderer: pictures land where their rectangles say, with their
+// canvas group's alpha, and text shows its colour.
+TEST_F(UiRenderTest, WidgetsAreDrawnAtTheirScreenRectanglesWithGroupAlpha) {
+    WindowOptions options;
+    options.screenWidth = 1920;
+    options.screenHeight = 1080;
+    options.vsync = false;
+    auto renderer = CreateRenderer(DisplayKind::Offscreen, options);
+    if (!renderer) GTEST_SKIP() << "no offscreen GL here";
+    Ui::AttachRenderer(*renderer);
+    // Let go of the renderer's textures before it is freed, on every way out of the test.
+    struct Detach {
+        ~Detach() { Ui::DetachRenderer(); }
+    } detach;
+
+    Object& red = Widget("red", 100, 100, 200, 100);
+    red.AddComponent<UiImage>().color = {1, 0, 0, 1};
+    Object& panel = Widget("panel", 600, 100, 200, 100);
+    panel.AddComponent<CanvasGroup>().alpha = 0.5f;
+    panel.AddComponent<UiImage>().color = {0, 1, 0, 1};
+    Label& label = MakeLabel("IIIII", 1000, 500);
+    label.fontSize = 120;
+    label.color = {1, 1, 0, 1};
+
+    renderer->Render(scene());
+    Image shot;
+    ASSERT_TRUE(renderer->Capture(0, 0, 1920, 1080, shot));
+    // Capture rows run from the top; screen y from the bottom.
+    auto at = [&](int x, int y) { return shot.Pixel(x, 1080 - 1 - y); };
+    const std::uint8_t* inRed = at(200, 150);
+    EXPECT_GT(inRed[0], 240);
+    EXPECT_LT(inRed[1], 15);
+    const std::uint8_t* outside = at(200, 250);
+    EXPECT_LT(outside[0], 15);
+    const std::uint8_t* half = at(700, 150);
+    EXPECT_NEAR(half[1], 128, 12);
+    EXPECT_LT(half[0], 15);
+
+    int yellow = 0;
+    for (int y = 500; y < 600; ++y)
+        for (int x = 1000; x < 1400; ++x) {
+            const std::uint8_t* p = at(x, y);
+            if (p[0] > 230 && p[1] > 230 && p[2] < 30) ++yellow;
+        }
+    EXPECT_GT(yellow, 500);
+}
+
+}  // namespace
+}  // namespace platform
