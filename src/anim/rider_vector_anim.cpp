@@ -62,6 +62,8 @@ void RiderVectorAnim::Start() {
 }
 
 void RiderVectorAnim::FixedUpdate() {
+    // Without level parameters there is no finish line to race to.
+    if (worldLength <= 0) return;
     if (transform().position().x < worldBounds.x * static_cast<float>(worldLength)) return;
     changeSpeed(0, kStopSeconds);
     if (player) {

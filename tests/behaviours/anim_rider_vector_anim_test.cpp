@@ -151,5 +151,18 @@ TEST_F(RiderVectorAnimTest, StopsAtTheLineAndEndsThePlayersRunEveryStep) {
     EXPECT_GT(platform::Tween::Count(), 1);
 }
 
+TEST_F(RiderVectorAnimTest, WithoutLevelParametersThereIsNoLine) {
+    Load([this](platform::Scene& scene) {
+        rider_ = &scene.CreateObject("zarvo").AddComponent<FakeRider>();
+        platform::Object& dravik = scene.CreateObject("dravik");
+        dravik.AddComponent<platform::Rigidbody2D>().gravityScale = 0;
+        anim_ = &dravik.AddComponent<RiderVectorAnim>();
+    });
+    for (int i = 0; i < 5; ++i) Frame(kStep);
+    EXPECT_EQ(anim_->worldLength, 0);
+    EXPECT_FALSE(rider_->ended);
+    EXPECT_EQ(rider_->livesLost, 0);
+}
+
 }  // namespace
 }  // namespace zarvo::testing
