@@ -134,7 +134,8 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
     options.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     options.assetsDir = o.assets.empty() ? DefaultAssetsDir() : o.assets;
     options.vsync = !o.noVsync;
-    options.sound = true;
+    // A run that draws nothing plays nothing either: the null sound keeps the same state.
+    options.sound = !o.noRender;
     AppOptions::SetAutoplay(o.autoplay);
     AppOptions::SetNoRender(o.noRender);
 

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -21,6 +22,7 @@
 #include "platform/resources/resources.h"
 #include "platform/store/settings.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/text_cache.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -58,6 +60,9 @@ struct Engine::Impl {
     // Mirrors the clock's fixed-step accumulator, for drawing between steps.
     float stepAccumulator = 0;
     bool videoOpen = false;
+    // The window lost focus or the app went to the background.
+    bool suspended = false;
+    int sceneLoadedHook = -1;
 };
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {}
@@ -99,6 +104,13 @@ bool Engine::Init(const EngineOptions& options) {
         return false;
     }
     impl_->videoOpen = display != DisplayKind::None;
+    Ui::AttachRenderer(*impl_->renderer);
+    Audio::Init(!options.sound);
+    // A new scene starts with nothing to blend from and no press in progress.
+    impl_->sceneLoadedHook = Lifecycle::OnSceneLoaded([](Scene&) {
+        MotionSmoothing::Reset();
+        Ui::CancelPresses();
+    });
     initialised_ = true;
     return true;
 }
@@ -114,7 +126,6 @@ void Engine::Frame(float realSeconds) {
     Lifecycle::RunStarts();
 
     impl_->stepAccumulator += Time::deltaTime();
-    Scene& scene = SceneManager::ActiveScene();
     while (Lifecycle::TakeFixedStep()) {
         impl_->stepAccumulator -= Time::fixedDeltaTime;
         PhysicsWorld::BeginStep();
@@ -124,25 +135,44 @@ void Engine::Frame(float realSeconds) {
         MotionSmoothing::RecordStep(SceneManager::ActiveScene());
     }
     if (impl_->stepAccumulator < 0) impl_->stepAccumulator = 0;
-    (void)scene;
 
     Lifecycle::RunUpdates();
     Lifecycle::RunTimers(Time::deltaTime());
     Tween::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
+    Audio::Update(Time::unscaledDeltaTime());
 
     Ui::Layout();
     MotionSmoothing::SetBlend(impl_->stepAccumulator / Time::fixedDeltaTime);
     impl_->renderer->Render(SceneManager::ActiveScene());
     Lifecycle::RunEndOfFrame();
     impl_->renderer->Present();
-    if (Lifecycle::FinishFrame(), SceneManager::ApplyPendingLoad()) MotionSmoothing::Reset();
+    Lifecycle::FinishFrame();
 }
 
 void Engine::HandleEvents() {
     if (impl_->videoOpen) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit_ = true;
+            switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                Suspend(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Suspend(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Suspend(true);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    Suspend(false);
+                break;
+            default:
+                break;
+            }
             if (Window* w = impl_->renderer->window()) w->HandleEvent(e);
         }
     }
@@ -170,6 +200,16 @@ void Engine::HandleEvents() {
     }
 }
 
+void Engine::Suspend(bool away) {
+    if (away == impl_->suspended) return;
+    impl_->suspended = away;
+    // A player who leaves the game may never come back: keep what was written.
+    Audio::SetFocusPause(away);
+    if (away) Settings::Save();
+}
+
+Renderer& Engine::renderer() { return *impl_->renderer; }
+
 bool Engine::Screenshot(const std::string& path) {
     if (!impl_->renderer || !impl_->renderer->drawsPixels()) {
         Log::Error("screenshot: nothing is drawn in this run");
@@ -184,6 +224,10 @@ void Engine::Shutdown() {
     if (!initialised_) return;
     initialised_ = false;
     Settings::Save();
+    Lifecycle::RemoveHook(impl_->sceneLoadedHook);
+    Audio::Shutdown();
+    Ui::DetachRenderer();
+    TextCache::Shutdown();
     impl_->renderer.reset();
     Settings::Close();
     if (impl_->videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Renderer;
+
 /// How the engine draws: not at all, into a desktop window, or offscreen (no window, GL on EGL).
 enum class RendererKind { Null, GlWindow, GlHeadless };
 
@@ -47,7 +49,7 @@ public:
     /// and contacts, Update, timed calls and routines, tweens, render, end-of-frame routines,
     /// destroys and a requested scene load.
     void Frame(float realSeconds);
-    /// Frees the scene, saves and closes the store, closes sound and the window. Safe to repeat.
+    /// Saves and closes the store, closes sound and the window. Safe to repeat.
     void Shutdown();
 
     const EngineOptions& options() const { return options_; }
@@ -63,6 +65,9 @@ public:
     /// A tap whose count of quick successive taps is tapCount.
     void Tap(int tapCount);
 
+    /// The renderer made by Init (null, window or offscreen); valid until Shutdown.
+    Renderer& renderer();
+
     /// Writes the last drawn frame as PNG. False (and a logged error) with the null renderer.
     bool Screenshot(const std::string& path);
 
@@ -74,6 +79,8 @@ public:
 
 private:
     void HandleEvents();
+    /// The player left the game (focus lost, background) or came back: sound pauses, the store saves.
+    void Suspend(bool away);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     EngineOptions options_;

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/engine.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/describe.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/gfx/renderer.h"
+#include "platform/input/gestures.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/store/settings.h"
+#include "platform/tween/tween.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+// Writes down the moments of the frame it sees: its own entry points, a contact, a timed
+// call, a tween on each time, a routine at the end of the frame, and its destruction.
+class FrameWitness : public Cloneable<FrameWitness, Behaviour> {
+public:
+    bool destroyAtEnd = false;
+
+    void Start() override {
+        Calls().push_back("Start");
+        Invoke(&FrameWitness::Timed, 0.01f);
+        Tween::Value(&object(), 0, 1, 10).SetOnUpdate([](float) { Calls().push_back("Tween"); });
+        Tween::Value(&object(), 0, 1, 10).SetIgnoreTimeScale().SetOnUpdate([](float) { Calls().push_back("RealTween"); });
+        StartCoroutine(AtEndOfFrame());
+    }
+    void FixedUpdate() override { Calls().push_back("FixedUpdate"); }
+    void Update() override { Calls().push_back("Update"); }
+    void OnTriggerEnter2D(Collider2D&) override { Calls().push_back("Trigger"); }
+    void OnDestroy() override { Calls().push_back("OnDestroy"); }
+    void Timed() { Calls().push_back("Timed"); }
+
+    ZARVO_DESCRIBE(FrameWitness, destroyAtEnd)
+
+private:
+    Routine AtEndOfFrame() {
+        for (;;) {
+            co_await WaitForEndOfFrame{};
+            Calls().push_back("EndOfFrame");
+            if (destroyAtEnd) Destroy(object());
+        }
+    }
+};
+
+class AppEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        SceneManager::Reset();
+        PhysicsWorld::Reset();
+        Calls().clear();
+        SceneManager::Register("AppEngineWitness", [](Scene& scene) {
+            Object& wall = scene.CreateObject("wall");
+            wall.AddComponent<BoxCollider2D>().size = {4, 4};
+            Object& w = scene.CreateObject("witness");
+            auto& body = w.AddComponent<Rigidbody2D>();
+            body.gravityScale = 0;
+            w.AddComponent<BoxCollider2D>().isTrigger = true;
+            w.AddComponent<FrameWitness>();
+        });
+        SceneManager::Register("AppEngineEmpty", [](Scene&) {});
+        EngineOptions options;
+        options.renderer = RendererKind::Null;
+        ASSERT_TRUE(engine.Init(options));
+        engine.renderer().AddWorldPass([](Renderer&, Scene& s) {
+            if (s.name() == "AppEngineWitness") Calls().push_back("Render");
+        });
+        SceneManager::LoadScene("AppEngineWitness");
+        SceneManager::ApplyPendingLoad();
+    }
+    void TearDown() override {
+        Time::SetTimeScale(1);
+        engine.Shutdown();
+        SceneManager::Reset();
+        PhysicsWorld::Reset();
+        Gestures::Reset();
+    }
+    Engine engine;
+};
+
+// One frame of 0.025 s holds one fixed step: every moment happens once, in the frame order.
+TEST_F(AppEngine, OneFrameRunsEveryStepInOrder) {
+    engine.Frame(0.025f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Start", "FixedUpdate", "Trigger", "Update", "Timed", "Tween",
+                                                 "RealTween", "Render", "EndOfFrame"}));
+}
+
+// The fixed steps follow scaled time: none at time scale 0 (nor timed calls or scaled tweens),
+// three for 0.06 s; the unscaled tween and Update run every frame.
+TEST_F(AppEngine, FixedStepsFollowScaledTime) {
+    engine.Frame(0.001f);
+    Calls().clear();
+    Time::SetTimeScale(0);
+    engine.Frame(0.05f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Update", "RealTween", "Render", "EndOfFrame"}));
+
+    Calls().clear();
+    Time::SetTimeScale(1);
+    engine.Frame(0.06f);
+    const std::vector<std::string> expected{"FixedUpdate", "Trigger", "FixedUpdate", "FixedUpdate", "Update",
+                                            "Timed", "Tween", "RealTween", "Render", "EndOfFrame"};
+    EXPECT_EQ(Calls(), expected);
+}
+
+// A destroy asked for at the end of the frame happens in that frame's last step; a load asked
+// for during the frame replaces the scene after it.
+TEST_F(AppEngine, DestroysAndLoadsEndTheFrame) {
+    Find("witness")->GetComponent<FrameWitness>()->destroyAtEnd = true;
+    engine.Frame(0.025f);
+    ASSERT_GE(Calls().size(), 2u);
+    EXPECT_EQ(Calls()[Calls().size() - 2], "EndOfFrame");
+    EXPECT_EQ(Calls().back(), "OnDestroy");
+    EXPECT_EQ(Find("witness"), nullptr);
+
+    SceneManager::LoadScene("AppEngineEmpty");
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "AppEngineWitness");
+    engine.Frame(0.025f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "AppEngineEmpty");
+    EXPECT_EQ(Find("wall"), nullptr);
+}
+
+// Queued gestures reach their subscribers in the next frame's event step, before Start.
+TEST_F(AppEngine, QueuedGesturesArriveInTheEventStep) {
+    std::vector<Finger> swipes, taps;
+    Gestures::OnSwipe(this, [&](const Finger& f) {
+        swipes.push_back(f);
+        Calls().push_back("Swipe");
+    });
+    Gestures::OnTap(this, [&](const Finger& f) { taps.push_back(f); });
+    engine.Swipe({-200, 0});
+    engine.Tap(3);
+    EXPECT_TRUE(swipes.empty()) << "nothing arrives between frames";
+    engine.Frame(0.025f);
+    ASSERT_EQ(swipes.size(), 1u);
+    EXPECT_EQ(Calls().front(), "Swipe");
+    EXPECT_TRUE(swipes[0].isActive);
+    EXPECT_EQ(swipes[0].swipeScaledDelta, (Vec2{-200, 0}));
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0].tapCount, 3);
+    Gestures::RemoveSwipe(this);
+    Gestures::RemoveTap(this);
+}
+
+// The null renderer draws nothing, so there is no frame to write.
+TEST_F(AppEngine, NullRendererTakesNoScreenshot) {
+    engine.Frame(0.025f);
+    EXPECT_FALSE(engine.Screenshot(::testing::TempDir() + "/never.png"));
+}
+
+}  // namespace
+}  // namespace platform
