@@ -11,9 +11,10 @@ namespace platform {
 
 /// The SDL window (or offscreen surface) with its OpenGL ES context, owned by a GL renderer.
 /// The logical screen is letterboxed into the drawable area, centred, keeping its aspect.
+/// An offscreen window is hidden, as large as the logical screen, and ignores fullscreen keys.
 class Window {
 public:
-    explicit Window(const WindowOptions& options);
+    Window(const WindowOptions& options, bool offscreen);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

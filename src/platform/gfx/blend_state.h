@@ -1,0 +1,52 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+namespace platform {
+
+class Material;
+
+// Internal to gfx: how the blending shader's material properties become GL blend state.
+
+/// The shader name that draws a sprite twice with the blend passes of its material.
+inline constexpr const char* kBlendShaderName = "Custom/Blend";
+
+/// GL blend state; the default is premultiplied "over".
+struct GlBlend {
+    bool enabled = true;
+    GLenum opRgb = GL_FUNC_ADD;
+    GLenum opAlpha = GL_FUNC_ADD;
+    GLenum srcRgb = GL_ONE;
+    GLenum dstRgb = GL_ONE_MINUS_SRC_ALPHA;
+    GLenum srcAlpha = GL_ONE;
+    GLenum dstAlpha = GL_ONE_MINUS_SRC_ALPHA;
+    bool operator==(const GlBlend&) const = default;
+};
+
+/// What the blending shader hands the blender in a pass, so the pass fades with alpha.
+enum class SourceForm {
+    Premultiplied = 0,      // colour times alpha: additive, screen, multiply over (1 - source alpha), maximum
+    Straight = 1,           // the source factor is the source alpha: it fades by itself
+    StraightOverWhite = 2,  // minimum, and destination colour over zero: white is what keeps the backdrop
+};
+
+/// One pass of the blending shader, read from "_BlendOp<n>", "_BlendSrc<n>", "_BlendDst<n>",
+/// "_BlendSrcAlpha<n>", "_BlendDstAlpha<n>". Operation codes: 0 add, 1 subtract, 2 reverse
+/// subtract, 3 minimum, 4 maximum. Factor codes: 0 zero, 1 one, 2 destination colour,
+/// 3 source colour, 4 one minus destination colour, 5 source alpha, 6 one minus source
+/// colour, 7 destination alpha, 8 one minus destination alpha, 9 source alpha saturate,
+/// 10 one minus source alpha.
+struct BlendPass {
+    int op = 0, src = 5, dst = 10, srcAlpha = 5, dstAlpha = 10;
+    GlBlend gl;
+    SourceForm sourceForm = SourceForm::Straight;
+    /// Add, zero, one: the destination stays as it is, so the pass can be skipped.
+    bool IsNeutral() const;
+};
+
+/// Reads pass 1 or 2. A missing property takes the pass's default (pass 1: add, source alpha,
+/// one minus source alpha; pass 2: add, zero, one), missing alpha factors take the colour
+/// factors, and a code out of range is logged once and takes the default.
+BlendPass ReadBlendPass(const Material& material, int pass);
+
+}  // namespace platform

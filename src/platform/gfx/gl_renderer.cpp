@@ -1,0 +1,735 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/gfx/atlas.h"
+#include "platform/gfx/blend_state.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/draw_geometry.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/motion_smoothing.h"
+#include "platform/gfx/null_renderer.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/window.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec4 uXform;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPos * uXform.xy + uXform.zw, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+// Texels and vertex colours are premultiplied.
+constexpr const char* kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+// The two-pass blending shader: what each pass hands the blender is chosen on the CPU from
+// that pass's factors (see BlendPass::sourceForm).
+constexpr const char* kBlendFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uSourceForm;
+out vec4 fragColor;
+void main() {
+    vec4 p = texture(uTex, vUv) * vColor;
+    vec3 straight = p.a > 0.0 ? p.rgb / p.a : vec3(0.0);
+    if (uSourceForm == 0) {
+        fragColor = p;
+    } else if (uSourceForm == 1) {
+        fragColor = vec4(straight, p.a);
+    } else {
+        fragColor = vec4(mix(vec3(1.0), straight, p.a), p.a);
+    }
+}
+)";
+
+struct Vertex {
+    float x, y, u, v;
+    std::uint8_t r, g, b, a;
+};
+static_assert(sizeof(Vertex) == 20);
+
+enum class Space : std::uint8_t { World, Screen };
+enum class Program : std::uint8_t { Sprite, Blend };
+
+struct BatchKey {
+    GLuint texture = 0;
+    GlBlend blend;
+    Program program = Program::Sprite;
+    int sourceForm = 0;
+    Space space = Space::World;
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct Batch {
+    BatchKey key;
+    std::uint32_t first = 0;  // index of the first index
+    std::uint32_t count = 0;
+};
+
+struct GlTexture {
+    GLuint name = 0;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;
+};
+
+enum class ItemKind : std::uint8_t { Sprite, Mesh, Quad };
+
+struct Item {
+    int sortingOrder;
+    float z;
+    std::uint64_t order;
+    ItemKind kind;
+    std::uint32_t index;
+};
+
+struct WorldQuad {
+    TextureId texture;
+    Vec2 corners[4];
+    UvRect uv;
+    Color color;
+};
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Straight colour in, premultiplied bytes out.
+void Premultiplied(Color c, std::uint8_t out[4]) {
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    out[0] = ToByte(c.r * a);
+    out[1] = ToByte(c.g * a);
+    out[2] = ToByte(c.b * a);
+    out[3] = ToByte(a);
+}
+
+// Premultiplies in place; returns whether every texel is fully opaque.
+bool PremultiplyImage(std::vector<std::uint8_t>& rgba) {
+    bool opaque = true;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        opaque = false;
+        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
+    }
+    return opaque;
+}
+
+GLuint Compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("shader does not compile: ") + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("shader does not link: ") + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+Camera* MainCameraOf(Scene& scene) {
+    for (Object* o : scene.Objects()) {
+        if (o->destroyed() || !o->CompareTag("MainCamera") || !o->activeInHierarchy()) continue;
+        for (Camera* c : o->GetComponents<Camera>())
+            if (c->enabled()) return c;
+    }
+    return nullptr;
+}
+
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer(const WindowOptions& options, bool offscreen)
+        : window_(std::make_unique<Window>(options, offscreen)),
+          screenW_(window_->options().screenWidth),
+          screenH_(window_->options().screenHeight) {}
+
+    ~GlRenderer() override {
+        if (!started_) return;
+        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
+        glDeleteTextures(1, &white_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(1, &colour_);
+        glDeleteProgram(spriteProgram_.name);
+        glDeleteProgram(blendProgram_.name);
+    }
+
+    bool Start() {
+        if (!window_->ok()) return false;
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
+            Log::Error(std::string("OpenGL ES 3 is needed, the context is ") + (version ? version : "unknown"));
+            return false;
+        }
+        spriteProgram_ = MakeProgram(kSpriteFragment);
+        blendProgram_ = MakeProgram(kBlendFragment);
+        if (!spriteProgram_.name || !blendProgram_.name) return false;
+
+        // The frame is drawn at the logical size, then scaled into the window's letterbox, so a
+        // capture reads the same pixels in a window of any size and offscreen.
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenW_, screenH_);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("cannot make the frame buffer");
+            return false;
+        }
+
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, r)));
+
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        white_ = MakeGlTexture(white, 1, 1);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        lastPresent_ = SDL_GetPerformanceCounter();
+        started_ = true;
+        return true;
+    }
+
+    void Render(Scene& scene) override {
+        stats_ = {};
+        if (atlasGeneration_ != Atlas::Generation()) DropPages();
+        vertices_.clear();
+        indices_.clear();
+        batches_.clear();
+        items_.clear();
+        quads_.clear();
+        sprites_.clear();
+        meshes_.clear();
+
+        Camera* camera = MainCameraOf(scene);
+        Color clear = scene.background;
+        if (camera) {
+            clear = camera->backgroundColor;
+            const Vec3 c = MotionSmoothing::DrawPosition(camera->object());
+            const float halfH = camera->orthographicSize;
+            const float halfW = halfH * static_cast<float>(screenW_) / static_cast<float>(screenH_);
+            worldXform_[0] = 1 / halfW;
+            worldXform_[1] = 1 / halfH;
+            worldXform_[2] = -c.x / halfW;
+            worldXform_[3] = -c.y / halfH;
+            CollectRenderers(scene);
+            inWorldPass_ = true;
+            RunWorldPasses(scene);
+            inWorldPass_ = false;
+            std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+                if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                if (a.z != b.z) return a.z > b.z;
+                return a.order < b.order;
+            });
+            for (const Item& item : items_) EmitItem(item);
+        }
+        inCanvasPass_ = true;
+        RunCanvasPasses(scene);
+        inCanvasPass_ = false;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, screenW_, screenH_);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawBatches();
+        drawn_ = true;
+    }
+
+    void Present() override {
+        if (!started_) return;
+        if (window_->offscreen()) {
+            // Nobody sees an offscreen frame: finish it, so a frame's time is its drawing.
+            glFinish();
+        } else {
+            const ScreenRect box = window_->Letterbox();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glViewport(0, 0, window_->drawableWidth(), window_->drawableHeight());
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            const GLint x0 = static_cast<GLint>(box.x + 0.5f);
+            const GLint y0 = static_cast<GLint>(box.y + 0.5f);
+            const GLint x1 = static_cast<GLint>(box.x + box.width + 0.5f);
+            const GLint y1 = static_cast<GLint>(box.y + box.height + 0.5f);
+            const bool sameSize = x1 - x0 == screenW_ && y1 - y0 == screenH_;
+            glBlitFramebuffer(0, 0, screenW_, screenH_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
+                              sameSize ? GL_NEAREST : GL_LINEAR);
+            window_->Swap();
+            HoldFrameRate();
+        }
+    }
+
+    bool Capture(int x, int y, int width, int height, Image& out) override {
+        if (!drawn_) return false;
+        const int x0 = std::max(0, x), y0 = std::max(0, y);
+        const int x1 = std::min(screenW_, x + width), y1 = std::min(screenH_, y + height);
+        if (x1 <= x0 || y1 <= y0) return false;
+        const int w = x1 - x0, h = y1 - y0;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        out.Resize(w, h);
+        // GL rows run from the bottom; images from the top.
+        for (int row = 0; row < h; ++row)
+            std::memcpy(out.Pixel(0, h - 1 - row), rows.data() + static_cast<std::size_t>(row) * w * 4,
+                        static_cast<std::size_t>(w) * 4);
+        for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+        return true;
+    }
+
+    TextureId CreateTexture(const Image& image) override {
+        GlTexture t;
+        std::vector<std::uint8_t> pixels = image.rgba;
+        t.opaque = PremultiplyImage(pixels);
+        t.width = image.width;
+        t.height = image.height;
+        t.name = MakeGlTexture(pixels.data(), image.width, image.height);
+        const TextureId id = nextTexture_++;
+        textures_[id] = t;
+        return id;
+    }
+
+    void UpdateTexture(TextureId texture, const Image& image) override {
+        auto it = textures_.find(texture);
+        if (it == textures_.end()) return;
+        std::vector<std::uint8_t> pixels = image.rgba;
+        it->second.opaque = PremultiplyImage(pixels);
+        glBindTexture(GL_TEXTURE_2D, it->second.name);
+        if (image.width == it->second.width && image.height == it->second.height) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels.data());
+            it->second.width = image.width;
+            it->second.height = image.height;
+        }
+    }
+
+    void DestroyTexture(TextureId texture) override {
+        auto it = textures_.find(texture);
+        if (it == textures_.end()) return;
+        glDeleteTextures(1, &it->second.name);
+        textures_.erase(it);
+        for (TextureId& p : pages_)
+            if (p == texture) p = 0;
+    }
+
+    TextureId SpriteTexture(const Sprite& sprite) override { return PageTexture(sprite.page); }
+
+    void DrawQuad(TextureId texture, const ScreenRect& r, const UvRect& uv, Color color) override {
+        const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        DrawQuad(texture, corners, uv, color);
+    }
+
+    void DrawQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color) override {
+        if (!inCanvasPass_) {
+            Log::ErrorOnce("a screen quad was drawn outside a canvas pass");
+            return;
+        }
+        const GlTexture* t = Texture(texture);
+        if (texture && !t) return;
+        EmitQuad(DefaultKey(t, color, Space::Screen), corners, uv, color);
+    }
+
+    void DrawWorldQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color, int sortingOrder,
+                       float z, std::uint64_t order) override {
+        if (!inWorldPass_) {
+            Log::ErrorOnce("a world quad was drawn outside a world pass");
+            return;
+        }
+        WorldQuad q{texture, {corners[0], corners[1], corners[2], corners[3]}, uv, color};
+        items_.push_back({sortingOrder, z, order, ItemKind::Quad, static_cast<std::uint32_t>(quads_.size())});
+        quads_.push_back(q);
+    }
+
+    Window* window() override { return window_.get(); }
+    bool drawsPixels() const override { return true; }
+
+    std::size_t textureBytes() const override {
+        std::size_t total = 0;
+        for (const auto& [id, t] : textures_) total += static_cast<std::size_t>(t.width) * t.height * 4;
+        return total;
+    }
+
+private:
+    struct ProgramInfo {
+        GLuint name = 0;
+        GLint xform = -1;
+        GLint sourceForm = -1;
+    };
+
+    ProgramInfo MakeProgram(const char* fragment) {
+        ProgramInfo p;
+        p.name = Link(kVertexShader, fragment);
+        if (!p.name) return p;
+        p.xform = glGetUniformLocation(p.name, "uXform");
+        p.sourceForm = glGetUniformLocation(p.name, "uSourceForm");
+        glUseProgram(p.name);
+        glUniform1i(glGetUniformLocation(p.name, "uTex"), 0);
+        return p;
+    }
+
+    GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        boundTexture_ = name;
+        return name;
+    }
+
+    const GlTexture* Texture(TextureId id) const {
+        auto it = textures_.find(id);
+        return it == textures_.end() ? nullptr : &it->second;
+    }
+
+    TextureId PageTexture(int page) {
+        if (page < 0) return 0;
+        if (atlasGeneration_ != Atlas::Generation()) DropPages();
+        if (page >= static_cast<int>(pages_.size())) {
+            pages_.resize(page + 1, 0);
+            pageFailed_.resize(page + 1, false);
+        }
+        if (pages_[page] || pageFailed_[page]) return pages_[page];
+        const std::string path = Atlas::PagePath(page);
+        Image image;
+        if (path.empty() || !LoadImageFile(path, image)) {
+            pageFailed_[page] = true;
+            Log::ErrorOnce("cannot load atlas page " + std::to_string(page) + " (" + path + ")");
+            return 0;
+        }
+        pages_[page] = CreateTexture(image);
+        return pages_[page];
+    }
+
+    void DropPages() {
+        for (TextureId p : pages_)
+            if (p) DestroyTexture(p);
+        pages_.clear();
+        pageFailed_.clear();
+        atlasGeneration_ = Atlas::Generation();
+    }
+
+    void CollectRenderers(Scene& scene) {
+        for (Object* o : scene.Objects()) {
+            if (o->destroyed() || !o->activeInHierarchy()) continue;
+            for (const auto& c : o->components()) {
+                if (!c->enabled()) continue;
+                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
+                    if (!s->sprite) continue;
+                    items_.push_back({s->sortingOrder, o->transform().position().z, s->order(), ItemKind::Sprite,
+                                      static_cast<std::uint32_t>(sprites_.size())});
+                    sprites_.push_back(s);
+                } else if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) {
+                    if (!m->mesh || m->mesh->triangles.empty()) continue;
+                    items_.push_back({m->sortingOrder, o->transform().position().z, m->order(), ItemKind::Mesh,
+                                      static_cast<std::uint32_t>(meshes_.size())});
+                    meshes_.push_back(m);
+                }
+            }
+        }
+    }
+
+    BatchKey DefaultKey(const GlTexture* t, Color color, Space space) const {
+        BatchKey key;
+        key.texture = t ? t->name : white_;
+        key.space = space;
+        // Opaque texels at full alpha need no blending: the sky layer costs a plain copy.
+        key.blend.enabled = !((t ? t->opaque : true) && color.a >= 1);
+        return key;
+    }
+
+    // Keys for one draw: one for ordinary shaders, the two passes for the blending shader.
+    int KeysFor(const Material& material, const GlTexture* t, Color color, BatchKey keys[2]) const {
+        if (material.shader != kBlendShaderName) {
+            keys[0] = DefaultKey(t, color, Space::World);
+            return 1;
+        }
+        int n = 0;
+        for (int pass = 1; pass <= 2; ++pass) {
+            const BlendPass p = ReadBlendPass(material, pass);
+            if (pass == 2 && p.IsNeutral()) break;
+            BatchKey& key = keys[n++];
+            key.texture = t ? t->name : white_;
+            key.space = Space::World;
+            key.program = Program::Blend;
+            key.blend = p.gl;
+            key.sourceForm = static_cast<int>(p.sourceForm);
+        }
+        return n;
+    }
+
+    void EmitItem(const Item& item) {
+        switch (item.kind) {
+            case ItemKind::Sprite: EmitSprite(*sprites_[item.index]); break;
+            case ItemKind::Mesh: EmitMesh(*meshes_[item.index]); break;
+            case ItemKind::Quad: {
+                const WorldQuad& q = quads_[item.index];
+                const GlTexture* t = Texture(q.texture);
+                if (q.texture && !t) return;
+                EmitQuad(DefaultKey(t, q.color, Space::World), q.corners, q.uv, q.color);
+                break;
+            }
+        }
+    }
+
+    void EmitSprite(const SpriteRenderer& r) {
+        const Sprite& s = *r.sprite;
+        const GlTexture* t = Texture(PageTexture(s.page));
+        if (!t) return;
+        Affine2 a = WorldAffine(r.transform());
+        const Vec3 offset = MotionSmoothing::DrawOffset(r.object());
+        a.origin = a.origin + offset;
+        Vec2 local[4];
+        SpriteCorners(s, r.flipX, r.flipY, local);
+        Vec2 world[4];
+        for (int i = 0; i < 4; ++i) world[i] = a.Apply(local[i]);
+        const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+        const UvRect uv{s.x / tw, s.y / th, (s.x + s.w) / tw, (s.y + s.h) / th};
+        BatchKey keys[2];
+        const int n = KeysFor(r.sharedMaterial(), t, r.color, keys);
+        for (int i = 0; i < n; ++i) EmitQuad(keys[i], world, uv, r.color);
+    }
+
+    void EmitMesh(const MeshRenderer& r) {
+        const Mesh& mesh = *r.mesh;
+        if (!mesh.IsValid()) {
+            Log::ErrorOnce("mesh on \"" + r.object().name + "\" has triangles outside its vertices");
+            return;
+        }
+        const GlTexture* t = nullptr;
+        if (r.page >= 0) {
+            t = Texture(PageTexture(r.page));
+            if (!t) return;
+        }
+        Affine2 a = WorldAffine(r.transform());
+        a.origin = a.origin + MotionSmoothing::DrawOffset(r.object());
+        std::uint8_t colour[4];
+        Premultiplied(r.color, colour);
+        BatchKey keys[2];
+        const int n = KeysFor(r.sharedMaterial(), t, r.color, keys);
+        for (int k = 0; k < n; ++k) {
+            const auto base = static_cast<std::uint32_t>(vertices_.size());
+            for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+                const Vec2 p = a.Apply(mesh.vertices[i].xy());
+                const Vec2 uv = mesh.uv.empty() ? Vec2{} : mesh.uv[i];
+                vertices_.push_back({p.x, p.y, uv.x, uv.y, colour[0], colour[1], colour[2], colour[3]});
+            }
+            std::vector<std::uint32_t> idx;
+            idx.reserve(mesh.triangles.size());
+            for (int i : mesh.triangles) idx.push_back(base + static_cast<std::uint32_t>(i));
+            AppendIndices(keys[k], idx.data(), idx.size());
+            stats_.triangles += static_cast<int>(mesh.triangles.size() / 3);
+        }
+    }
+
+    void EmitQuad(const BatchKey& key, const Vec2 corners[4], const UvRect& uv, Color color) {
+        std::uint8_t c[4];
+        Premultiplied(color, c);
+        const auto base = static_cast<std::uint32_t>(vertices_.size());
+        const Vec2 uvs[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
+        for (int i = 0; i < 4; ++i)
+            vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, c[0], c[1], c[2], c[3]});
+        const std::uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        AppendIndices(key, idx, 6);
+        ++stats_.quads;
+        stats_.triangles += 2;
+    }
+
+    void AppendIndices(const BatchKey& key, const std::uint32_t* idx, std::size_t count) {
+        if (batches_.empty() || !(batches_.back().key == key))
+            batches_.push_back({key, static_cast<std::uint32_t>(indices_.size()), 0});
+        indices_.insert(indices_.end(), idx, idx + count);
+        batches_.back().count += static_cast<std::uint32_t>(count);
+    }
+
+    void ApplyBlend(const GlBlend& b) {
+        if (b.enabled) {
+            glEnable(GL_BLEND);
+            glBlendEquationSeparate(b.opRgb, b.opAlpha);
+            glBlendFuncSeparate(b.srcRgb, b.dstRgb, b.srcAlpha, b.dstAlpha);
+        } else {
+            glDisable(GL_BLEND);
+        }
+    }
+
+    void DrawBatches() {
+        if (batches_.empty()) return;
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        const float screenXform[4] = {2.0f / static_cast<float>(screenW_), 2.0f / static_cast<float>(screenH_), -1, -1};
+        const ProgramInfo* current = nullptr;
+        Space space = Space::World;
+        int sourceForm = -1;
+        bool first = true;
+        GlBlend blend;
+        for (const Batch& b : batches_) {
+            const ProgramInfo* p = b.key.program == Program::Blend ? &blendProgram_ : &spriteProgram_;
+            if (p != current || b.key.space != space) {
+                if (p != current) {
+                    glUseProgram(p->name);
+                    sourceForm = -1;
+                }
+                current = p;
+                space = b.key.space;
+                const float* x = space == Space::World ? worldXform_ : screenXform;
+                glUniform4f(p->xform, x[0], x[1], x[2], x[3]);
+            }
+            if (p == &blendProgram_ && b.key.sourceForm != sourceForm) {
+                sourceForm = b.key.sourceForm;
+                glUniform1i(p->sourceForm, sourceForm);
+            }
+            if (b.key.texture != boundTexture_) {
+                glBindTexture(GL_TEXTURE_2D, b.key.texture);
+                boundTexture_ = b.key.texture;
+            }
+            if (first || !(b.key.blend == blend)) {
+                ApplyBlend(b.key.blend);
+                blend = b.key.blend;
+                first = false;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t)));
+            ++stats_.drawCalls;
+        }
+    }
+
+    void HoldFrameRate() {
+        const int fps = Time::targetFrameRate();
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        if (fps > 0) {
+            const Uint64 due = lastPresent_ + freq / static_cast<Uint64>(fps);
+            Uint64 now = SDL_GetPerformanceCounter();
+            // Sleep in whole milliseconds, then wait out the last fraction.
+            while (now + freq / 1000 * 2 < due) {
+                SDL_Delay(1);
+                now = SDL_GetPerformanceCounter();
+            }
+            while (now < due) now = SDL_GetPerformanceCounter();
+            // A late frame does not make the next ones hurry.
+            lastPresent_ = now > due + freq / static_cast<Uint64>(fps) ? now : due;
+        } else {
+            lastPresent_ = SDL_GetPerformanceCounter();
+        }
+    }
+
+    std::unique_ptr<Window> window_;
+    int screenW_;
+    int screenH_;
+    bool started_ = false;
+    bool drawn_ = false;
+    bool inWorldPass_ = false;
+    bool inCanvasPass_ = false;
+
+    GLuint fbo_ = 0, colour_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    GLuint boundTexture_ = 0;
+    ProgramInfo spriteProgram_, blendProgram_;
+    float worldXform_[4] = {1, 1, 0, 0};
+    Uint64 lastPresent_ = 0;
+
+    std::unordered_map<TextureId, GlTexture> textures_;
+    TextureId nextTexture_ = 1;
+    std::vector<TextureId> pages_;
+    std::vector<bool> pageFailed_;
+    int atlasGeneration_ = -1;
+
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<Batch> batches_;
+    std::vector<Item> items_;
+    std::vector<WorldQuad> quads_;
+    std::vector<const SpriteRenderer*> sprites_;
+    std::vector<const MeshRenderer*> meshes_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateRenderer(DisplayKind kind, const WindowOptions& options) {
+    if (kind == DisplayKind::None) return std::make_unique<NullRenderer>();
+    auto gl = std::make_unique<GlRenderer>(options, kind == DisplayKind::Offscreen);
+    if (!gl->Start()) return nullptr;
+    return gl;
+}
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/motion_smoothing.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/resources/resources.h"
+
+namespace gfxtest {
+
+/// A small logical screen: with the camera's size 5 a world unit is 18 pixels.
+inline constexpr int kScreenW = 320;
+inline constexpr int kScreenH = 180;
+inline constexpr int kBlock = 16;  // texels of one solid block on the test page; also its ppu
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// The test page's solid blocks, left to right: name and colour. "Test/halves" is red on its
+/// left half and blue on its right, to see flips; "Test/glass" is white at half alpha.
+struct Block {
+    const char* name;
+    std::uint8_t r, g, b, a;
+};
+inline constexpr Block kBlocks[] = {
+    {"Test/white", 255, 255, 255, 255}, {"Test/red", 255, 0, 0, 255},   {"Test/green", 0, 255, 0, 255},
+    {"Test/blue", 0, 0, 255, 255},      {"Test/glass", 255, 255, 255, 128},
+};
+inline constexpr int kBlockCount = sizeof(kBlocks) / sizeof(kBlocks[0]);
+
+/// Writes the tiny atlas (one page, pivots at the centre, ppu 16) into a temp asset folder once.
+inline const std::string& TestAssetDir() {
+    static const std::string dir = [] {
+        auto path = std::filesystem::temp_directory_path() / ("zarvo-gfx-assets-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path / "atlas");
+        std::filesystem::create_directories(path / "fonts");
+        const int pageW = kBlock * (kBlockCount + 1), pageH = kBlock;
+        platform::Image page;
+        page.Resize(pageW, pageH);
+        for (int i = 0; i < kBlockCount; ++i)
+            for (int y = 0; y < kBlock; ++y)
+                for (int x = 0; x < kBlock; ++x) {
+                    std::uint8_t* p = page.Pixel(i * kBlock + x, y);
+                    p[0] = kBlocks[i].r, p[1] = kBlocks[i].g, p[2] = kBlocks[i].b, p[3] = kBlocks[i].a;
+                }
+        for (int y = 0; y < kBlock; ++y)
+            for (int x = 0; x < kBlock; ++x) {
+                std::uint8_t* p = page.Pixel(kBlockCount * kBlock + x, y);
+                const bool left = x < kBlock / 2;
+                p[0] = left ? 255 : 0, p[1] = 0, p[2] = left ? 0 : 255, p[3] = 255;
+            }
+        EXPECT_TRUE(platform::SavePng(page, (path / "atlas" / "page0.png").string()));
+        std::ofstream out(path / "atlas" / "manifest.json");
+        out << R"({"pages":[{"file":"page0.png","width":)" << pageW << R"(,"height":)" << pageH << R"(}],"sprites":[)";
+        // Regions are inset by one texel so linear filtering never reads the neighbour block.
+        auto entry = [&](const char* name, int index) {
+            out << R"({"name":")" << name << R"(","page":0,"x":)" << index * kBlock + 1 << R"(,"y":1,"w":)"
+                << kBlock - 2 << R"(,"h":)" << kBlock - 2 << R"(,"pivotX":0.5,"pivotY":0.5,"ppu":)" << kBlock - 2
+                << "}";
+        };
+        for (int i = 0; i < kBlockCount; ++i) {
+            entry(kBlocks[i].name, i);
+            out << ",";
+        }
+        entry("Test/halves", kBlockCount);
+        out << "]}";
+        out.close();
+        const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        std::error_code ignored;
+        std::filesystem::copy_file(font, path / "fonts" / "DejaVuSans-Bold.ttf",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        return path.string();
+    }();
+    return dir;
+}
+
+/// One offscreen GL renderer for a whole test program (SDL's offscreen driver, no X server).
+inline platform::Renderer* SharedRenderer() {
+    static std::unique_ptr<platform::Renderer> renderer = [] {
+        platform::Screen::Configure(kScreenW, kScreenH, 1);
+        platform::WindowOptions options;
+        options.screenWidth = kScreenW;
+        options.screenHeight = kScreenH;
+        options.vsync = false;
+        return platform::CreateRenderer(platform::DisplayKind::Offscreen, options);
+    }();
+    return renderer.get();
+}
+
+/// A sprite of the test page on a new object at a world position, uniformly scaled.
+inline platform::SpriteRenderer& AddSprite(platform::Scene& scene, const char* name, const char* sprite,
+                                           platform::Vec3 position, float scale, int order,
+                                           platform::Object* parent = nullptr) {
+    platform::Object& o = scene.CreateObject(name, parent);
+    o.transform().SetPosition(position);
+    o.transform().SetLocalScale({scale, scale, 1});
+    auto& r = o.AddComponent<platform::SpriteRenderer>();
+    r.sprite = platform::Resources::LoadSprite(sprite);
+    EXPECT_NE(r.sprite, nullptr) << sprite;
+    r.sortingOrder = order;
+    return r;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Log::SetEcho(false);
+        platform::Screen::Configure(kScreenW, kScreenH, 1);
+        platform::SceneManager::Reset();
+        platform::MotionSmoothing::Reset();
+        platform::Resources::SetAssetDir(TestAssetDir());
+        renderer = SharedRenderer();
+        ASSERT_NE(renderer, nullptr) << "the offscreen GL renderer did not start";
+    }
+    void TearDown() override { platform::SceneManager::Reset(); }
+
+    /// Builds and loads a scene with a main camera at (0, 0, -10) of size 5 over black.
+    platform::Scene& Load(const std::function<void(platform::Scene&)>& build) {
+        static int count = 0;
+        const std::string name = "GfxTest" + std::to_string(++count);
+        platform::SceneManager::Register(name, [build](platform::Scene& scene) {
+            platform::Object& cam = scene.CreateObject("Main Camera");
+            cam.tag = "MainCamera";
+            cam.transform().SetPosition({0, 0, -10});
+            cam.AddComponent<platform::Camera>().backgroundColor = {0, 0, 0, 1};
+            build(scene);
+        });
+        platform::SceneManager::LoadScene(name);
+        platform::SceneManager::ApplyPendingLoad();
+        return platform::SceneManager::ActiveScene();
+    }
+
+    /// Draws the active scene and reads the whole frame.
+    platform::Image Draw() {
+        renderer->Render(platform::SceneManager::ActiveScene());
+        platform::Image frame;
+        EXPECT_TRUE(renderer->Capture(0, 0, kScreenW, kScreenH, frame));
+        return frame;
+    }
+
+    /// The colour drawn at a world point (through the main camera).
+    static Rgb At(const platform::Image& frame, platform::Vec2 world) {
+        const platform::Vec3 s = platform::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
+        return AtPixel(frame, static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    /// The colour at a screen pixel counted from the bottom-left.
+    static Rgb AtPixel(const platform::Image& frame, int x, int y) {
+        const std::uint8_t* p = frame.Pixel(x, frame.height - 1 - y);
+        return {p[0], p[1], p[2]};
+    }
+
+    platform::Renderer* renderer = nullptr;
+};
+
+/// Within a couple of steps of 8-bit rounding.
+inline ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 2) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b
+                                         << "), expected (" << expected.r << ", " << expected.g << ", "
+                                         << expected.b << ")";
+}
+
+}  // namespace gfxtest

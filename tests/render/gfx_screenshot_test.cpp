@@ -1,0 +1,223 @@
+#include <filesystem>
+#include <memory>
+
+#include "gfx_render_fixture.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/sprite.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+
+namespace gfxtest {
+namespace {
+
+using platform::Object;
+using platform::Scene;
+using platform::Vec2;
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kWhite{255, 255, 255};
+
+// Three sorting orders made in the reverse of their drawing order, ties broken by depth and by
+// creation, and renderers that must not show.
+void BuildLayers(Scene& scene) {
+    AddSprite(scene, "blue", "Test/blue", {1.5f, 0, 0}, 2, 2);
+    AddSprite(scene, "green", "Test/green", {0, 0, 0}, 4, 1);
+    AddSprite(scene, "red", "Test/red", {-2, 0, 0}, 6, 0);
+    // Same order: the nearer (smaller z) is in front though made first.
+    AddSprite(scene, "nearRed", "Test/red", {-7, 3, 0}, 1, 5);
+    AddSprite(scene, "farWhite", "Test/white", {-7, 3, 1}, 1.6f, 5);
+    // Same order and depth: the later made is in front.
+    AddSprite(scene, "earlyGreen", "Test/green", {7, 3, 0}, 1.6f, 5);
+    AddSprite(scene, "lateBlue", "Test/blue", {7, 3, 0}, 1, 5);
+    AddSprite(scene, "hidden", "Test/red", {7, -3, 0}, 1.5f, 9).SetEnabled(false);
+    Object& off = scene.CreateObject("offParent");
+    AddSprite(scene, "underOff", "Test/red", {-7, -3, 0}, 1.5f, 9, &off);
+    off.SetActive(false);
+}
+
+TEST_F(RenderTest, SortingOrderThenDepthThenCreationDecideWhatIsInFront) {
+    Load(BuildLayers);
+    const platform::Image frame = Draw();
+    struct Case {
+        const char* where;
+        Vec2 world;
+        Rgb expected;
+    } cases[] = {
+        {"red alone", {-4, 0}, kRed},
+        {"green over red", {-1, 0}, kGreen},
+        {"blue over green and red", {1, 0}, kBlue},
+        {"blue alone beyond green", {2.3f, 0}, kBlue},
+        {"red below green", {-1, -2.5f}, kRed},
+        {"nothing", {5, -4}, kBlack},
+        {"nearer red over farther white", {-7, 3}, kRed},
+        {"farther white around it", {-7.7f, 3}, kWhite},
+        {"later blue over earlier green", {7, 3}, kBlue},
+        {"earlier green around it", {7.7f, 3}, kGreen},
+        {"disabled renderer", {7, -3}, kBlack},
+        {"inactive parent", {-7, -3}, kBlack},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Near(At(frame, c.world), c.expected)) << c.where;
+}
+
+TEST_F(RenderTest, TintRotationScalePivotAndFlipPlaceTexels) {
+    Load([](Scene& scene) {
+        // White tinted to half-alpha blue over red: (0.5, 0, 0.5).
+        AddSprite(scene, "base", "Test/red", {-5, 0, 0}, 3, 0);
+        AddSprite(scene, "tint", "Test/white", {-5, 0, 0}, 1, 1).color = {0, 0, 1, 0.5f};
+        // A sprite at half alpha of its texels (glass) over green: half white, half green.
+        AddSprite(scene, "base2", "Test/green", {-1, 0, 0}, 3, 0);
+        AddSprite(scene, "glass", "Test/glass", {-1, 0, 0}, 1, 1);
+        // Red left, blue right; flipped it reads blue left, red right.
+        AddSprite(scene, "plain", "Test/halves", {3, 2, 0}, 2, 0);
+        AddSprite(scene, "flipped", "Test/halves", {3, -2, 0}, 2, 0).flipX = true;
+        // Rotated a quarter turn counter-clockwise, the red half points down.
+        auto& turned = AddSprite(scene, "turned", "Test/halves", {7, 0, 0}, 2, 0);
+        turned.transform().SetRotation(90);
+        // Wide scale stretches about the centre pivot.
+        AddSprite(scene, "wide", "Test/white", {0, 4, 0}, 1, 0).transform().SetLocalScale({6, 0.5f, 1});
+    });
+    const platform::Image frame = Draw();
+    struct Case {
+        const char* where;
+        Vec2 world;
+        Rgb expected;
+    } cases[] = {
+        {"half blue over red", {-5, 0}, {128, 0, 128}},
+        {"half white over green", {-1, 0}, {128, 255, 128}},
+        {"plain left half", {2.5f, 2}, kRed},
+        {"plain right half", {3.5f, 2}, kBlue},
+        {"flipped left half", {2.5f, -2}, kBlue},
+        {"flipped right half", {3.5f, -2}, kRed},
+        {"turned top", {7, 0.5f}, kBlue},
+        {"turned bottom", {7, -0.5f}, kRed},
+        {"wide left end", {-2.8f, 4}, kWhite},
+        {"wide right end", {2.8f, 4}, kWhite},
+        {"above the wide bar", {0, 4.4f}, kBlack},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Near(At(frame, c.world), c.expected, 3)) << c.where;
+}
+
+TEST_F(RenderTest, MeshFromTheAtlasIsDrawnWithItsTriangles) {
+    Load([](Scene& scene) {
+        const platform::Sprite* halves = platform::Resources::LoadSprite("Test/halves");
+        ASSERT_NE(halves, nullptr);
+        Object& o = scene.CreateObject("mesh");
+        o.transform().SetLocalScale({4, 4, 1});
+        auto& r = o.AddComponent<platform::MeshRenderer>();
+        auto mesh = std::make_shared<platform::Mesh>();
+        for (Vec2 v : halves->vertices()) mesh->vertices.push_back({v.x, v.y, 0});
+        for (auto i : halves->triangles()) mesh->triangles.push_back(i);
+        mesh->uv = halves->uv();
+        // Only the first triangle (bottom-left, bottom-right, top-right): the top-left stays empty.
+        mesh->triangles.resize(3);
+        r.mesh = mesh;
+        r.page = halves->page;
+    });
+    const platform::Image frame = Draw();
+    EXPECT_TRUE(Near(At(frame, {-1.5f, -1.8f}), kRed));
+    EXPECT_TRUE(Near(At(frame, {1.8f, 1.5f}), kBlue));
+    EXPECT_TRUE(Near(At(frame, {-1.5f, 1.5f}), kBlack)) << "outside the one triangle";
+    EXPECT_EQ(renderer->lastFrame().triangles, 1);
+}
+
+TEST_F(RenderTest, CanvasLabelIsDrawnOverTheWorld) {
+    Load([](Scene& scene) {
+        AddSprite(scene, "floor", "Test/blue", {0, 0, 0}, 20, 50);
+        Object& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<platform::Canvas>();
+        Object& text = scene.CreateObject("Title", &canvas);
+        auto& rect = text.AddComponent<platform::RectTransform>();
+        rect.sizeDelta = {300, 60};
+        auto& label = text.AddComponent<platform::Label>();
+        label.text = "ZARVO";
+        label.fontSize = 48;
+        label.color = {1, 1, 0, 1};
+    });
+    platform::Ui::AttachRenderer(*renderer);
+    platform::Ui::Layout();
+    const platform::Image frame = Draw();
+    platform::Ui::DetachRenderer();
+    int yellow = 0, other = 0;
+    for (int y = 0; y < kScreenH; ++y)
+        for (int x = 0; x < kScreenW; ++x) {
+            const Rgb c = AtPixel(frame, x, y);
+            const bool inLine = y > kScreenH / 2 - 30 && y < kScreenH / 2 + 30;
+            if (c.r > 200 && c.g > 200 && c.b < 80) (inLine ? yellow : other)++;
+        }
+    EXPECT_GT(yellow, 200) << "the label's letters cover the middle line";
+    EXPECT_EQ(other, 0) << "nothing yellow away from the label";
+    EXPECT_TRUE(Near(AtPixel(frame, 5, 5), kBlue)) << "the world is still drawn under the canvas";
+}
+
+TEST_F(RenderTest, CaptureReadsARectangleThatSurvivesPng) {
+    Load([](Scene& scene) {
+        AddSprite(scene, "red", "Test/red", {-4, 0, 0}, 2, 0);
+        AddSprite(scene, "blue", "Test/blue", {4, 0, 0}, 2, 0);
+    });
+    Draw();
+    // The left 160 columns, bottom 90 rows: red at world (-4, -0.5) is in it, blue is not.
+    platform::Image part;
+    ASSERT_TRUE(renderer->Capture(0, 0, kScreenW / 2, kScreenH / 2, part));
+    ASSERT_EQ(part.width, kScreenW / 2);
+    ASSERT_EQ(part.height, kScreenH / 2);
+    const platform::Vec3 red = platform::Camera::main()->WorldToScreenPoint({-4, -0.5f, 0});
+    EXPECT_TRUE(Near(AtPixel(part, static_cast<int>(red.x), static_cast<int>(red.y)), kRed));
+    EXPECT_EQ(part.Pixel(0, 0)[3], 255) << "captures are opaque";
+
+    const std::string path = (std::filesystem::temp_directory_path() / "zarvo-gfx-capture.png").string();
+    ASSERT_TRUE(platform::SavePng(part, path));
+    platform::Image back;
+    ASSERT_TRUE(platform::LoadImageFile(path, back));
+    EXPECT_EQ(back.width, part.width);
+    EXPECT_EQ(back.height, part.height);
+    EXPECT_EQ(back.rgba, part.rgba);
+    std::filesystem::remove(path);
+
+    platform::Image none;
+    EXPECT_FALSE(renderer->Capture(kScreenW, 0, 10, 10, none)) << "a rectangle off the screen reads nothing";
+}
+
+TEST_F(RenderTest, ObjectsMovedByStepsAreDrawnBetweenTheLastTwo) {
+    Scene& scene = Load([](Scene& s) { AddSprite(s, "mover", "Test/red", {0, 0, 0}, 1, 0); });
+    Object* mover = scene.Find("mover");
+    platform::MotionSmoothing::RecordStep(scene);
+    mover->transform().SetPosition({1, 0, 0});
+    platform::MotionSmoothing::RecordStep(scene);
+    // A quarter into the next step the sprite is drawn at x 0.25 (a 1-unit sprite: 0.75 .. -0.25).
+    platform::MotionSmoothing::SetBlend(0.25f);
+    platform::Image frame = Draw();
+    EXPECT_TRUE(Near(At(frame, {-0.2f, 0}), kRed));
+    EXPECT_TRUE(Near(At(frame, {0.85f, 0}), kBlack));
+    EXPECT_EQ(mover->transform().position().x, 1) << "logic still sees the stepped position";
+    platform::MotionSmoothing::SetBlend(1);
+    frame = Draw();
+    EXPECT_TRUE(Near(At(frame, {-0.2f, 0}), kBlack));
+    EXPECT_TRUE(Near(At(frame, {1.4f, 0}), kRed));
+}
+
+TEST(NullRendererTest, RunsPassesButReadsNothing) {
+    auto renderer = platform::CreateRenderer(platform::DisplayKind::None, {});
+    ASSERT_NE(renderer, nullptr);
+    int world = 0, canvas = 0;
+    renderer->AddWorldPass([&](platform::Renderer&, Scene&) { ++world; });
+    renderer->AddCanvasPass([&](platform::Renderer& r, Scene&) {
+        ++canvas;
+        r.DrawQuad(0, platform::ScreenRect{0, 0, 10, 10}, {}, {});
+    });
+    Scene scene("null");
+    renderer->Render(scene);
+    EXPECT_EQ(world, 1);
+    EXPECT_EQ(canvas, 1);
+    EXPECT_EQ(renderer->lastFrame().quads, 1);
+    platform::Image image;
+    EXPECT_FALSE(renderer->Capture(0, 0, 10, 10, image));
+    EXPECT_FALSE(renderer->drawsPixels());
+}
+
+}  // namespace
+}  // namespace gfxtest
