@@ -61,6 +61,19 @@ TEST_F(UiButtonTest, TurningInteractableOffBetweenPressAndReleaseStopsTheClick) 
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(UiButtonTest, AButtonShowsWhenItIsHeldAndWhenItIsNotInteractable) {
+    Button& b = MakeButton("Play", 100, 100, 200, 80);
+    b.object().GetComponent<UiImage>()->color = {1, 1, 1, 1};
+    auto colour = [] { return Ui::Quads().at(0).color; };
+    EXPECT_FLOAT_EQ(colour().r, 1);
+    Ui::PointerDown(1, {150, 120});
+    EXPECT_FLOAT_EQ(colour().r, b.pressedTint.r);
+    Ui::PointerUp(1, {150, 120});
+    EXPECT_FLOAT_EQ(colour().r, 1);
+    b.interactable = false;
+    EXPECT_FLOAT_EQ(colour().a, b.disabledTint.a);
+}
+
 TEST_F(UiButtonTest, CanvasGroupsGateClicksAndPresses) {
     MakeButton("Below", 0, 0, 1920, 1080);
     Object& panel = Widget("Panel", 100, 100, 400, 200);

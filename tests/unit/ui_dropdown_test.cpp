@@ -86,6 +86,19 @@ TEST_F(UiDropdownTest, ChoosingTheSameOptionClosesTheListWithoutAnEvent) {
     EXPECT_FALSE(dropdown->IsExpanded());
 }
 
+TEST_F(UiDropdownTest, TheListOpensBelowTheDropdownOrAboveWhenThereIsNoRoomBelow) {
+    Ui::Click("Difficulty");
+    auto below = Find("Dropdown List")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(below.y + below.height, 700);
+    Tap(ItemCentre(0));
+    coretest::Frame();
+
+    dropdown->object().GetComponent<RectTransform>()->anchoredPosition.y = 40;
+    Ui::Click("Difficulty");
+    auto above = Find("Dropdown List")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(above.y, 100);
+}
+
 TEST_F(UiDropdownTest, ANonInteractableDropdownDoesNotOpen) {
     dropdown->interactable = false;
     Ui::Click("Difficulty");

@@ -97,11 +97,14 @@ void Dropdown::Show() {
 
     Object& list = scene.CreateObject("Dropdown List", &object());
     auto& listRect = list.AddComponent<RectTransform>();
-    listRect.anchorMin = {0, 0};
-    listRect.anchorMax = {1, 0};
-    listRect.pivot = {0.5f, 1};
     float rows = static_cast<float>(options.size());
-    listRect.sizeDelta = {0, rows * itemHeight + (rows + 1) * kItemGap};
+    float listHeight = rows * itemHeight + (rows + 1) * kItemGap;
+    // The list hangs below the dropdown, or stands above it when there is no room below.
+    bool above = frame.origin.y - listHeight * frame.scale.y < 0;
+    listRect.anchorMin = {0, above ? 1.0f : 0.0f};
+    listRect.anchorMax = {1, above ? 1.0f : 0.0f};
+    listRect.pivot = {0.5f, above ? 0.0f : 1.0f};
+    listRect.sizeDelta = {0, listHeight};
     auto& listCanvas = list.AddComponent<Canvas>();
     listCanvas.overrideSorting = true;
     listCanvas.sortingOrder = kListSortingOrder;

@@ -51,6 +51,23 @@ Color Faded(Color c, float alpha) {
     return c;
 }
 
+Color Tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+
+bool IsHeld(const Selectable& sel) {
+    for (const auto& [finger, press] : Presses())
+        if (press.target == &sel && press.objectId == sel.object().id()) return true;
+    return false;
+}
+
+// How a button shows its state on its own picture.
+Color StateColor(const Object& obj, Color c) {
+    auto* sel = obj.GetComponent<Selectable>();
+    if (!sel || !sel->enabled()) return c;
+    if (!sel->IsInteractable()) return Tinted(c, sel->disabledTint);
+    if (IsHeld(*sel)) return Tinted(c, sel->pressedTint);
+    return c;
+}
+
 RectTransform::Rect FitAspect(RectTransform::Rect r, const Sprite& s) {
     if (s.w <= 0 || s.h <= 0 || r.width <= 0 || r.height <= 0) return r;
     float aspect = s.w / s.h;
@@ -100,7 +117,7 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
         e.hittable = image->raycastTarget && blocks;
         e.quad.rect = image->preserveAspect && image->sprite ? FitAspect(rect, *image->sprite) : rect;
         e.quad.sprite = image->sprite;
-        e.quad.color = Faded(image->color, alpha);
+        e.quad.color = Faded(StateColor(obj, image->color), alpha);
         e.quad.flipX = flipX;
         e.quad.flipY = flipY;
         graphicHit = e.hittable;
