@@ -25,7 +25,9 @@ protected:
             .AddFile(path)
             .SetSubject("Mr Zarvo HD")
             .SetText("Check this out!")
-            .SetCallback([this](ShareResult r, const std::string& app) { answers.push_back({r, app}); })
+            .SetCallback([this](ShareResult r, const std::string& app) {
+                answers.push_back({r, app});
+            })
             .Share();
     }
     std::vector<fs::path> FilesIn(const fs::path& folder) {
@@ -114,7 +116,10 @@ TEST_F(ServicesShareTest, AnAnswerThatSharesAgainIsAnsweredOnTheFrameAfter) {
         .AddFile(picture.string())
         .SetCallback([&](ShareResult, const std::string&) {
             ++calls;
-            ShareSheet().AddFile(picture.string()).SetCallback([&](ShareResult, const std::string&) { ++calls; }).Share();
+            ShareSheet()
+                .AddFile(picture.string())
+                .SetCallback([&](ShareResult, const std::string&) { ++calls; })
+                .Share();
         })
         .Share();
     Services::Update();

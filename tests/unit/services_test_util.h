@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ui_test_util.h"
 #include "platform/services/games_service.h"
 #include "platform/services/services.h"
 #include "platform/services/share_sheet.h"
+#include "ui_test_util.h"
 
 namespace servicestest {
 

@@ -21,7 +21,9 @@ protected:
             {"idle", 1, true, {AnimTrack::Scale({{{0, 0}}})}},
             {"open", 1, false, {AnimTrack::Scale({{{0, 0}, {1, 10}}})}},
             {"opened", 1, true, {AnimTrack::Scale({{{0, 10}}})}},
-            {"close", 1.5f, false,
+            {"close",
+             1.5f,
+             false,
              {AnimTrack::Scale({{{0, 10}, {1.5f, 0}}}),
               AnimTrack::Custom({{{0, 0}, {1.5f, 3}}}, [this](Object&, float v) { custom.push_back(v); })}},
         };
@@ -60,7 +62,10 @@ TEST_F(UiAnimatorTest, AStateDrivesItsPropertyOverTimeAndLeadsOnWhenDone) {
     struct {
         float step, scale;
         const char* state;
-    } const steps[] = {{0.25f, 2.5f, "open"}, {0.25f, 5, "open"}, {0.25f, 7.5f, "open"}, {0.3f, 10, "opened"},
+    } const steps[] = {{0.25f, 2.5f, "open"},
+                       {0.25f, 5, "open"},
+                       {0.25f, 7.5f, "open"},
+                       {0.3f, 10, "opened"},
                        {0.2f, 10, "opened"}};
     for (const auto& s : steps) {
         Step(a, s.step);

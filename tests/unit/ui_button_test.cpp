@@ -13,7 +13,8 @@ namespace {
 
 class UiButtonTest : public uitest::UiTest {
 protected:
-    Button& MakeButton(const std::string& name, float x, float y, float w, float h, Object* parent = nullptr) {
+    Button& MakeButton(const std::string& name, float x, float y, float w, float h,
+                       Object* parent = nullptr) {
         Object& o = Widget(name, x, y, w, h, parent);
         o.AddComponent<UiImage>();
         auto& b = o.AddComponent<Button>();

@@ -123,7 +123,9 @@ void GamesService::Authenticate(Done callback) {
     if (callback) Services::Post([callback, ok] { callback(ok); });
 }
 
-const GamesService::LocalUser& GamesService::localUser() { return S().user; }
+const GamesService::LocalUser& GamesService::localUser() {
+    return S().user;
+}
 
 void GamesService::ReportScore(std::int64_t score, const std::string& leaderboardId, Done callback) {
     bool ok = SignIn() && StoreScore(score, leaderboardId);
@@ -168,7 +170,9 @@ std::string GamesService::DatabasePath() {
     return Services::DataDir() + "/leaderboard.db";
 }
 
-void GamesService::SetAvailable(bool available) { S().available = available; }
+void GamesService::SetAvailable(bool available) {
+    S().available = available;
+}
 
 void GamesService::Reset() {
     CloseLeaderboardStore();

@@ -38,8 +38,8 @@ RectTransform& Place(Object& obj, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Ve
     return rt;
 }
 
-void Text(Scene& scene, Object& parent, const std::string& name, const std::string& text, float y, float height,
-          float size, Color color, TextAlignment alignment, float x, float width) {
+void Text(Scene& scene, Object& parent, const std::string& name, const std::string& text, float y,
+          float height, float size, Color color, TextAlignment alignment, float x, float width) {
     Object& o = scene.CreateObject(name, &parent);
     Place(o, {0, 1}, {0, 1}, {0, 1}, {x, y}, {width, height});
     auto& label = o.AddComponent<Label>();
@@ -53,7 +53,8 @@ void Text(Scene& scene, Object& parent, const std::string& name, const std::stri
 
 Object* LeaderboardOverlay::Find() {
     for (Object* o : SceneManager::ActiveScene().RootObjects())
-        if (auto* overlay = o->GetComponent<LeaderboardOverlay>(); overlay && !overlay->closing_ && o->name == kOverlayName)
+        if (auto* overlay = o->GetComponent<LeaderboardOverlay>();
+            overlay && !overlay->closing_ && o->name == kOverlayName)
             return o;
     return nullptr;
 }
@@ -77,8 +78,8 @@ void LeaderboardOverlay::Show(const std::vector<GamesService::Entry>& rows, cons
     Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, panelHeight});
     panel.AddComponent<UiImage>().color = kPanel;
 
-    Text(scene, panel, "Title", "Leaderboard", 0, kHeaderHeight, kTitleFontSize, kText, TextAlignment::Center, 0,
-         kPanelWidth);
+    Text(scene, panel, "Title", "Leaderboard", 0, kHeaderHeight, kTitleFontSize, kText, TextAlignment::Center,
+         0, kPanelWidth);
     if (rows.empty())
         Text(scene, panel, "Empty", "No scores yet", -kHeaderHeight, kRowHeight, kRowFontSize, kText,
              TextAlignment::Center, 0, kPanelWidth);
@@ -87,13 +88,15 @@ void LeaderboardOverlay::Show(const std::vector<GamesService::Entry>& rows, cons
         float y = -kHeaderHeight - static_cast<float>(i) * kRowHeight;
         Color c = r.userId == ownUserId ? kOwnRow : kText;
         std::string n = std::to_string(r.rank);
-        Text(scene, panel, "Rank " + n, n + ".", y, kRowHeight, kRowFontSize, c, TextAlignment::Right, 40, 90);
-        Text(scene, panel, "Name " + n, r.userName, y, kRowHeight, kRowFontSize, c, TextAlignment::Left, 170, 480);
+        Text(scene, panel, "Rank " + n, n + ".", y, kRowHeight, kRowFontSize, c, TextAlignment::Right, 40,
+             90);
+        Text(scene, panel, "Name " + n, r.userName, y, kRowHeight, kRowFontSize, c, TextAlignment::Left, 170,
+             480);
         Text(scene, panel, "Score " + n, std::to_string(r.score), y, kRowHeight, kRowFontSize, c,
              TextAlignment::Right, 650, 310);
     }
-    Text(scene, panel, "Hint", "Click or press Escape to close", -(panelHeight - kFooterHeight), kFooterHeight,
-         kHintFontSize, kHint, TextAlignment::Center, 0, kPanelWidth);
+    Text(scene, panel, "Hint", "Click or press Escape to close", -(panelHeight - kFooterHeight),
+         kFooterHeight, kHintFontSize, kHint, TextAlignment::Center, 0, kPanelWidth);
 }
 
 void LeaderboardOverlay::Close() {

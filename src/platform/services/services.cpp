@@ -29,11 +29,17 @@ void Services::Init(const std::string& dataDir) {
     Q().dataDir = dataDir;
 }
 
-const std::string& Services::DataDir() { return Q().dataDir; }
+const std::string& Services::DataDir() {
+    return Q().dataDir;
+}
 
-void Services::Post(std::function<void()> answer) { Q().answers.push_back(std::move(answer)); }
+void Services::Post(std::function<void()> answer) {
+    Q().answers.push_back(std::move(answer));
+}
 
-int Services::Pending() { return static_cast<int>(Q().answers.size()); }
+int Services::Pending() {
+    return static_cast<int>(Q().answers.size());
+}
 
 void Services::Update() {
     // Only what was queued before this frame: an answer that asks again is answered next frame.

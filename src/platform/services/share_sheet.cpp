@@ -35,7 +35,8 @@ std::string UserDirsPictures(const std::string& home) {
     while (std::getline(in, line)) {
         if (line.rfind(key, 0) != 0) continue;
         std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
         return value;
     }
@@ -55,7 +56,8 @@ std::string TimeStamp() {
 fs::path FreeName(const fs::path& folder, const std::string& extension) {
     std::string stem = "Zarvo " + TimeStamp();
     fs::path candidate = folder / (stem + extension);
-    for (int n = 2; fs::exists(candidate); ++n) candidate = folder / (stem + " (" + std::to_string(n) + ")" + extension);
+    for (int n = 2; fs::exists(candidate); ++n)
+        candidate = folder / (stem + " (" + std::to_string(n) + ")" + extension);
     return candidate;
 }
 
@@ -63,9 +65,12 @@ fs::path FreeName(const fs::path& folder, const std::string& extension) {
 
 const char* ToString(ShareResult result) {
     switch (result) {
-        case ShareResult::Shared: return "Shared";
-        case ShareResult::NotShared: return "NotShared";
-        case ShareResult::Unknown: break;
+        case ShareResult::Shared:
+            return "Shared";
+        case ShareResult::NotShared:
+            return "NotShared";
+        case ShareResult::Unknown:
+            break;
     }
     return "Unknown";
 }
@@ -99,7 +104,9 @@ std::string ShareSheet::PicturesFolder() {
     return home + "/Pictures";
 }
 
-void ShareSheet::SetPicturesFolder(const std::string& folder) { PicturesOverride() = folder; }
+void ShareSheet::SetPicturesFolder(const std::string& folder) {
+    PicturesOverride() = folder;
+}
 
 void ShareSheet::Share() {
     ShareResult result = ShareResult::NotShared;

@@ -46,8 +46,12 @@ float Curve::Evaluate(float t) const {
     return keys.back().value;
 }
 
-AnimTrack AnimTrack::Scale(Curve c) { return {Property::Scale, std::move(c), nullptr}; }
-AnimTrack AnimTrack::Alpha(Curve c) { return {Property::Alpha, std::move(c), nullptr}; }
+AnimTrack AnimTrack::Scale(Curve c) {
+    return {Property::Scale, std::move(c), nullptr};
+}
+AnimTrack AnimTrack::Alpha(Curve c) {
+    return {Property::Alpha, std::move(c), nullptr};
+}
 AnimTrack AnimTrack::Custom(Curve c, std::function<void(Object&, float)> apply) {
     return {Property::Custom, std::move(c), std::move(apply)};
 }
@@ -94,7 +98,9 @@ void Animator::SetTrigger(const std::string& trigger) {
     TakeTrigger();
 }
 
-void Animator::ResetTrigger(const std::string& trigger) { triggers_.erase(trigger); }
+void Animator::ResetTrigger(const std::string& trigger) {
+    triggers_.erase(trigger);
+}
 
 void Animator::Play(const std::string& state) {
     int i = IndexOf(state);
@@ -120,8 +126,12 @@ void Animator::Apply() {
     for (const auto& track : s.tracks) {
         float v = track.curve.Evaluate(time_);
         switch (track.property) {
-            case AnimTrack::Property::Scale: SetScale(object(), v); break;
-            case AnimTrack::Property::Alpha: SetAlpha(object(), v); break;
+            case AnimTrack::Property::Scale:
+                SetScale(object(), v);
+                break;
+            case AnimTrack::Property::Alpha:
+                SetAlpha(object(), v);
+                break;
             case AnimTrack::Property::Custom:
                 if (track.apply) track.apply(object(), v);
                 break;

@@ -37,12 +37,15 @@ struct Key {
     TextAlignment alignment = TextAlignment::Center;
     friend bool operator==(const Key& a, const Key& b) {
         return a.text == b.text && a.sizePx == b.sizePx && a.outlinePx == b.outlinePx &&
-               std::equal(a.rgb, a.rgb + 3, b.rgb) && std::equal(a.outlineRgb, a.outlineRgb + 3, b.outlineRgb) &&
-               a.wrapPx == b.wrapPx && a.alignment == b.alignment;
+               std::equal(a.rgb, a.rgb + 3, b.rgb) &&
+               std::equal(a.outlineRgb, a.outlineRgb + 3, b.outlineRgb) && a.wrapPx == b.wrapPx &&
+               a.alignment == b.alignment;
     }
 };
 
-std::uint8_t Channel(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
+std::uint8_t Channel(float c) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+}
 
 struct FontState {
     bool initTried = false;
@@ -220,7 +223,9 @@ Label::Label() = default;
 Label::Label(const Label& other) = default;
 Label::~Label() = default;
 
-const TextImage* Label::image() const { return TextCache::Get(*this); }
+const TextImage* Label::image() const {
+    return TextCache::Get(*this);
+}
 
 int TextCache::OutlinePixels(float outlineWidth, float fontSize) {
     if (outlineWidth <= 0) return 0;
@@ -244,7 +249,9 @@ const TextImage* TextCache::Get(const Label& label) {
     return cached->valid ? &cached->image : nullptr;
 }
 
-long TextCache::rasterisations() { return State().rasterisations; }
+long TextCache::rasterisations() {
+    return State().rasterisations;
+}
 
 void TextCache::SetFontPath(const std::string& path) {
     Shutdown();

@@ -16,9 +16,13 @@ RectTransform::Rect UiFrame::ScreenRect() const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-RectTransform::Rect RectTransform::ScreenRect() const { return UiLayout::FrameOf(object()).ScreenRect(); }
+RectTransform::Rect RectTransform::ScreenRect() const {
+    return UiLayout::FrameOf(object()).ScreenRect();
+}
 
-Vec2 RectTransform::size() const { return UiLayout::FrameOf(object()).size; }
+Vec2 RectTransform::size() const {
+    return UiLayout::FrameOf(object()).size;
+}
 
 UiFrame UiLayout::ScreenFrame() {
     UiFrame f;

@@ -9,10 +9,10 @@
 #include "platform/gfx/sprite.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
-#include "platform/ui/ui_image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_cache.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 
 namespace platform {
@@ -51,7 +51,9 @@ Color Faded(Color c, float alpha) {
     return c;
 }
 
-Color Tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+Color Tinted(Color c, Color tint) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+}
 
 bool IsHeld(const Selectable& sel) {
     for (const auto& [finger, press] : Presses())
@@ -99,7 +101,8 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
         blocks = blocks && group->blocksRaycasts;
     }
     if (!isRoot)
-        if (auto* nested = obj.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting) {
+        if (auto* nested = obj.GetComponent<Canvas>();
+            nested && nested->enabled() && nested->overrideSorting) {
             layers.push_back({nested->sortingOrder, static_cast<int>(layers.size()), {}});
             layer = layers.size() - 1;
         }
@@ -140,14 +143,16 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
         }
     }
     // A button without a picture of its own still takes presses on its rectangle.
-    if (auto* sel = obj.GetComponent<Selectable>(); sel && sel->enabled() && !graphicHit && hasRect && blocks) {
+    if (auto* sel = obj.GetComponent<Selectable>();
+        sel && sel->enabled() && !graphicHit && hasRect && blocks) {
         Element e;
         e.object = &obj;
         e.rect = rect;
         e.hittable = true;
         layers[layer].elements.push_back(e);
     }
-    for (Transform* child : obj.transform().children()) Walk(child->object(), alpha, blocks, layer, layers, false);
+    for (Transform* child : obj.transform().children())
+        Walk(child->object(), alpha, blocks, layer, layers, false);
 }
 
 std::vector<Layer> BuildLayers() {
@@ -184,7 +189,8 @@ Selectable* SelectableAt(Object* hit) {
 
 void Ui::Layout() {
     for (Object* o : SceneManager::ActiveScene().Objects())
-        if (o->GetComponent<Canvas>() && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o) UiLayout::Sync(*o);
+        if (o->GetComponent<Canvas>() && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o)
+            UiLayout::Sync(*o);
 }
 
 std::vector<UiQuad> Ui::Quads() {
@@ -203,8 +209,13 @@ std::vector<WorldText> Ui::WorldTexts() {
         const TextImage* img = TextCache::Get(*label);
         if (!img) continue;
         Vec3 s = o->transform().lossyScale();
-        out.push_back({img, o->transform().position(), {s.x, s.y}, o->transform().rotation(),
-                       {1, 1, 1, label->color.a}, label->sortingOrder, o->id()});
+        out.push_back({img,
+                       o->transform().position(),
+                       {s.x, s.y},
+                       o->transform().rotation(),
+                       {1, 1, 1, label->color.a},
+                       label->sortingOrder,
+                       o->id()});
     }
     return out;
 }
@@ -217,7 +228,9 @@ Object* Ui::Raycast(Vec2 screen) {
     return nullptr;
 }
 
-bool Ui::IsPointerOverUi(Vec2 screen) { return Raycast(screen) != nullptr; }
+bool Ui::IsPointerOverUi(Vec2 screen) {
+    return Raycast(screen) != nullptr;
+}
 
 bool Ui::PointerDown(int fingerId, Vec2 screen) {
     Object* hit = Raycast(screen);
@@ -234,10 +247,13 @@ void Ui::PointerUp(int fingerId, Vec2 screen) {
     if (!press.target) return;
     Selectable* sel = SelectableAt(Raycast(screen));
     // The pressed widget may be gone: compare without touching it.
-    if (sel && sel == press.target && sel->object().id() == press.objectId && sel->IsInteractable()) sel->OnClick();
+    if (sel && sel == press.target && sel->object().id() == press.objectId && sel->IsInteractable())
+        sel->OnClick();
 }
 
-void Ui::CancelPresses() { Presses().clear(); }
+void Ui::CancelPresses() {
+    Presses().clear();
+}
 
 std::optional<Vec2> Ui::ClickPoint(const std::string& name) {
     Object* obj = Find(name);

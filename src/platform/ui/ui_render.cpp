@@ -68,8 +68,10 @@ void DrawWorldTexts(Renderer& r) {
         Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
         Vec2 corners[4];
         for (int i = 0; i < 4; ++i)
-            corners[i] = {t.position.x + local[i].x * c - local[i].y * s, t.position.y + local[i].x * s + local[i].y * c};
-        r.DrawWorldQuad(TextureFor(r, *t.text), corners, UvRect{}, t.color, t.sortingOrder, t.position.z, t.order);
+            corners[i] = {t.position.x + local[i].x * c - local[i].y * s,
+                          t.position.y + local[i].x * s + local[i].y * c};
+        r.DrawWorldQuad(TextureFor(r, *t.text), corners, UvRect{}, t.color, t.sortingOrder, t.position.z,
+                        t.order);
     }
 }
 
