@@ -11,7 +11,9 @@ namespace platform {
 class Settings {
 public:
     /// Opens (or creates) the store at path. A file that is not a readable store is
-    /// renamed to "<path>.corrupt-<timestamp>" with an error in the log, and a fresh store starts.
+    /// renamed to "<path>.corrupt-<timestamp>" with an error in the log, and a fresh store starts
+    /// (a counter follows the timestamp when that name is taken). A file locked by another
+    /// process is left alone and the store works in memory; the game keeps running either way.
     static void Open(const std::string& path);
     /// Closes the store; later calls work on an in-memory store until Open.
     static void Close();

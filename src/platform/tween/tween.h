@@ -19,10 +19,16 @@ float Evaluate(Ease ease, float t);
 /// The reference is valid only in the statement that made it; keep id() to refer to it later.
 class TweenHandle {
 public:
+    /// The curve (Linear unless set).
     TweenHandle& SetEase(Ease ease);
+    /// Seconds to wait before starting, on the tween's own clock (scaled unless ignoring).
     TweenHandle& SetDelay(float seconds);
+    /// Runs on unscaled (real) time, so it moves while the time scale is 0.
     TweenHandle& SetIgnoreTimeScale(bool ignore = true);
+    /// Called every frame the tween moves, after the property is written, with the tweened
+    /// value (the x component for Scale). The last call carries the exact end value.
     TweenHandle& SetOnUpdate(std::function<void(float)> onUpdate);
+    /// Called once after the last on-update; never for a cancelled tween.
     TweenHandle& SetOnComplete(std::function<void()> onComplete);
     /// Unique id of this tween (never 0).
     std::uint64_t id() const { return id_; }
@@ -36,6 +42,9 @@ private:
 /// The tween library. Tweens advance once a frame after timed calls, on scaled time unless
 /// they ignore the time scale. Tweens attached to an object end with it. Cancelling (any
 /// form) inside a tween's callback is safe; a cancelled tween calls nothing further.
+/// A property tween reads its start value when it starts (after its delay), and writes only
+/// its own component each frame (a MoveY leaves x to the rider's physics). A tween made in a
+/// callback first moves on the next frame; a tween of 0 seconds ends at its first advance.
 class Tween {
 public:
     /// A value from -> to over seconds, reported through on-update; owner may be nullptr.
@@ -49,12 +58,16 @@ public:
     static TweenHandle Scale(Object& obj, Vec3 to, float seconds);
     /// Alpha of the object's sprite renderer colour, or its canvas group, or its label.
     static TweenHandle Alpha(Object& obj, float to, float seconds);
-    /// Rotation about z, in degrees.
+    /// World rotation about z, in degrees (counter-clockwise), straight from the current angle.
     static TweenHandle RotateZ(Object& obj, float toDegrees, float seconds);
 
+    /// Ends the tweens of one object (value tweens made with it as owner included).
     static void Cancel(Object& obj);
+    /// Ends one tween; an unknown or finished id does nothing.
     static void Cancel(std::uint64_t id);
+    /// Ends every tween, owned or not.
     static void CancelAll();
+    /// Whether the object owns a tween that has not ended (a delayed one counts).
     static bool IsTweening(const Object& obj);
     /// Number of live tweens (benchmarks and dumps).
     static int Count();
