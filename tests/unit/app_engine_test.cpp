@@ -35,8 +35,15 @@ public:
     void Start() override {
         Calls().push_back("Start");
         Invoke(&FrameWitness::Timed, 0.01f);
-        Tween::Value(&object(), 0, 1, 10).SetOnUpdate([](float) { Calls().push_back("Tween"); });
-        Tween::Value(&object(), 0, 1, 10).SetIgnoreTimeScale().SetOnUpdate([](float) { Calls().push_back("RealTween"); });
+        // Each tween notes only the updates that move its value on.
+        Tween::Value(&object(), 0, 1, 10).SetOnUpdate([last = 0.0f](float v) mutable {
+            if (v > last) Calls().push_back("Tween");
+            last = v;
+        });
+        Tween::Value(&object(), 0, 1, 10).SetIgnoreTimeScale().SetOnUpdate([last = 0.0f](float v) mutable {
+            if (v > last) Calls().push_back("RealTween");
+            last = v;
+        });
         StartCoroutine(AtEndOfFrame());
     }
     void FixedUpdate() override { Calls().push_back("FixedUpdate"); }
