@@ -1,0 +1,217 @@
+#include "atlas.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+namespace artgen {
+namespace {
+
+struct Trimmed {
+    int x = 0, y = 0, w = 0, h = 0;  // visible box inside the source image
+};
+
+Trimmed TrimBox(const Image& img) {
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if ((img.pixels[static_cast<size_t>(y) * img.width + x] >> 24) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    // A wholly transparent frame keeps one clear texel so that it still has a region.
+    if (x1 < 0) return {0, 0, 1, 1};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+uint64_t Hash(const Image& img, const Trimmed& t) {
+    uint64_t h = 1469598103934665603ull ^ (static_cast<uint64_t>(t.w) << 32 | static_cast<uint64_t>(t.h));
+    for (int y = 0; y < t.h; ++y)
+        for (int x = 0; x < t.w; ++x) {
+            h ^= img.pixels[static_cast<size_t>(t.y + y) * img.width + t.x + x];
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+bool SamePixels(const Image& a, const Trimmed& ta, const Image& b, const Trimmed& tb) {
+    if (ta.w != tb.w || ta.h != tb.h) return false;
+    for (int y = 0; y < ta.h; ++y)
+        if (!std::equal(&a.pixels[static_cast<size_t>(ta.y + y) * a.width + ta.x],
+                        &a.pixels[static_cast<size_t>(ta.y + y) * a.width + ta.x + ta.w],
+                        &b.pixels[static_cast<size_t>(tb.y + y) * b.width + tb.x]))
+            return false;
+    return true;
+}
+
+struct Region {
+    const Image* image;
+    Trimmed box;
+    std::string group;
+    bool fullscreen;
+    int page = -1, x = 0, y = 0;
+};
+
+void CopyRegion(AtlasPage& page, const Region& r, bool extrude) {
+    const Image& img = *r.image;
+    const int pad = extrude ? kPadding : 0;
+    for (int dy = -pad; dy < r.box.h + pad; ++dy)
+        for (int dx = -pad; dx < r.box.w + pad; ++dx) {
+            const int sx = std::clamp(dx, 0, r.box.w - 1) + r.box.x;
+            const int sy = std::clamp(dy, 0, r.box.h - 1) + r.box.y;
+            const int px = r.x + dx, py = r.y + dy;
+            if (px < 0 || py < 0 || px >= page.width || py >= page.height) continue;
+            page.pixels[static_cast<size_t>(py) * page.width + px] = img.pixels[static_cast<size_t>(sy) * img.width + sx];
+        }
+}
+
+}  // namespace
+
+Atlas BuildAtlas(const std::vector<AtlasInput>& inputs) {
+    std::vector<Region> regions;
+    std::vector<int> regionOf(inputs.size());
+    std::unordered_multimap<uint64_t, int> seen;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const AtlasInput& in = inputs[i];
+        const Trimmed box = in.fullscreen ? Trimmed{0, 0, in.image->width, in.image->height} : TrimBox(*in.image);
+        const uint64_t h = Hash(*in.image, box) ^ std::hash<std::string>{}(in.group) ^ (in.fullscreen ? 7 : 0);
+        int found = -1;
+        auto [lo, hi] = seen.equal_range(h);
+        for (auto it = lo; it != hi; ++it) {
+            const Region& r = regions[it->second];
+            if (r.group == in.group && r.fullscreen == in.fullscreen && SamePixels(*r.image, r.box, *in.image, box)) {
+                found = it->second;
+                break;
+            }
+        }
+        if (found < 0) {
+            found = static_cast<int>(regions.size());
+            regions.push_back({in.image, box, in.group, in.fullscreen});
+            seen.emplace(h, found);
+        }
+        regionOf[i] = found;
+    }
+
+    Atlas atlas;
+    atlas.uniqueRegions = static_cast<int>(regions.size());
+    // Groups in order of first appearance, so the page order follows the catalogue.
+    std::vector<std::string> groups;
+    for (const Region& r : regions)
+        if (!r.fullscreen && std::find(groups.begin(), groups.end(), r.group) == groups.end()) groups.push_back(r.group);
+
+    for (const std::string& g : groups) {
+        std::vector<int> order;
+        for (int i = 0; i < static_cast<int>(regions.size()); ++i)
+            if (!regions[i].fullscreen && regions[i].group == g) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (regions[a].box.h != regions[b].box.h) return regions[a].box.h > regions[b].box.h;
+            return regions[a].box.w > regions[b].box.w;
+        });
+        // Shelf packing: rows of regions as tall as their first (tallest) member.
+        size_t next = 0;
+        while (next < order.size()) {
+            const int page = static_cast<int>(atlas.pages.size());
+            int shelfY = kPadding, shelfH = 0, x = kPadding, usedW = 0, usedH = 0;
+            size_t placedHere = 0;
+            while (next < order.size()) {
+                Region& r = regions[order[next]];
+                const int w = r.box.w + 2 * kPadding, h = r.box.h + 2 * kPadding;
+                if (w > kMaxPageSize || h > kMaxPageSize) throw std::runtime_error("region larger than a page");
+                if (x - kPadding + w > kMaxPageSize) {
+                    shelfY += shelfH;
+                    shelfH = 0;
+                    x = kPadding;
+                }
+                if (shelfY - kPadding + h > kMaxPageSize) break;
+                r.page = page;
+                r.x = x;
+                r.y = shelfY;
+                x += w;
+                shelfH = std::max(shelfH, h);
+                usedW = std::max(usedW, x - kPadding);
+                usedH = std::max(usedH, shelfY - kPadding + h);
+                ++next;
+                ++placedHere;
+            }
+            if (placedHere == 0) throw std::runtime_error("packing made no progress");
+            AtlasPage p;
+            p.width = std::min(kMaxPageSize, (usedW + 3) / 4 * 4);
+            p.height = std::min(kMaxPageSize, (usedH + 3) / 4 * 4);
+            p.file = "page" + std::to_string(page) + ".png";
+            atlas.pages.push_back(std::move(p));
+        }
+    }
+    for (Region& r : regions) {
+        if (!r.fullscreen) continue;
+        r.page = static_cast<int>(atlas.pages.size());
+        r.x = r.y = 0;
+        AtlasPage p;
+        p.width = r.box.w;
+        p.height = r.box.h;
+        p.file = "page" + std::to_string(r.page) + ".png";
+        atlas.pages.push_back(std::move(p));
+    }
+    for (AtlasPage& p : atlas.pages) p.pixels.assign(static_cast<size_t>(p.width) * p.height, 0);
+    for (const Region& r : regions) CopyRegion(atlas.pages[r.page], r, !r.fullscreen);
+
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const Region& r = regions[regionOf[i]];
+        const Image& img = *inputs[i].image;
+        AtlasSprite s;
+        s.name = inputs[i].name;
+        s.page = r.page;
+        s.x = r.x;
+        s.y = r.y;
+        s.w = r.box.w;
+        s.h = r.box.h;
+        // The pivot stays where it was on the untrimmed canvas of this input.
+        const Trimmed own = inputs[i].fullscreen ? Trimmed{0, 0, img.width, img.height} : TrimBox(img);
+        s.pivotX = (img.pivotX - own.x) / own.w;
+        s.pivotY = ((own.y + own.h) - img.pivotY) / own.h;
+        s.ppu = img.ppu;
+        atlas.sprites.push_back(s);
+    }
+    return atlas;
+}
+
+void WriteAtlas(const Atlas& atlas, const std::string& dir, int threads) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (size_t i = next++; i < atlas.pages.size(); i = next++) {
+            const AtlasPage& p = atlas.pages[i];
+            Image img;
+            img.width = p.width;
+            img.height = p.height;
+            img.pixels = p.pixels;
+            if (!WritePng(img, dir + "/" + p.file)) failed = true;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+    if (failed) throw std::runtime_error("cannot write atlas pages into " + dir);
+
+    auto round4 = [](double v) { return std::round(v * 10000.0) / 10000.0; };
+    nlohmann::ordered_json j;
+    j["pages"] = nlohmann::ordered_json::array();
+    for (const AtlasPage& p : atlas.pages)
+        j["pages"].push_back({{"file", p.file}, {"width", p.width}, {"height", p.height}});
+    j["sprites"] = nlohmann::ordered_json::array();
+    for (const AtlasSprite& s : atlas.sprites)
+        j["sprites"].push_back({{"name", s.name}, {"page", s.page}, {"x", s.x}, {"y", s.y}, {"w", s.w}, {"h", s.h},
+                                {"pivotX", round4(s.pivotX)}, {"pivotY", round4(s.pivotY)}, {"ppu", s.ppu}});
+    std::ofstream out(dir + "/manifest.json");
+    out << j.dump(0) << "\n";
+    if (!out) throw std::runtime_error("cannot write manifest into " + dir);
+}
+
+}  // namespace artgen

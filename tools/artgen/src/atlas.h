@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+namespace artgen {
+
+/// A picture to place: its resource name, its atlas group, and whether it fills a page alone.
+struct AtlasInput {
+    std::string name;
+    std::string group;
+    bool fullscreen = false;
+    const Image* image = nullptr;
+};
+
+struct AtlasPage {
+    int width = 0, height = 0;
+    std::string file;
+    std::vector<uint32_t> pixels;
+};
+
+struct AtlasSprite {
+    std::string name;
+    int page = 0, x = 0, y = 0, w = 0, h = 0;
+    double pivotX = 0.5, pivotY = 0.5, ppu = 100;
+};
+
+struct Atlas {
+    std::vector<AtlasPage> pages;
+    std::vector<AtlasSprite> sprites;  // in input order
+    int uniqueRegions = 0;
+};
+
+constexpr int kMaxPageSize = 2048;  // texels, both sides
+constexpr int kPadding = 2;         // texels of extruded edge around each region
+
+/// Trims every image to its visible box, stores identical trimmed images once, and packs the
+/// regions into pages per group (full-screen pictures get a page each).
+Atlas BuildAtlas(const std::vector<AtlasInput>& inputs);
+
+/// Writes the pages (threads over pages) and manifest.json into dir.
+void WriteAtlas(const Atlas& atlas, const std::string& dir, int threads);
+
+}  // namespace artgen

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+/// A named range of positions (1-based, inclusive) in a frame set.
+struct StateRange {
+    std::string name;
+    int first = 1, last = 1;
+};
+
+/// A numbered frame set: "Sprites/<stem>_1" .. "Sprites/<stem>_<frames>".
+struct SetEntry {
+    std::string stem;
+    int frames = 1;
+    double ppu = 100;
+    std::string group;  // atlas pages are shared within a group only
+    std::vector<std::string> scenes;
+    std::string draw;
+    std::string pivot;  // "ground" (where wheels and feet touch the lane) or "center"
+    std::vector<StateRange> states;
+};
+
+/// One picture with its own resource name ("UI/lock", "Comic/2/1").
+struct PictureEntry {
+    std::string name;
+    std::string group;
+    std::vector<std::string> scenes;
+    std::string draw;
+    double ppu = 90;
+    std::string pivot;
+    bool fullscreen = false;
+};
+
+struct Catalogue {
+    std::vector<std::string> districts;
+    std::map<int, int> comicPanels;
+    std::vector<SetEntry> sets;
+    std::vector<PictureEntry> pictures;
+};
+
+/// Reads the asset catalogue; throws on a malformed file.
+Catalogue LoadCatalogue(const std::string& path);
+
+/// The state a position belongs to (the later row wins where two rows share a position),
+/// with the index inside it; "filler" for positions that belong to no state.
+struct StateAt {
+    std::string name;
+    int index = 0, count = 1;
+};
+StateAt StateOf(const SetEntry& set, int position);
+
+}  // namespace artgen

@@ -1,0 +1,98 @@
+// artgen: draws every sprite set and picture of the asset catalogue into atlas pages,
+// and optionally a contact sheet to judge the art by.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "atlas.h"
+#include "catalogue.h"
+#include "contact_sheet.h"
+#include "drawings.h"
+
+using namespace artgen;
+
+int main(int argc, char** argv) {
+    CLI::App app{"Draws the game's sprites and pictures into atlas pages"};
+    std::string cataloguePath, outDir, sheetPath, only;
+    int threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    app.add_option("--catalogue", cataloguePath, "asset catalogue (JSON)")->required();
+    app.add_option("--out", outDir, "asset folder to write atlas/ into");
+    app.add_option("--contact-sheet", sheetPath, "also draw every set as a labelled grid into this PNG");
+    app.add_option("--only", only, "contact sheet of the sets and pictures whose name starts with this, at full size");
+    app.add_option("--threads", threads, "drawing threads");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        const Catalogue cat = LoadCatalogue(cataloguePath);
+        const size_t tasks = cat.sets.size() + cat.pictures.size();
+        std::vector<std::vector<Image>> setImages(cat.sets.size());
+        std::vector<Image> pictureImages(cat.pictures.size());
+        const std::string onlyName = only.substr(0, only.find(':'));
+        auto wanted = [&](const std::string& name) { return onlyName.empty() || name.rfind(onlyName, 0) == 0; };
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < tasks; i = next++) {
+                if (i < cat.sets.size()) {
+                    if (outDir.empty() && !wanted(cat.sets[i].stem)) continue;
+                    setImages[i] = DrawSet(cat.sets[i], cat);
+                } else {
+                    const PictureEntry& p = cat.pictures[i - cat.sets.size()];
+                    if (outDir.empty() && !wanted(p.name)) continue;
+                    pictureImages[i - cat.sets.size()] = DrawPicture(p, cat);
+                }
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(work);
+        for (auto& t : pool) t.join();
+
+        if (!outDir.empty()) {
+            std::vector<AtlasInput> inputs;
+            for (size_t s = 0; s < cat.sets.size(); ++s) {
+                if (static_cast<int>(setImages[s].size()) != cat.sets[s].frames)
+                    throw std::runtime_error("set " + cat.sets[s].stem + " drew the wrong number of frames");
+                for (size_t f = 0; f < setImages[s].size(); ++f)
+                    inputs.push_back({"Sprites/" + cat.sets[s].stem + "_" + std::to_string(f + 1), cat.sets[s].group,
+                                      false, &setImages[s][f]});
+            }
+            for (size_t p = 0; p < cat.pictures.size(); ++p)
+                inputs.push_back({cat.pictures[p].name, cat.pictures[p].group, cat.pictures[p].fullscreen,
+                                  &pictureImages[p]});
+            const Atlas atlas = BuildAtlas(inputs);
+            std::filesystem::create_directories(outDir + "/atlas");
+            WriteAtlas(atlas, outDir + "/atlas", threads);
+
+            // Texture memory of each scene: every page that holds one of its sprites, as RGBA.
+            std::map<std::string, std::set<int>> pagesOf;
+            size_t k = 0;
+            for (const SetEntry& s : cat.sets)
+                for (int f = 0; f < s.frames; ++f, ++k)
+                    for (const auto& scene : s.scenes) pagesOf[scene].insert(atlas.sprites[k].page);
+            for (const PictureEntry& p : cat.pictures) {
+                for (const auto& scene : p.scenes) pagesOf[scene].insert(atlas.sprites[k].page);
+                ++k;
+            }
+            std::printf("artgen: %zu names, %d unique regions, %zu pages\n", atlas.sprites.size(), atlas.uniqueRegions,
+                        atlas.pages.size());
+            for (const auto& [scene, pages] : pagesOf) {
+                double bytes = 0;
+                for (int p : pages) bytes += 4.0 * atlas.pages[p].width * atlas.pages[p].height;
+                std::printf("  %-18s %2zu pages %6.1f MB\n", scene.c_str(), pages.size(), bytes / (1024 * 1024));
+            }
+        }
+        if (!sheetPath.empty()) {
+            const Image sheet = DrawContactSheet(cat, setImages, pictureImages, only);
+            if (!WritePng(sheet, sheetPath)) throw std::runtime_error("cannot write " + sheetPath);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
