@@ -36,16 +36,22 @@ TEST_F(TimeTest, FrameTimeIsCappedThenScaled) {
     }
 }
 
-TEST_F(TimeTest, SixtyHertzGivesFiveStepsEverySixFramesOverALongRun) {
-    const float frame = 1.0f / 60;
-    long total = 0;
-    for (int window = 0; window < 20000; ++window) {
-        int steps = 0;
-        for (int i = 0; i < 6; ++i) steps += StepsThisFrame(frame);
-        ASSERT_EQ(steps, 5) << "window " << window;
-        total += steps;
+TEST_F(TimeTest, CommonFrameRatesGiveAnExactStepCountPerWindowOverALongRun) {
+    // Inputs: frame rate, frames in a window of 0.1 s (or 0.02 s). Expected: steps per window, every window.
+    struct Case {
+        int hz, framesPerWindow, stepsPerWindow;
+    };
+    for (const Case& c : {Case{60, 6, 5}, Case{30, 3, 5}, Case{120, 12, 5}, Case{50, 1, 1}, Case{25, 1, 2}}) {
+        SCOPED_TRACE(c.hz);
+        Time::Reset();
+        const float frame = 1.0f / static_cast<float>(c.hz);
+        const int windows = 200000 / c.framesPerWindow;
+        for (int window = 0; window < windows; ++window) {
+            int steps = 0;
+            for (int i = 0; i < c.framesPerWindow; ++i) steps += StepsThisFrame(frame);
+            ASSERT_EQ(steps, c.stepsPerWindow) << "window " << window;
+        }
     }
-    EXPECT_EQ(total, 100000);
 }
 
 TEST_F(TimeTest, FixedStepsFollowScaledTime) {

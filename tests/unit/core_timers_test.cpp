@@ -110,6 +110,29 @@ TEST_F(TimersTest, InvokeRepeatingKeepsItsPeriodUntilCancelled) {
     EXPECT_EQ(seen.size(), 5u);
 }
 
+TEST_F(TimersTest, RepeatingCallsKeepInStepWithFramesOverALongRun) {
+    // Inputs: frame rate and period. Expected: a call on every n-th frame for an hour of play.
+    struct Case {
+        int hz;
+        float period;
+        int everyFrames;
+    };
+    for (const Case& c : {Case{50, 0.1f, 5}, Case{60, 0.1f, 6}, Case{30, 1.0f, 30}, Case{120, 0.025f, 3}}) {
+        SCOPED_TRACE(c.hz);
+        SetUp();
+        Timed& t = Make();
+        t.InvokeRepeating(&Timed::Tick, c.period, c.period);
+        const float frame = 1.0f / static_cast<float>(c.hz);
+        const int frames = c.hz * 3600;
+        for (int i = 1; i <= frames; ++i) {
+            Time::BeginFrame(frame);
+            Lifecycle::RunTimers(Time::deltaTime());
+            ASSERT_EQ(seen.size(), static_cast<size_t>(i / c.everyFrames)) << "frame " << i;
+        }
+        seen.clear();
+    }
+}
+
 TEST_F(TimersTest, DueCallsRunByDueTimeThenSchedulingOrder) {
     Timed& a = Make("a");
     Timed& b = Make("b");

@@ -2,6 +2,7 @@
 
 // Internals shared by the core's .cpp files; not for use outside src/platform/core.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,13 +20,19 @@
 
 namespace platform {
 
+/// Scaled time is counted in whole ticks of 1/3,600,000 s: every common frame rate (24, 25, 30,
+/// 50, 60, 72, 90, 120, 144, 240 Hz) and the 0.02 s step are exact multiples, so float frame
+/// times summed over hours neither gain nor lose a step or a due call.
+constexpr std::int64_t kTicksPerSecond = 3'600'000;
+inline std::int64_t ToTicks(double seconds) { return std::llround(seconds * static_cast<double>(kTicksPerSecond)); }
+
 struct TimedCall {
     std::uint64_t seq = 0;
     Behaviour* owner = nullptr;
     std::string key;
     std::function<void()> call;
-    double due = 0;
-    float period = -1;        // < 0: once
+    std::int64_t due = 0;     // ticks on the timer clock
+    std::int64_t period = -1; // ticks; < 0: once
     std::uint64_t stamp = 0;  // timer pass in which it was (re)scheduled
     bool cancelled = false;
 };
@@ -36,7 +43,7 @@ struct RunningRoutine {
     Behaviour* owner = nullptr;
     Routine::Handle handle = nullptr;
     Routine::WaitKind wait = Routine::WaitKind::None;
-    double due = 0;
+    std::int64_t due = 0;  // ticks on the timer clock
     std::uint64_t stamp = 0;  // timer or end-of-frame pass in which the wait began
     bool running = false;
     bool dead = false;
@@ -55,10 +62,12 @@ struct CoreState {
     std::vector<std::unique_ptr<RunningRoutine>> routines;
     std::uint64_t nextSeq = 1;
     std::uint64_t nextRoutineId = 1;
-    double clock = 0;
+    std::int64_t clock = 0;  // ticks
     std::uint64_t timerPass = 0;
     std::uint64_t endPass = 0;
     int schedulerDepth = 0;
+
+    bool startsPending = false;  // some behaviour woke or was enabled since the last Start pass
 
     int dispatchDepth = 0;
     std::vector<std::unique_ptr<Object>> deadObjects;

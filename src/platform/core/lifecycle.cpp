@@ -12,14 +12,8 @@ using Core = Lifecycle::Core;
 
 namespace {
 
-// Due times compare in whole microseconds: float frame times summed land a hair off a due
-// time written as the same sum ("0.1 s after five 0.02 s frames"), and such times count as equal.
-constexpr double kTicksPerSecond = 1e6;
-
-long long Ticks(double seconds) { return std::llround(seconds * kTicksPerSecond); }
-
 template <class A, class B>
-bool Earlier(const A& a, long long aDue, const B* b, long long bDue) {
+bool Earlier(const A& a, std::int64_t aDue, const B* b, std::int64_t bDue) {
     return !b || aDue < bDue || (aDue == bDue && a.seq < b->seq);
 }
 // Objects made by OnDestroy while a scene unloads are destroyed in further rounds, this many at most.
@@ -61,7 +55,7 @@ void Resume(RunningRoutine& r) {
     r.seq = st.nextSeq++;
     switch (r.wait) {
         case Routine::WaitKind::Seconds:
-            r.due = st.clock + std::max(0.0f, promise.seconds);
+            r.due = st.clock + ToTicks(std::max(0.0f, promise.seconds));
             r.stamp = st.timerPass;
             break;
         case Routine::WaitKind::EndOfFrame:
@@ -190,6 +184,7 @@ void Core::Activate(Behaviour& b) {
     }
     if (Gone(b) || !b.enabled() || b.enableSent_ || !b.object_->activeInHierarchy()) return;
     b.enableSent_ = true;
+    if (!b.started_) State().startsPending = true;
     b.OnEnable();
 }
 
@@ -333,8 +328,8 @@ void Core::ScheduleCall(Behaviour& b, std::string key, std::function<void()> cal
     t->owner = &b;
     t->key = std::move(key);
     t->call = std::move(call);
-    t->due = st.clock + std::max(0.0f, delay);
-    t->period = period;
+    t->due = st.clock + ToTicks(std::max(0.0f, delay));
+    t->period = period < 0 ? -1 : ToTicks(period);
     t->stamp = st.timerPass;
     st.calls.push_back(std::move(t));
 }
@@ -408,6 +403,9 @@ void Core::NotifySceneUnloaded(Scene& s) { CallHooks(State().sceneUnloaded, s); 
 void Core::NotifySceneLoaded(Scene& s) { CallHooks(State().sceneLoaded, s); }
 
 void Lifecycle::RunStarts() {
+    auto& st = State();
+    if (!st.startsPending) return;
+    st.startsPending = false;
     DispatchScope scope;
     for (Behaviour* b : Core::SceneBehaviours()) {
         if (Core::Gone(*b) || !b->awoken_ || b->started_ || !Core::ActiveAndEnabled(*b)) continue;
@@ -434,25 +432,25 @@ void Lifecycle::RunTimers(float scaledSeconds) {
     auto& st = State();
     DispatchScope scope;
     SchedulerGuard guard;
-    if (scaledSeconds > 0) st.clock += scaledSeconds;
+    if (scaledSeconds > 0) st.clock += ToTicks(scaledSeconds);
     ++st.timerPass;
-    const long long now = Ticks(st.clock);
+    const std::int64_t now = st.clock;
     for (;;) {
         TimedCall* call = nullptr;
-        long long callDue = 0;
+        std::int64_t callDue = 0;
         for (auto& t : st.calls) {
             if (t->cancelled || t->stamp >= st.timerPass) continue;
-            const long long due = Ticks(t->due);
+            const std::int64_t due = t->due;
             if (due > now || !Earlier(*t, due, call, callDue)) continue;
             call = t.get();
             callDue = due;
         }
         RunningRoutine* routine = nullptr;
-        long long routineDue = 0;
+        std::int64_t routineDue = 0;
         for (auto& r : st.routines) {
             if (r->dead || r->running || r->stamp >= st.timerPass) continue;
             if (r->wait != Routine::WaitKind::NextFrame && r->wait != Routine::WaitKind::Seconds) continue;
-            const long long due = Ticks(r->due);
+            const std::int64_t due = r->due;
             if (due > now || !Earlier(*r, due, routine, routineDue)) continue;
             routine = r.get();
             routineDue = due;
@@ -500,7 +498,7 @@ void Lifecycle::FinishFrame() {
     SceneManager::ApplyPendingLoad();
 }
 
-double Lifecycle::TimerClock() { return State().clock; }
+double Lifecycle::TimerClock() { return static_cast<double>(State().clock) / kTicksPerSecond; }
 
 namespace {
 

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/core/core_internal.h"
+
 namespace platform {
 
 namespace {
 
-// The step in double, so that a long run of 1/60 s frames gives exactly 5 steps per 6 frames.
-constexpr double kFixedStepSeconds = 0.02;
-// Summed float frame times may fall this far short of a whole step and still make one.
-constexpr double kStepToleranceSeconds = 1e-7;
+// The step in whole ticks, so that a long run of 1/60 s frames gives exactly 5 steps per 6 frames.
+constexpr std::int64_t kFixedStepTicks = kTicksPerSecond / 50;
+static_assert(kFixedStepTicks * 50 == kTicksPerSecond);
 // Frames the main loop never drained cannot pile up more than this much scaled time.
-constexpr double kMaxHeldSeconds = 1.0;
+constexpr std::int64_t kMaxHeldTicks = kTicksPerSecond;
 constexpr int kNoFrameCap = -1;
 
 struct Clock {
@@ -22,7 +23,7 @@ struct Clock {
     double unscaledTime = 0;
     long frameCount = 0;
     int targetFrameRate = kNoFrameCap;
-    double accumulator = 0;
+    std::int64_t accumulator = 0;  // ticks
     bool inFixedStep = false;
 };
 
@@ -60,14 +61,14 @@ void Time::BeginFrame(float realSeconds) {
     c.time += c.deltaTime;
     c.unscaledTime += real;
     ++c.frameCount;
-    c.accumulator = std::min(kMaxHeldSeconds, c.accumulator + static_cast<double>(counted) * c.timeScale);
+    c.accumulator = std::min(kMaxHeldTicks, c.accumulator + ToTicks(static_cast<double>(counted) * c.timeScale));
     c.inFixedStep = false;
 }
 
 bool Time::TakeFixedStep() {
     Clock& c = C();
-    if (c.accumulator + kStepToleranceSeconds >= kFixedStepSeconds) {
-        c.accumulator -= kFixedStepSeconds;
+    if (c.accumulator >= kFixedStepTicks) {
+        c.accumulator -= kFixedStepTicks;
         c.inFixedStep = true;
         return true;
     }
