@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/gestures.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_image.h"
@@ -146,6 +149,24 @@ TEST_F(UiButtonTest, ClickByNamePressesAtTheCentreOfTheNamedButton) {
     EXPECT_TRUE(Ui::Click("ReplayButton"));
     EXPECT_FALSE(Ui::Click("NoSuchButton"));
     EXPECT_EQ(clicks, std::vector<std::string>{"ReplayButton"});
+}
+
+// Through the input system, as the mouse or a finger gives them: the press lands on the button,
+// clicks it, and makes no tap gesture for the game.
+TEST_F(UiButtonTest, FingersFromTheInputSystemClickButtonsAndMakeNoGestures) {
+    InputSystem::Reset();
+    Ui::InstallInputHooks();
+    int taps = 0;
+    Gestures::OnTap(this, [&](const Finger&) { ++taps; });
+    MakeButton("Leaderboard", 100, 100, 200, 80);
+    EXPECT_TRUE(Input::IsOverUi({150, 120}));
+    EXPECT_FALSE(Input::IsOverUi({900, 900}));
+    InputSystem::FingerDown(InputSystem::kMouseSource, {150, 120}, 1.0f);
+    InputSystem::FingerUp(InputSystem::kMouseSource, {150, 120}, 1.05f);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Leaderboard"});
+    EXPECT_EQ(taps, 0);
+    Gestures::RemoveTap(this);
+    InputSystem::Reset();
 }
 
 TEST_F(UiButtonTest, AHandlerMayDestroyItsButtonOrAddHandlers) {

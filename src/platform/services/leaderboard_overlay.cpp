@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -65,6 +66,7 @@ void LeaderboardOverlay::Show(const std::vector<GamesService::Entry>& rows, cons
     Object& root = scene.CreateObject(kOverlayName);
     root.AddComponent<Canvas>().sortingOrder = kOverlaySortingOrder;
     auto& overlay = root.AddComponent<LeaderboardOverlay>();
+    Input::OnPausePressed(&overlay, [&overlay] { overlay.Close(); });
 
     // The dimmed screen behind the panel takes every press: a click anywhere closes the view.
     Object& dim = scene.CreateObject("Dim", &root);
@@ -97,6 +99,10 @@ void LeaderboardOverlay::Show(const std::vector<GamesService::Entry>& rows, cons
     }
     Text(scene, panel, "Hint", "Click or press Escape to close", -(panelHeight - kFooterHeight),
          kFooterHeight, kHintFontSize, kHint, TextAlignment::Center, 0, kPanelWidth);
+}
+
+void LeaderboardOverlay::OnDestroy() {
+    Input::RemovePausePressed(this);
 }
 
 void LeaderboardOverlay::Close() {

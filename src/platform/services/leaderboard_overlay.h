@@ -10,7 +10,7 @@
 namespace platform {
 
 /// The desktop leaderboard view: a canvas over the active scene ("Leaderboard Overlay") that
-/// lists the best totals; a click anywhere or Escape (Services::HandleBackKey) closes it. It goes
+/// lists the best totals; a click anywhere or the back key (Escape) closes it. It goes
 /// with the scene.
 class LeaderboardOverlay : public Cloneable<LeaderboardOverlay, Behaviour> {
 public:
@@ -20,6 +20,8 @@ public:
     /// The open overlay's object, nullptr when closed (or closing at the end of this frame).
     static Object* Find();
     void Close();
+
+    void OnDestroy() override;
 
     ZARVO_TYPE_NAME(LeaderboardOverlay)
 

@@ -3,9 +3,6 @@
 #include <deque>
 #include <utility>
 
-#include "platform/core/object.h"
-#include "platform/services/leaderboard_overlay.h"
-
 namespace platform {
 
 void CloseLeaderboardStore();
@@ -49,13 +46,6 @@ void Services::Update() {
         Q().answers.pop_front();
         if (answer) answer();
     }
-}
-
-bool Services::HandleBackKey() {
-    Object* overlay = LeaderboardOverlay::Find();
-    if (!overlay) return false;
-    overlay->GetComponent<LeaderboardOverlay>()->Close();
-    return true;
 }
 
 void Services::Shutdown() {

@@ -21,10 +21,6 @@ public:
     static void Post(std::function<void()> answer);
     /// Answers waiting for Update.
     static int Pending();
-    /// The back key (Escape on the desktop): closes the leaderboard overlay when it is open and
-    /// returns true, so the key does nothing else; false when there was nothing to close.
-    /// The input system asks this before the key's own meaning (the pause button).
-    static bool HandleBackKey();
     /// Closes the leaderboard database; drops queued answers (tests, exit).
     static void Shutdown();
 };

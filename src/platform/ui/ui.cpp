@@ -7,6 +7,8 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/sprite.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/label.h"
@@ -253,6 +255,11 @@ void Ui::PointerUp(int fingerId, Vec2 screen) {
 
 void Ui::CancelPresses() {
     Presses().clear();
+}
+
+void Ui::InstallInputHooks() {
+    Input::SetPointerOverUiQuery(&Ui::IsPointerOverUi);
+    InputSystem::SetUiPointer(&Ui::PointerDown, &Ui::PointerUp);
 }
 
 std::optional<Vec2> Ui::ClickPoint(const std::string& name) {

@@ -53,7 +53,7 @@ public:
     static std::vector<WorldText> WorldTexts();
     /// Adds the world-label pass and the canvas pass to a renderer, which must outlive its use
     /// here (DetachRenderer before freeing it). Label pictures become textures on first draw and
-    /// are let go when a frame no longer shows them.
+    /// are let go when a frame no longer shows them. Also installs the input hooks below.
     static void AttachRenderer(Renderer& renderer);
     static void DetachRenderer();
 
@@ -68,6 +68,8 @@ public:
     /// PointerDown returns whether the press landed on the user interface.
     static bool PointerDown(int fingerId, Vec2 screen);
     static void PointerUp(int fingerId, Vec2 screen);
+    /// Gives the input system the over-UI query and the press and release entry points above.
+    static void InstallInputHooks();
     /// Forgets presses in progress (scene loads, tests).
     static void CancelPresses();
 

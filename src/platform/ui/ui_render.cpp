@@ -96,6 +96,7 @@ void DrawCanvas(Renderer& r) {
 
 void Ui::AttachRenderer(Renderer& renderer) {
     DetachRenderer();
+    InstallInputHooks();
     State().renderer = &renderer;
     renderer.AddWorldPass([](Renderer& r, Scene&) {
         if (State().renderer == &r) DrawWorldTexts(r);
