@@ -22,8 +22,8 @@ public:
     Object* target = nullptr;
     Rider* peer = nullptr;
     float negativeZero = -0.0f;
-    ZARVO_DESCRIBE(Rider, speed, third,
-                   laneIndex, turbo ,state, lanesPos, lanesScale, target, peer, negativeZero)
+    ZARVO_DESCRIBE(Rider, speed, third, laneIndex, turbo, state, lanesPos, lanesScale, target, peer,
+                   negativeZero)
 };
 
 TEST_F(DescribeTest, FieldsUnderTheirNamesWithStableNumbers) {
@@ -37,9 +37,10 @@ TEST_F(DescribeTest, FieldsUnderTheirNamesWithStableNumbers) {
     FieldWriter w(out);
     r.Describe(w);
     EXPECT_STREQ(r.TypeName(), "Rider");
-    EXPECT_EQ(out.dump(),
-              R"({"speed":0.1,"third":0.333333,"laneIndex":2,"turbo":true,"state":"ride","lanesPos":[-1.25,0.0],)"
-              R"("lanesScale":[1.0,0.9],"target":"bus","peer":"bus","negativeZero":0.0})");
+    EXPECT_EQ(
+        out.dump(),
+        R"({"speed":0.1,"third":0.333333,"laneIndex":2,"turbo":true,"state":"ride","lanesPos":[-1.25,0.0],)"
+        R"("lanesScale":[1.0,0.9],"target":"bus","peer":"bus","negativeZero":0.0})");
 
     // A reference to an object that is gone reads null rather than whatever the memory holds.
     DestroyImmediate(bus);
@@ -57,7 +58,8 @@ TEST(LogTest, RecentLinesDrainInOrderAndErrorOnceLogsOnce) {
     Log::ErrorOnce("missing sprite Sprites/x_1");
     Log::ErrorOnce("missing sprite Sprites/x_1");
     Log::Warning("slow");
-    EXPECT_THAT(Log::TakeRecent(), ElementsAre("info: ready", "error: missing sprite Sprites/x_1", "warning: slow"));
+    EXPECT_THAT(Log::TakeRecent(),
+                ElementsAre("info: ready", "error: missing sprite Sprites/x_1", "warning: slow"));
     EXPECT_TRUE(Log::TakeRecent().empty());
 }
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "core_test_util.h"
 
@@ -149,7 +149,8 @@ TEST_F(FrameOrderTest, InactiveObjectsWakeWhenActivatedAndStartOnce) {
     Frame();
     holder.SetActive(true);
     Frame();
-    EXPECT_THAT(Take(), ElementsAre("pause:OnDisable", "pause:OnEnable", "pause:FixedUpdate", "pause:Update"));
+    EXPECT_THAT(Take(),
+                ElementsAre("pause:OnDisable", "pause:OnEnable", "pause:FixedUpdate", "pause:Update"));
 
     // A disabled behaviour on an active object gets no updates and no second Awake.
     pause.GetComponent<Recorder>()->SetEnabled(false);
@@ -189,10 +190,10 @@ TEST_F(FrameOrderTest, DestroyingAndCreatingInsideUpdateIsSafeForLaterBehaviours
     Frame();
     Frame();
     // The newcomer wakes at once, gets no Update in the frame it was made, and starts the next.
-    EXPECT_THAT(Take(), ElementsAre("first:Start", "second:Start", "third:Start", "first:Update",
-                                    "second:OnDisable", "second:OnDestroy", "newcomer:Awake", "newcomer:OnEnable",
-                                    "third:Update", "newcomer:Start", "first:Update", "third:Update",
-                                    "newcomer:Update"));
+    EXPECT_THAT(Take(),
+                ElementsAre("first:Start", "second:Start", "third:Start", "first:Update", "second:OnDisable",
+                            "second:OnDestroy", "newcomer:Awake", "newcomer:OnEnable", "third:Update",
+                            "newcomer:Start", "first:Update", "third:Update", "newcomer:Update"));
 }
 
 TEST_F(FrameOrderTest, HooksHearOfDestroyedObjectsAndComponents) {

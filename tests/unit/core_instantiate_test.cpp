@@ -121,8 +121,8 @@ TEST_F(InstantiateTest, InstantiateDuringBuildWakesWithTheScene) {
     });
     SceneManager::LoadScene("Market");
     Lifecycle::FinishFrame();
-    EXPECT_THAT(Take(), ElementsAre("first:Awake", "first:OnEnable", "stall:Awake", "stall:OnEnable", "last:Awake",
-                                    "last:OnEnable"));
+    EXPECT_THAT(Take(), ElementsAre("first:Awake", "first:OnEnable", "stall:Awake", "stall:OnEnable",
+                                    "last:Awake", "last:OnEnable"));
     shared = nullptr;
 }
 

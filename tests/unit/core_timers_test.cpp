@@ -16,7 +16,10 @@ public:
     std::vector<std::string>* out = nullptr;
     std::function<void(Timed&)> onFire;
 
-    void Fire() { Note("fire"); if (auto h = onFire) h(*this); }
+    void Fire() {
+        Note("fire");
+        if (auto h = onFire) h(*this);
+    }
     void Tick() { Note("tick"); }
     void Other() { Note("other"); }
 

@@ -103,8 +103,9 @@ TEST_F(TransformTest, FindByPathAndChildren) {
     EXPECT_EQ(Find("quit"), nullptr);
     EXPECT_EQ(Find("Canvas/pause/quit"), nullptr);
     pause.SetActive(true);
-    for (const Case& c : {Case{"quit", &quit}, Case{"Canvas/pause/quit", &quit}, Case{"pause/resume", &resume},
-                          Case{"/pause/resume", nullptr}, Case{"/Canvas/pause", &pause}, Case{"Canvas/x", nullptr}}) {
+    for (const Case& c :
+         {Case{"quit", &quit}, Case{"Canvas/pause/quit", &quit}, Case{"pause/resume", &resume},
+          Case{"/pause/resume", nullptr}, Case{"/Canvas/pause", &pause}, Case{"Canvas/x", nullptr}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(Find(c.path), c.expected);
     }

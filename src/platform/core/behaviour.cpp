@@ -6,19 +6,29 @@ namespace platform {
 
 using Core = Lifecycle::Core;
 
-Behaviour::~Behaviour() { Core::Forget(*this); }
+Behaviour::~Behaviour() {
+    Core::Forget(*this);
+}
 
-void Behaviour::CancelInvoke() { Core::CancelCalls(*this, nullptr); }
+void Behaviour::CancelInvoke() {
+    Core::CancelCalls(*this, nullptr);
+}
 
-RoutineHandle Behaviour::StartCoroutine(Routine routine) { return Core::StartRoutine(*this, std::move(routine)); }
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+    return Core::StartRoutine(*this, std::move(routine));
+}
 
 void Behaviour::StopCoroutine(RoutineHandle handle) {
     if (handle) Core::StopRoutine(*this, handle.id);
 }
 
-void Behaviour::StopAllCoroutines() { Core::StopRoutines(*this); }
+void Behaviour::StopAllCoroutines() {
+    Core::StopRoutines(*this);
+}
 
-bool Behaviour::isActiveAndEnabled() const { return Core::ActiveAndEnabled(*this); }
+bool Behaviour::isActiveAndEnabled() const {
+    return Core::ActiveAndEnabled(*this);
+}
 
 void Behaviour::EnabledChanged() {
     Object* o = Core::ComponentOwner(*this);
@@ -34,8 +44,12 @@ void Behaviour::ScheduleCall(std::string key, std::function<void()> call, float 
     Core::ScheduleCall(*this, std::move(key), std::move(call), delay, period);
 }
 
-void Behaviour::CancelCalls(const std::string& key) { Core::CancelCalls(*this, &key); }
+void Behaviour::CancelCalls(const std::string& key) {
+    Core::CancelCalls(*this, &key);
+}
 
-bool Behaviour::HasCalls(const std::string& key) const { return Core::HasCalls(*this, key); }
+bool Behaviour::HasCalls(const std::string& key) const {
+    return Core::HasCalls(*this, key);
+}
 
 }  // namespace platform

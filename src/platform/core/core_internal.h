@@ -24,16 +24,18 @@ namespace platform {
 /// 50, 60, 72, 90, 120, 144, 240 Hz) and the 0.02 s step are exact multiples, so float frame
 /// times summed over hours neither gain nor lose a step or a due call.
 constexpr std::int64_t kTicksPerSecond = 3'600'000;
-inline std::int64_t ToTicks(double seconds) { return std::llround(seconds * static_cast<double>(kTicksPerSecond)); }
+inline std::int64_t ToTicks(double seconds) {
+    return std::llround(seconds * static_cast<double>(kTicksPerSecond));
+}
 
 struct TimedCall {
     std::uint64_t seq = 0;
     Behaviour* owner = nullptr;
     std::string key;
     std::function<void()> call;
-    std::int64_t due = 0;     // ticks on the timer clock
-    std::int64_t period = -1; // ticks; < 0: once
-    std::uint64_t stamp = 0;  // timer pass in which it was (re)scheduled
+    std::int64_t due = 0;      // ticks on the timer clock
+    std::int64_t period = -1;  // ticks; < 0: once
+    std::uint64_t stamp = 0;   // timer pass in which it was (re)scheduled
     bool cancelled = false;
 };
 
@@ -43,7 +45,7 @@ struct RunningRoutine {
     Behaviour* owner = nullptr;
     Routine::Handle handle = nullptr;
     Routine::WaitKind wait = Routine::WaitKind::None;
-    std::int64_t due = 0;  // ticks on the timer clock
+    std::int64_t due = 0;     // ticks on the timer clock
     std::uint64_t stamp = 0;  // timer or end-of-frame pass in which the wait began
     bool running = false;
     bool dead = false;
@@ -151,9 +153,7 @@ struct Lifecycle::Core {
     static std::vector<Behaviour*> BehavioursOf(Object& o);
     /// Every behaviour of the active scene, object order then component order.
     static std::vector<Behaviour*> SceneBehaviours();
-    static bool Gone(Behaviour& b) {
-        return b.destroyed_ || !b.object_ || b.object_->destroyed_;
-    }
+    static bool Gone(Behaviour& b) { return b.destroyed_ || !b.object_ || b.object_->destroyed_; }
 
     /// Puts an object's memory aside while a dispatch runs, or frees it now.
     static void Bury(std::unique_ptr<Object> o);

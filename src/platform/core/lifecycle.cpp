@@ -120,7 +120,9 @@ CoreState& State() {
     return *state;
 }
 
-Lifecycle::DispatchScope::DispatchScope() { ++State().dispatchDepth; }
+Lifecycle::DispatchScope::DispatchScope() {
+    ++State().dispatchDepth;
+}
 
 Lifecycle::DispatchScope::~DispatchScope() {
     auto& st = State();
@@ -317,7 +319,8 @@ void Core::UnloadScene(Scene& s) {
     s.objects_.clear();
 }
 
-void Core::ScheduleCall(Behaviour& b, std::string key, std::function<void()> call, float delay, float period) {
+void Core::ScheduleCall(Behaviour& b, std::string key, std::function<void()> call, float delay,
+                        float period) {
     auto& st = State();
     if (Gone(b) || !b.object_->scene_) {
         Log::Warning("Invoke ignored: " + std::string(b.TypeName()) + " is not on a scene object");
@@ -350,7 +353,8 @@ RoutineHandle Core::StartRoutine(Behaviour& b, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (Gone(b) || !IsLive(*b.object_) || !b.object_->activeInHierarchy()) {
-        Log::Warning("StartCoroutine ignored: " + std::string(b.TypeName()) + " is not on an active scene object");
+        Log::Warning("StartCoroutine ignored: " + std::string(b.TypeName()) +
+                     " is not on an active scene object");
         h.destroy();
         return {};
     }
@@ -396,11 +400,21 @@ void Core::Forget(Behaviour& b) {
         if (r->owner == &b) r->owner = nullptr;
 }
 
-void Core::NotifyObjectDestroyed(Object& o) { CallHooks(State().objectDestroyed, o); }
-void Core::NotifyComponentDestroyed(Component& c) { CallHooks(State().componentDestroyed, c); }
-void Core::NotifyActiveChanged(Object& o) { CallHooks(State().activeChanged, o); }
-void Core::NotifySceneUnloaded(Scene& s) { CallHooks(State().sceneUnloaded, s); }
-void Core::NotifySceneLoaded(Scene& s) { CallHooks(State().sceneLoaded, s); }
+void Core::NotifyObjectDestroyed(Object& o) {
+    CallHooks(State().objectDestroyed, o);
+}
+void Core::NotifyComponentDestroyed(Component& c) {
+    CallHooks(State().componentDestroyed, c);
+}
+void Core::NotifyActiveChanged(Object& o) {
+    CallHooks(State().activeChanged, o);
+}
+void Core::NotifySceneUnloaded(Scene& s) {
+    CallHooks(State().sceneUnloaded, s);
+}
+void Core::NotifySceneLoaded(Scene& s) {
+    CallHooks(State().sceneLoaded, s);
+}
 
 void Lifecycle::RunStarts() {
     auto& st = State();
@@ -498,7 +512,9 @@ void Lifecycle::FinishFrame() {
     SceneManager::ApplyPendingLoad();
 }
 
-double Lifecycle::TimerClock() { return static_cast<double>(State().clock) / kTicksPerSecond; }
+double Lifecycle::TimerClock() {
+    return static_cast<double>(State().clock) / kTicksPerSecond;
+}
 
 namespace {
 

@@ -39,11 +39,17 @@ void Write(const char* level, const std::string& line) {
 
 }  // namespace
 
-void Log::Info(const std::string& line) { Write("info", line); }
+void Log::Info(const std::string& line) {
+    Write("info", line);
+}
 
-void Log::Warning(const std::string& line) { Write("warning", line); }
+void Log::Warning(const std::string& line) {
+    Write("warning", line);
+}
 
-void Log::Error(const std::string& line) { Write("error", line); }
+void Log::Error(const std::string& line) {
+    Write("error", line);
+}
 
 void Log::ErrorOnce(const std::string& line) {
     if (L().seenOnce.insert(line).second) Error(line);
@@ -57,7 +63,9 @@ void Log::OpenFile(const std::string& path) {
     if (!s.file.is_open()) Error("cannot open log file " + path);
 }
 
-void Log::SetEcho(bool toStderr) { L().echo = toStderr; }
+void Log::SetEcho(bool toStderr) {
+    L().echo = toStderr;
+}
 
 std::vector<std::string> Log::TakeRecent() {
     LogState& s = L();

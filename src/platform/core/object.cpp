@@ -31,13 +31,16 @@ bool Object::activeInHierarchy() const {
     return true;
 }
 
-void Object::SetActive(bool active) { Lifecycle::Core::SetActive(*this, active); }
+void Object::SetActive(bool active) {
+    Lifecycle::Core::SetActive(*this, active);
+}
 
 void Object::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     Lifecycle::Core::Attached(ref, *this);
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(&ref); b && Lifecycle::Core::IsLive(*this) && activeInHierarchy()) {
+    if (auto* b = dynamic_cast<Behaviour*>(&ref);
+        b && Lifecycle::Core::IsLive(*this) && activeInHierarchy()) {
         Lifecycle::DispatchScope scope;
         Lifecycle::Core::Activate(*b);
     }
@@ -48,7 +51,9 @@ void Object::RemoveComponent(Component& c) {
     Lifecycle::Core::DestroyComponent(c);
 }
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -56,10 +61,16 @@ void Component::SetEnabled(bool on) {
     EnabledChanged();
 }
 
-Object* Find(const std::string& nameOrPath) { return SceneManager::ActiveScene().Find(nameOrPath); }
+Object* Find(const std::string& nameOrPath) {
+    return SceneManager::ActiveScene().Find(nameOrPath);
+}
 
-void Destroy(Object& obj) { Lifecycle::Core::RequestDestroy(obj); }
+void Destroy(Object& obj) {
+    Lifecycle::Core::RequestDestroy(obj);
+}
 
-void DestroyImmediate(Object& obj) { Lifecycle::Core::DestroyObject(obj); }
+void DestroyImmediate(Object& obj) {
+    Lifecycle::Core::DestroyObject(obj);
+}
 
 }  // namespace platform

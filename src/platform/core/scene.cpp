@@ -35,7 +35,8 @@ Object* Scene::Find(const std::string& nameOrPath) const {
     if (rootOnly) path.remove_prefix(1);
     const size_t first = path.find('/');
     const std::string_view head = path.substr(0, first);
-    const std::string_view rest = first == std::string_view::npos ? std::string_view() : path.substr(first + 1);
+    const std::string_view rest =
+        first == std::string_view::npos ? std::string_view() : path.substr(first + 1);
     for (const auto& o : objects_) {
         if (o->destroyed() || o->name != head) continue;
         if (rootOnly && o->transform().parent()) continue;
@@ -77,7 +78,9 @@ void SceneManager::Register(const std::string& name, SceneBuilder builder) {
     State().builders[name] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return State().builders.count(name) != 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return State().builders.count(name) != 0;
+}
 
 std::vector<std::string> SceneManager::RegisteredNames() {
     std::vector<std::string> names;
@@ -93,9 +96,13 @@ void SceneManager::LoadScene(const std::string& name) {
     State().pendingLoad = name;
 }
 
-Scene& SceneManager::ActiveScene() { return EnsureActiveScene(); }
+Scene& SceneManager::ActiveScene() {
+    return EnsureActiveScene();
+}
 
-const std::string& SceneManager::ActiveSceneName() { return EnsureActiveScene().name(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return EnsureActiveScene().name();
+}
 
 bool SceneManager::ApplyPendingLoad() {
     auto& st = State();

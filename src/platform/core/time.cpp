@@ -34,23 +34,41 @@ Clock& C() {
 
 }  // namespace
 
-float Time::timeScale() { return C().timeScale; }
+float Time::timeScale() {
+    return C().timeScale;
+}
 
-void Time::SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
+void Time::SetTimeScale(float scale) {
+    C().timeScale = std::max(0.0f, scale);
+}
 
-float Time::deltaTime() { return C().inFixedStep ? fixedDeltaTime : C().deltaTime; }
+float Time::deltaTime() {
+    return C().inFixedStep ? fixedDeltaTime : C().deltaTime;
+}
 
-float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
+float Time::unscaledDeltaTime() {
+    return C().unscaledDeltaTime;
+}
 
-float Time::time() { return static_cast<float>(C().time); }
+float Time::time() {
+    return static_cast<float>(C().time);
+}
 
-float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
+float Time::unscaledTime() {
+    return static_cast<float>(C().unscaledTime);
+}
 
-long Time::frameCount() { return C().frameCount; }
+long Time::frameCount() {
+    return C().frameCount;
+}
 
-int Time::targetFrameRate() { return C().targetFrameRate; }
+int Time::targetFrameRate() {
+    return C().targetFrameRate;
+}
 
-void Time::SetTargetFrameRate(int fps) { C().targetFrameRate = fps > 0 ? fps : kNoFrameCap; }
+void Time::SetTargetFrameRate(int fps) {
+    C().targetFrameRate = fps > 0 ? fps : kNoFrameCap;
+}
 
 void Time::BeginFrame(float realSeconds) {
     Clock& c = C();
@@ -61,7 +79,8 @@ void Time::BeginFrame(float realSeconds) {
     c.time += c.deltaTime;
     c.unscaledTime += real;
     ++c.frameCount;
-    c.accumulator = std::min(kMaxHeldTicks, c.accumulator + ToTicks(static_cast<double>(counted) * c.timeScale));
+    c.accumulator =
+        std::min(kMaxHeldTicks, c.accumulator + ToTicks(static_cast<double>(counted) * c.timeScale));
     c.inFixedStep = false;
 }
 
@@ -76,6 +95,8 @@ bool Time::TakeFixedStep() {
     return false;
 }
 
-void Time::Reset() { C() = Clock{}; }
+void Time::Reset() {
+    C() = Clock{};
+}
 
 }  // namespace platform

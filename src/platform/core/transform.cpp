@@ -23,7 +23,9 @@ Vec3 Rotate(Vec3 p, float degrees) {
 }
 
 // A zero scale has no inverse; the point collapses onto the origin of that axis.
-float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0 ? 0 : a / b;
+}
 
 }  // namespace
 
@@ -39,15 +41,21 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {SafeDivide(p.x, localScale_.x), SafeDivide(p.y, localScale_.y), SafeDivide(p.z, localScale_.z)};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float Transform::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
 
-void Transform::SetRotation(float degrees) { localRotation_ = parent_ ? degrees - parent_->rotation() : degrees; }
+void Transform::SetRotation(float degrees) {
+    localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+}
 
 Vec3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
@@ -64,7 +72,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     if (parent && parent->owner_->scene() != owner_->scene()) {
-        Log::Error("SetParent: " + owner_->name + " and " + parent->owner_->name + " live in different scenes");
+        Log::Error("SetParent: " + owner_->name + " and " + parent->owner_->name +
+                   " live in different scenes");
         return;
     }
     const bool wasActive = owner_->activeInHierarchy();
