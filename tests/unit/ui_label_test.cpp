@@ -27,6 +27,9 @@ protected:
 TEST_F(UiLabelTest, ALabelIsRasterisedAgainOnlyWhenWhatItShowsChanges) {
     Label& label = MakeLabel("N300");
     long start = TextCache::rasterisations();
+    // Presses look at rectangles only.
+    Ui::IsPointerOverUi({400, 160});
+    EXPECT_EQ(TextCache::rasterisations(), start);
     Draw();
     EXPECT_EQ(TextCache::rasterisations(), start + 1);
 

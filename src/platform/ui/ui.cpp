@@ -95,7 +95,9 @@ RectTransform::Rect PlaceText(const UiFrame& frame, const TextImage& img, TextAl
     return {std::round(x), std::round(y), w, h};
 }
 
-void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<Layer>& layers, bool isRoot) {
+// drawing: also make the quads (and rasterise changed labels); presses need only rectangles.
+void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<Layer>& layers, bool isRoot,
+          bool drawing) {
     if (!obj.activeSelf()) return;
     for (auto* group : obj.GetComponents<CanvasGroup>()) {
         if (!group->enabled()) continue;
@@ -128,7 +130,16 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
         graphicHit = e.hittable;
         layers[layer].elements.push_back(e);
     }
-    if (auto* label = obj.GetComponent<Label>(); label && label->enabled()) {
+    if (auto* label = obj.GetComponent<Label>(); label && label->enabled() && !drawing) {
+        if (label->raycastTarget && blocks && !label->text.empty()) {
+            Element e;
+            e.object = &obj;
+            e.rect = rect;
+            e.hittable = true;
+            graphicHit = true;
+            layers[layer].elements.push_back(e);
+        }
+    } else if (label && label->enabled()) {
         if (const TextImage* img = TextCache::Get(*label)) {
             Element e;
             e.object = &obj;
@@ -154,10 +165,10 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
         layers[layer].elements.push_back(e);
     }
     for (Transform* child : obj.transform().children())
-        Walk(child->object(), alpha, blocks, layer, layers, false);
+        Walk(child->object(), alpha, blocks, layer, layers, false, drawing);
 }
 
-std::vector<Layer> BuildLayers() {
+std::vector<Layer> BuildLayers(bool drawing) {
     std::vector<Object*> roots;
     for (Object* o : SceneManager::ActiveScene().Objects()) {
         auto* canvas = o->GetComponent<Canvas>();
@@ -170,7 +181,7 @@ std::vector<Layer> BuildLayers() {
     std::vector<Layer> layers;
     for (Object* root : roots) {
         layers.push_back({root->GetComponent<Canvas>()->sortingOrder, static_cast<int>(layers.size()), {}});
-        Walk(*root, 1, true, layers.size() - 1, layers, true);
+        Walk(*root, 1, true, layers.size() - 1, layers, true, drawing);
     }
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
@@ -197,7 +208,7 @@ void Ui::Layout() {
 
 std::vector<UiQuad> Ui::Quads() {
     std::vector<UiQuad> out;
-    for (auto& layer : BuildLayers())
+    for (auto& layer : BuildLayers(true))
         for (auto& e : layer.elements)
             if (e.drawn) out.push_back(e.quad);
     return out;
@@ -223,7 +234,7 @@ std::vector<WorldText> Ui::WorldTexts() {
 }
 
 Object* Ui::Raycast(Vec2 screen) {
-    auto layers = BuildLayers();
+    auto layers = BuildLayers(false);
     for (auto l = layers.rbegin(); l != layers.rend(); ++l)
         for (auto e = l->elements.rbegin(); e != l->elements.rend(); ++e)
             if (e->hittable && e->rect.Contains(screen)) return e->object;
