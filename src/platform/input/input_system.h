@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/math.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class Window;
+
+/// The desktop mapping of keys and gamepad buttons onto what a finger would do.
+enum class InputAction { SwipeUp, SwipeDown, SwipeLeft, SwipeRight, DoubleTap, Pause };
+
+/// Turns SDL events into fingers, gestures, presses on world objects and the pause press.
+/// Main thread only. Gesture and press callbacks run inside these calls (the frame's event step).
+class InputSystem {
+public:
+    /// The finger source for the mouse (SDL finger sources are touch device and finger ids).
+    static constexpr std::int64_t kMouseSource = -1;
+    /// A key swipe travels this far (density-independent pixels).
+    static constexpr float kKeySwipeDp = 100.0f;
+    /// A gamepad stick pushed past this (of full travel) swipes once...
+    static constexpr float kStickSwipeFraction = 0.6f;
+    /// ...and must come back under this before it swipes again.
+    static constexpr float kStickRestFraction = 0.3f;
+
+    /// Handles one SDL event: touch fingers; the left mouse button as a finger (mouse events SDL
+    /// makes from touches are dropped, else one tap would count twice); keys and gamepad buttons
+    /// through the desktop mapping (key repeats ignored); gamepads plugged in are opened (the
+    /// caller inits SDL_INIT_GAMECONTROLLER). window maps positions onto the logical screen; with
+    /// nullptr the window is taken to be the logical screen. Returns whether the event was input.
+    static bool HandleEvent(const SDL_Event& e, const Window* window);
+
+    /// A finger of a source went down, moved, or came up at a screen pixel (from the bottom-left)
+    /// at a time in seconds (any clock, the same for every call). The runner and tests use these.
+    /// Down offers the press to the user interface first; a press that lands there neither makes
+    /// gestures nor reaches world objects. Otherwise a press on a collider calls OnMouseDown on
+    /// its object's behaviours, and its release over the same object OnMouseUpAsButton.
+    static void FingerDown(std::int64_t source, Vec2 screen, float seconds);
+    static void FingerMove(std::int64_t source, Vec2 screen, float seconds);
+    static void FingerUp(std::int64_t source, Vec2 screen, float seconds);
+    /// Lets go of every finger without a gesture or a release (focus lost, scene load).
+    static void CancelFingers();
+
+    /// Does what the desktop mapping says: swipes with an active finger from the screen centre,
+    /// a double tap, or the pause press.
+    static void Perform(InputAction action);
+    /// The action of a key by SDL keycode, or by name ("up", "w", "space", "escape", ...).
+    static std::optional<InputAction> ActionForKey(int sdlKeycode);
+    static std::optional<InputAction> ActionForKey(const std::string& name);
+
+    /// The user interface's pointer entry points (Ui::PointerDown returns whether the press
+    /// landed on it, Ui::PointerUp). Without them the over-UI query decides and nothing is told.
+    static void SetUiPointer(std::function<bool(int fingerId, Vec2 screen)> down,
+                             std::function<void(int fingerId, Vec2 screen)> up);
+
+    /// Tests only: forgets fingers, presses, the tap count, handlers and hooks.
+    static void Reset();
+};
+
+}  // namespace platform
