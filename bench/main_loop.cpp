@@ -7,6 +7,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/describe.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tween.h"

@@ -15,9 +15,10 @@ constexpr float kHintFontSize = 40;    // pixels
 constexpr float kTitleRise = 80;       // pixels above the screen centre
 constexpr float kHintDrop = 120;       // pixels below the screen centre
 constexpr float kLineWidth = 1600;     // pixels
+constexpr float kTitleOutline = 0.5f;  // fraction of the font size
 
 void AddCentredText(platform::Scene& scene, platform::Object& canvas, const char* name, const char* text,
-                    float fontSize, float y, platform::Color color) {
+                    float fontSize, float y, platform::Color color, float outline) {
     platform::Object& obj = scene.CreateObject(name, &canvas);
     auto& rect = obj.AddComponent<platform::RectTransform>();
     rect.anchorMin = {0.5f, 0.5f};
@@ -28,7 +29,7 @@ void AddCentredText(platform::Scene& scene, platform::Object& canvas, const char
     label.text = text;
     label.fontSize = fontSize;
     label.color = color;
-    label.outlineWidth = fontSize / 20;
+    label.outlineWidth = outline;
 }
 
 void BuildIntroPlaceholder(platform::Scene& scene) {
@@ -40,9 +41,10 @@ void BuildIntroPlaceholder(platform::Scene& scene) {
 
     platform::Object& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<platform::Canvas>();
-    AddCentredText(scene, canvas, "Title", "Mr Zarvo HD", kTitleFontSize, kTitleRise, {1, 1, 1, 1});
+    AddCentredText(scene, canvas, "Title", "Mr Zarvo HD", kTitleFontSize, kTitleRise, {1, 1, 1, 1},
+                   kTitleOutline);
     AddCentredText(scene, canvas, "Hint", "The road to Oshodi opens soon. Close the window to leave.",
-                   kHintFontSize, -kHintDrop, {0.1f, 0.1f, 0.1f, 1});
+                   kHintFontSize, -kHintDrop, {0.2f, 0.12f, 0.05f, 1}, 0);
 }
 
 }  // namespace

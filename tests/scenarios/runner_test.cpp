@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/gfx/renderer.h"
 #include "scenarios/runner_support.h"
 
 namespace zarvo_test {
@@ -230,11 +232,6 @@ TEST(Runner, ScriptFileEndsTheRun) {
     EXPECT_EQ(r.dumps[0]["frame"], 5);
 }
 
-}  // namespace
-}  // namespace zarvo_test
-
-namespace zarvo_test {
-namespace {
 
 // click presses and releases at the object's screen point: a canvas button gets a click, an
 // object with a collider gets its press and its release; key up is a swipe on the desktop.
@@ -248,6 +245,38 @@ TEST(Runner, ClickAndKeyReachTheScene) {
     EXPECT_EQ(input["pressReleases"], 1);
     EXPECT_EQ(input["swipes"], 1);
     EXPECT_GT(input["lastSwipe"][1].get<double>(), 0);
+}
+
+
+// --headless draws offscreen: a screenshot shows the intro's backdrop colour, and the run keeps
+// the fixed clock.
+TEST(Runner, HeadlessScreenshotShowsTheFrame) {
+    TempDir dir;
+    const auto png = dir.path() / "intro.png";
+    RunResult r = RunZarvo({"--headless", "--screen", "640x360"}, "frames 2\nscreenshot " + png.string() + "\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_NEAR(r.dumps[0]["time"].get<double>(), 2.0 / 60, 1e-6);
+    platform::Image image;
+    ASSERT_TRUE(platform::LoadImageFile(png.string(), image));
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 360);
+    const std::uint8_t* corner = image.Pixel(5, 5);
+    EXPECT_NEAR(corner[0], 250, 3);
+    EXPECT_NEAR(corner[1], 194, 3);
+    EXPECT_NEAR(corner[2], 31, 3);
+}
+
+// In a window the game runs on real time: a wait of 0.4 s takes about that long, in frames
+// the display allows.
+TEST(Runner, WindowedRunsOnRealTime) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (scripts/test runs the tests under Xvfb)";
+    RunResult r = RunZarvo({"--screen", "640x360"}, "wait 0.4\ndump\n", {"SDL_VIDEODRIVER=x11"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_GE(r.dumps[0]["frame"].get<int>(), 2);
+    EXPECT_GT(r.dumps[0]["time"].get<double>(), 0.1);
+    EXPECT_LT(r.dumps[0]["time"].get<double>(), 5.0);
 }
 
 }  // namespace
