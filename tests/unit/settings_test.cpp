@@ -30,10 +30,12 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         Settings::Close();
+        Log::SetEcho(false);
         Log::TakeRecent();
     }
     void TearDown() override {
         Settings::Close();
+        Log::SetEcho(true);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -309,7 +311,6 @@ struct ChildGuard {
 };
 
 TEST_F(SettingsTest, KilledWhileWritingLeavesEachValueOldOrNew) {
-    Log::SetEcho(false);
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> waitMs(1, 60);
     int lastTotal = 0;
@@ -356,7 +357,6 @@ TEST_F(SettingsTest, KilledWhileWritingLeavesEachValueOldOrNew) {
         EXPECT_GE(total, lastTotal) << "kill " << kill;
         lastTotal = total;
     }
-    Log::SetEcho(true);
 }
 
 }  // namespace
