@@ -153,5 +153,22 @@ TEST_F(UiLabelTest, ALabelOutsideAnyCanvasIsDrawnInTheWorld) {
     EXPECT_TRUE(Ui::Quads().empty());
 }
 
+// A level card is a world sprite whose money label sits under a world-space "Canvas".
+TEST_F(UiLabelTest, LabelsUnderAWorldSpaceCanvasAreDrawnInTheWorld) {
+    Object& card = scene().CreateObject("1(Clone)");
+    card.transform().SetPosition({-4, 2, 0});
+    Object& cardCanvas = scene().CreateObject("Canvas", &card);
+    cardCanvas.AddComponent<Canvas>().worldSpace = true;
+    Object& points = scene().CreateObject("points", &cardCanvas);
+    points.AddComponent<RectTransform>();
+    points.AddComponent<Label>().text = "N1200";
+    Ui::Layout();
+    auto texts = Ui::WorldTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FLOAT_EQ(texts[0].position.x, -4);
+    EXPECT_FLOAT_EQ(texts[0].position.y, 2);
+    EXPECT_TRUE(Ui::Quads().empty());
+}
+
 }  // namespace
 }  // namespace platform

@@ -13,11 +13,15 @@ namespace platform {
 ///
 /// A Canvas on an object below another canvas keeps its parent's layout; with overrideSorting
 /// it draws its subtree (and takes presses) at its own sortingOrder, above lower orders.
+///
+/// A world-space canvas (worldSpace) only groups world labels, such as the money on a level
+/// card: it takes no part in the screen's layout, and its labels draw among the sprites.
 class Canvas : public Cloneable<Canvas, Component> {
 public:
     int sortingOrder = 0;
     bool overrideSorting = false;
-    ZARVO_DESCRIBE(Canvas, sortingOrder, overrideSorting)
+    bool worldSpace = false;
+    ZARVO_DESCRIBE(Canvas, sortingOrder, overrideSorting, worldSpace)
 };
 
 }  // namespace platform

@@ -31,10 +31,15 @@ UiFrame UiLayout::ScreenFrame() {
     return f;
 }
 
+Canvas* UiLayout::ScreenCanvasOn(const Object& obj) {
+    auto* canvas = obj.GetComponent<Canvas>();
+    return canvas && !canvas->worldSpace ? canvas : nullptr;
+}
+
 Object* UiLayout::RootCanvasOf(const Object& obj) {
     Object* root = nullptr;
     for (const Transform* t = &obj.transform(); t; t = t->parent())
-        if (t->object().GetComponent<Canvas>()) root = &t->object();
+        if (ScreenCanvasOn(t->object())) root = &t->object();
     return root;
 }
 
@@ -69,7 +74,7 @@ UiFrame UiLayout::ChildFrame(const RectTransform& rt, const UiFrame& parent) {
 
 UiFrame UiLayout::FrameOf(const Object& obj) {
     const Transform* parent = obj.transform().parent();
-    auto* canvas = obj.GetComponent<Canvas>();
+    auto* canvas = ScreenCanvasOn(obj);
     bool isRoot = canvas && (!parent || !RootCanvasOf(parent->object()));
     if (isRoot) return ScreenFrame();
     UiFrame parentFrame = parent ? FrameOf(parent->object()) : ScreenFrame();
@@ -79,7 +84,7 @@ UiFrame UiLayout::FrameOf(const Object& obj) {
 
 void UiLayout::Sync(Object& obj) {
     const Transform* parent = obj.transform().parent();
-    auto* canvas = obj.GetComponent<Canvas>();
+    auto* canvas = ScreenCanvasOn(obj);
     if (canvas && (!parent || !RootCanvasOf(parent->object()))) {
         Vec3 p = obj.transform().position();
         obj.transform().SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, p.z});

@@ -105,7 +105,7 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
         blocks = blocks && group->blocksRaycasts;
     }
     if (!isRoot)
-        if (auto* nested = obj.GetComponent<Canvas>();
+        if (auto* nested = UiLayout::ScreenCanvasOn(obj);
             nested && nested->enabled() && nested->overrideSorting) {
             layers.push_back({nested->sortingOrder, static_cast<int>(layers.size()), {}});
             layer = layers.size() - 1;
@@ -171,16 +171,17 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
 std::vector<Layer> BuildLayers(bool drawing) {
     std::vector<Object*> roots;
     for (Object* o : SceneManager::ActiveScene().Objects()) {
-        auto* canvas = o->GetComponent<Canvas>();
+        auto* canvas = UiLayout::ScreenCanvasOn(*o);
         if (canvas && canvas->enabled() && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o)
             roots.push_back(o);
     }
     std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
-        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+        return UiLayout::ScreenCanvasOn(*a)->sortingOrder < UiLayout::ScreenCanvasOn(*b)->sortingOrder;
     });
     std::vector<Layer> layers;
     for (Object* root : roots) {
-        layers.push_back({root->GetComponent<Canvas>()->sortingOrder, static_cast<int>(layers.size()), {}});
+        layers.push_back(
+            {UiLayout::ScreenCanvasOn(*root)->sortingOrder, static_cast<int>(layers.size()), {}});
         Walk(*root, 1, true, layers.size() - 1, layers, true, drawing);
     }
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
@@ -193,7 +194,7 @@ Selectable* SelectableAt(Object* hit) {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
         if (auto* sel = t->object().GetComponent<Selectable>(); sel && sel->enabled()) return sel;
         // Presses do not bubble out of a canvas (an open dropdown list is a canvas of its own).
-        if (t->object().GetComponent<Canvas>()) break;
+        if (UiLayout::ScreenCanvasOn(t->object())) break;
     }
     return nullptr;
 }
@@ -202,7 +203,7 @@ Selectable* SelectableAt(Object* hit) {
 
 void Ui::Layout() {
     for (Object* o : SceneManager::ActiveScene().Objects())
-        if (o->GetComponent<Canvas>() && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o)
+        if (UiLayout::ScreenCanvasOn(*o) && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o)
             UiLayout::Sync(*o);
 }
 

@@ -29,6 +29,8 @@ public:
     static UiFrame FrameOf(const Object& obj);
     /// Writes each transform of the subtree from its layout (see RectTransform).
     static void Sync(Object& root);
+    /// The object's screen-space canvas (not a world-space one); nullptr when none.
+    static Canvas* ScreenCanvasOn(const Object& obj);
     /// The nearest object at or above obj with a Canvas and no Canvas above it; nullptr if none.
     static Object* RootCanvasOf(const Object& obj);
 
