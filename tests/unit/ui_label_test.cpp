@@ -120,6 +120,9 @@ TEST_F(UiLabelTest, LineBreaksAndTheWrapWidthMakeMoreLines) {
     label.text = "one two three four five six seven eight nine ten eleven twelve";
     EXPECT_LE(label.image()->pixels.width, 600);
     EXPECT_GE(label.image()->pixels.height, 2 * oneLine - 2);
+    label.wordWrap = false;
+    EXPECT_GT(label.image()->pixels.width, 600);
+    EXPECT_EQ(label.image()->pixels.height, oneLine);
 }
 
 TEST_F(UiLabelTest, TheTextIsCentredInItsRectangleAndFadesWithItsCanvasGroup) {

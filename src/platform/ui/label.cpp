@@ -206,7 +206,8 @@ Key KeyOf(const Label& label) {
     k.outlineRgb[1] = Channel(label.outlineColor.g);
     k.outlineRgb[2] = Channel(label.outlineColor.b);
     k.alignment = label.alignment;
-    if (auto* rt = label.object().GetComponent<RectTransform>(); rt && UiLayout::RootCanvasOf(label.object()))
+    if (auto* rt = label.object().GetComponent<RectTransform>();
+        rt && label.wordWrap && UiLayout::RootCanvasOf(label.object()))
         k.wrapPx = std::max(0, static_cast<int>(std::lround(rt->size().x)));
     return k;
 }

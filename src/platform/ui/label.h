@@ -32,6 +32,8 @@ public:
     TextAlignment alignment = TextAlignment::Center;
     int sortingOrder = 0;
     bool raycastTarget = false;
+    /// On the canvas, break lines between words to fit the rectangle's width.
+    bool wordWrap = true;
 
     /// The label's current picture (see TextCache::Get); valid until the label changes or dies.
     const TextImage* image() const;
