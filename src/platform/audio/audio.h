@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+
+namespace platform {
+
+/// The sound system behind AudioSource and AudioListener: SDL_mixer when a device opens,
+/// otherwise (or when asked) a null backend that keeps the same state and plays nothing.
+/// Before Init, and after Shutdown, the null backend serves.
+class Audio {
+public:
+    /// Mixer channels opened at first; more are added when every one is busy.
+    static constexpr int kInitialChannels = 32;
+    /// Output format of the mixer.
+    static constexpr int kSampleRate = 44100;     // samples per second
+    static constexpr int kChunkSamples = 1024;    // samples per mixing buffer
+
+    /// Opens the sound device (or the null backend when nullBackend, or when no device opens:
+    /// that is logged and the game goes on silently) and installs the WAV clip loader into
+    /// Resources. Calling it again first shuts the previous backend down.
+    static void Init(bool nullBackend);
+    /// Stops every sound and closes the device.
+    static void Shutdown();
+    /// Once a frame with the real frame time: advances the null backend's clock, ends sounds
+    /// whose source was disabled, deactivated or destroyed, and starts play-on-awake sources
+    /// that have become live.
+    static void Update(float unscaledDt);
+    /// Whether the null backend is serving.
+    static bool IsNull();
+
+    /// Pauses every channel while the window is out of focus or the app in the background,
+    /// apart from the listener's own pause (which it does not change).
+    static void SetFocusPause(bool paused);
+
+    /// Everything played since Init (or the last TakePlayed), oldest first, with either backend.
+    static const std::vector<PlayedSound>& Played();
+    static std::vector<PlayedSound> TakePlayed();
+
+    /// Length in seconds of a WAV file from its header; 0 when it cannot be read.
+    static float WavLength(const std::string& path);
+};
+
+}  // namespace platform

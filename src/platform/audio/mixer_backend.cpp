@@ -1,0 +1,122 @@
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/sound_backend.h"
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+int ToMixerVolume(float gain) {
+    if (gain < 0) gain = 0;
+    if (gain > 1) gain = 1;
+    return static_cast<int>(gain * MIX_MAX_VOLUME + 0.5f);
+}
+
+class MixerBackend : public SoundBackend {
+public:
+    MixerBackend() : owner_(Audio::kInitialChannels, 0) {}
+    ~MixerBackend() override {
+        Mix_HaltChannel(-1);
+        FreeAllChunks();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    VoiceId Start(const AudioClip& clip, float gain, bool loop) override {
+        auto* wav = dynamic_cast<const WavClip*>(&clip);
+        auto* chunk = wav ? static_cast<Mix_Chunk*>(wav->Chunk()) : nullptr;
+        if (!chunk) return 0;
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) {
+            // Every channel is busy: open more rather than drop the sound.
+            int count = static_cast<int>(owner_.size()) * 2;
+            Mix_AllocateChannels(count);
+            owner_.resize(count, 0);
+            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            if (channel < 0) {
+                Log::Warning(std::string("sound: cannot play ") + clip.name() + ": " + Mix_GetError());
+                return 0;
+            }
+        }
+        Mix_Volume(channel, ToMixerVolume(gain));
+        if (paused_) {
+            if (SDL_GetTicks() == 0) SDL_Delay(1);
+            Mix_Pause(channel);
+        }
+        VoiceId id = ++next_;
+        owner_[channel] = id;
+        channels_[id] = channel;
+        return id;
+    }
+
+    void Stop(VoiceId voice) override {
+        int channel = ChannelOf(voice);
+        if (channel >= 0) Mix_HaltChannel(channel);
+        channels_.erase(voice);
+    }
+
+    bool Playing(VoiceId voice) const override {
+        int channel = ChannelOf(voice);
+        return channel >= 0 && Mix_Playing(channel) != 0;
+    }
+
+    void SetGain(VoiceId voice, float gain) override {
+        int channel = ChannelOf(voice);
+        if (channel >= 0) Mix_Volume(channel, ToMixerVolume(gain));
+    }
+
+    void SetPaused(bool paused) override {
+        paused_ = paused;
+        // The mixer marks a channel paused with the tick count of the moment, so a pause in
+        // SDL's first millisecond would read as no pause at all.
+        if (paused && SDL_GetTicks() == 0) SDL_Delay(1);
+        if (paused)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
+    }
+
+    void Advance(float) override {
+        std::erase_if(channels_, [&](const auto& entry) { return ChannelOf(entry.first) < 0; });
+    }
+
+    bool IsNull() const override { return false; }
+
+private:
+    // The channel still playing this voice, or -1 when it has finished and been reused.
+    int ChannelOf(VoiceId voice) const {
+        auto it = channels_.find(voice);
+        if (it == channels_.end() || owner_[it->second] != voice) return -1;
+        if (!Mix_Playing(it->second)) return -1;
+        return it->second;
+    }
+
+    std::vector<VoiceId> owner_;  // by channel: the voice that last started on it
+    std::unordered_map<VoiceId, int> channels_;
+    VoiceId next_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundBackend> MakeMixerBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("sound: no audio device (") + SDL_GetError() + "), playing silently");
+        return nullptr;
+    }
+    if (Mix_OpenAudio(Audio::kSampleRate, MIX_DEFAULT_FORMAT, 2, Audio::kChunkSamples) != 0) {
+        Log::Warning(std::string("sound: cannot open the mixer (") + Mix_GetError() + "), playing silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(Audio::kInitialChannels);
+    return std::make_unique<MixerBackend>();
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include <SDL_mixer.h>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/sound_backend.h"
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+std::vector<const WavClip*>& LiveClips() {
+    static auto* clips = new std::vector<const WavClip*>;
+    return *clips;
+}
+
+std::uint32_t ReadU32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+constexpr std::size_t kRiffHeaderBytes = 12;  // "RIFF", size, "WAVE"
+constexpr std::size_t kChunkHeaderBytes = 8;  // id, size
+constexpr std::size_t kByteRateOffset = 8;    // within the "fmt " chunk's body
+
+}  // namespace
+
+WavClip::WavClip(std::string name, std::string path, float seconds)
+    : AudioClip(std::move(name)), path_(std::move(path)), seconds_(seconds) {
+    LiveClips().push_back(this);
+}
+
+WavClip::~WavClip() {
+    FreeChunk();
+    std::erase(LiveClips(), this);
+}
+
+void* WavClip::Chunk() const {
+    if (!chunk_ && !failed_) {
+        chunk_ = Mix_LoadWAV(path_.c_str());
+        if (!chunk_) {
+            failed_ = true;
+            Log::Error("sound: cannot load " + path_ + ": " + Mix_GetError());
+        }
+    }
+    return chunk_;
+}
+
+void WavClip::FreeChunk() const {
+    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    chunk_ = nullptr;
+    failed_ = false;
+}
+
+void FreeAllChunks() {
+    for (const WavClip* clip : LiveClips()) clip->FreeChunk();
+}
+
+std::optional<float> ReadWavLength(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < kRiffHeaderBytes || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    std::uint32_t byteRate = 0;
+    std::size_t pos = kRiffHeaderBytes;
+    while (pos + kChunkHeaderBytes <= bytes.size()) {
+        const unsigned char* chunk = bytes.data() + pos;
+        std::uint32_t size = ReadU32(chunk + 4);
+        const unsigned char* body = chunk + kChunkHeaderBytes;
+        std::size_t available = bytes.size() - pos - kChunkHeaderBytes;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= kByteRateOffset + 4 && available >= kByteRateOffset + 4) {
+            byteRate = ReadU32(body + kByteRateOffset);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (byteRate == 0) return std::nullopt;
+            // A file cut short still plays what it holds.
+            std::size_t dataBytes = std::min<std::size_t>(size, available);
+            return static_cast<float>(static_cast<double>(dataBytes) / byteRate);
+        }
+        // Chunks are padded to an even size.
+        pos += kChunkHeaderBytes + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+float Audio::WavLength(const std::string& path) { return ReadWavLength(path).value_or(0); }
+
+}  // namespace platform

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/resources/resources.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put32(std::string& s, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+void Put16(std::string& s, std::uint16_t v) {
+    s += static_cast<char>(v & 0xff);
+    s += static_cast<char>(v >> 8);
+}
+
+// A 16-bit PCM WAV of the given length; extra chunks before the data and a cut-off end can be
+// asked for, as other tools write them.
+std::string Wav(float seconds, int rate = 22050, int channels = 1, const std::string& extraChunk = "",
+                std::size_t cutBytes = 0) {
+    const int blockAlign = channels * 2;
+    const auto dataBytes = static_cast<std::uint32_t>(seconds * rate) * blockAlign;
+    std::string body = "WAVE";
+    body += "fmt ";
+    Put32(body, 16);
+    Put16(body, 1);
+    Put16(body, static_cast<std::uint16_t>(channels));
+    Put32(body, rate);
+    Put32(body, rate * blockAlign);
+    Put16(body, static_cast<std::uint16_t>(blockAlign));
+    Put16(body, 16);
+    if (!extraChunk.empty()) {
+        body += "LIST";
+        Put32(body, static_cast<std::uint32_t>(extraChunk.size()));
+        body += extraChunk;
+        if (extraChunk.size() % 2) body += '\0';
+    }
+    body += "data";
+    Put32(body, dataBytes);
+    body += std::string(dataBytes - cutBytes, '\0');
+    std::string file = "RIFF";
+    Put32(file, static_cast<std::uint32_t>(body.size()));
+    return file + body;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        dir = fs::temp_directory_path() / ("zarvo_audio_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "audio");
+        Write("honk", Wav(0.5f));
+        Write("coin", Wav(0.2f));
+        Resources::SetAssetDir(dir.string());
+        Resources::ClearCache();
+        Audio::Init(true);
+        SceneManager::Reset();
+        SceneManager::Register("AudioTest", [](Scene&) {});
+        SceneManager::LoadScene("AudioTest");
+        Lifecycle::FinishFrame();
+    }
+    void TearDown() override {
+        SceneManager::Reset();
+        AudioListener::SetPause(false);
+        AudioListener::SetVolume(1);
+        Audio::SetFocusPause(false);
+        Audio::Shutdown();
+        Resources::ClearCache();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / "audio" / (name + ".wav"), std::ios::binary) << bytes;
+    }
+    AudioSource& Source(const std::string& clipName = "honk") {
+        Object& o = SceneManager::ActiveScene().CreateObject("speaker");
+        auto& s = o.AddComponent<AudioSource>();
+        s.clip = Resources::LoadClip(clipName);
+        return s;
+    }
+    fs::path dir;
+};
+
+// The null backend records each play, with the volume it was played at and whether it was
+// a one-shot, in order.
+TEST_F(AudioTest, NullBackendRecordsWhatPlayed) {
+    EXPECT_TRUE(Audio::IsNull());
+    AudioSource& s = Source();
+    s.SetVolume(0.8f);
+    s.Play();
+    s.PlayOneShot(Resources::LoadClip("coin"), 0.5f);
+    s.PlayOneShot(nullptr);
+    AudioSource& silent = Source();
+    silent.clip = nullptr;
+    silent.Play();
+    const auto& played = Audio::Played();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].clip, "honk");
+    EXPECT_FLOAT_EQ(played[0].volume, 0.8f);
+    EXPECT_FALSE(played[0].oneShot);
+    EXPECT_EQ(played[1].clip, "coin");
+    EXPECT_FLOAT_EQ(played[1].volume, 0.4f);
+    EXPECT_TRUE(played[1].oneShot);
+    EXPECT_EQ(Audio::TakePlayed().size(), 2u);
+    EXPECT_TRUE(Audio::Played().empty());
+}
+
+// Inputs: a half-second clip and the time that passes. Expected: it plays until its length has
+// passed, a loop never ends, Play restarts it from the start, Stop ends it (one-shots too).
+TEST_F(AudioTest, NullBackendPlaysForTheClipsLength) {
+    AudioSource& s = Source();
+    EXPECT_FALSE(s.isPlaying());
+    s.Play();
+    Audio::Update(0.3f);
+    EXPECT_TRUE(s.isPlaying());
+    Audio::Update(0.25f);
+    EXPECT_FALSE(s.isPlaying());
+
+    s.Play();
+    Audio::Update(0.4f);
+    s.Play();
+    Audio::Update(0.4f);
+    EXPECT_TRUE(s.isPlaying()) << "Play starts again from the beginning";
+    Audio::Update(0.2f);
+    EXPECT_FALSE(s.isPlaying());
+
+    s.loop = true;
+    s.Play();
+    Audio::Update(10);
+    EXPECT_TRUE(s.isPlaying());
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+
+    s.loop = false;
+    s.PlayOneShot(Resources::LoadClip("coin"));
+    EXPECT_TRUE(s.isPlaying());
+    Audio::Update(0.25f);
+    EXPECT_FALSE(s.isPlaying());
+    s.PlayOneShot(Resources::LoadClip("coin"));
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+// The listener's pause holds every sound, new ones too; losing focus holds them as well without
+// touching the listener's own pause, so the game's pause survives a trip to another window.
+TEST_F(AudioTest, PausesHoldEverySound) {
+    AudioSource& s = Source();
+    s.Play();
+    AudioListener::SetPause(true);
+    AudioSource& later = Source("coin");
+    later.Play();
+    Audio::Update(5);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(later.isPlaying());
+    AudioListener::SetPause(false);
+    Audio::Update(0.3f);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_FALSE(later.isPlaying());
+
+    AudioListener::SetPause(true);
+    Audio::SetFocusPause(true);
+    Audio::SetFocusPause(false);
+    EXPECT_TRUE(AudioListener::pause());
+    Audio::Update(5);
+    EXPECT_TRUE(s.isPlaying());
+    AudioListener::SetPause(false);
+    Audio::SetFocusPause(true);
+    Audio::Update(5);
+    EXPECT_TRUE(s.isPlaying());
+    Audio::SetFocusPause(false);
+    Audio::Update(0.3f);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+// A source sounds only while its object is in play: deactivating or destroying the object stops
+// it, and a play-on-awake source starts once it is live.
+TEST_F(AudioTest, SourcesFollowTheirObjects) {
+    AudioSource& s = Source();
+    s.loop = true;
+    s.Play();
+    Audio::Update(0.1f);
+    s.object().SetActive(false);
+    Audio::Update(0.1f);
+    EXPECT_FALSE(s.isPlaying());
+
+    Object& music = SceneManager::ActiveScene().CreateObject("music");
+    auto& m = music.AddComponent<AudioSource>();
+    m.clip = Resources::LoadClip("honk");
+    m.loop = true;
+    m.playOnAwake = true;
+    Audio::TakePlayed();
+    Audio::Update(0.1f);
+    EXPECT_TRUE(m.isPlaying());
+    ASSERT_EQ(Audio::Played().size(), 1u);
+    EXPECT_EQ(Audio::Played()[0].clip, "honk");
+    DestroyImmediate(music);
+    Audio::Update(0.1f);
+    EXPECT_EQ(Audio::Played().size(), 1u);
+}
+
+// Inputs: WAV files as tools write them. Expected: their length in seconds from the header;
+// 0 for what is not a WAV file, and no clip from the loader for it.
+TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"plain", Wav(0.5f), 0.5f},
+        {"stereo 44.1k", Wav(1.25f, 44100, 2), 1.25f},
+        {"chunk before the data", Wav(0.75f, 22050, 1, "INFOsoftware"), 0.75f},
+        {"odd chunk padded", Wav(0.75f, 22050, 1, "odd"), 0.75f},
+        {"cut short", Wav(1.0f, 22050, 1, "", 22050), 0.5f},
+        {"not a wav", std::string("OggS and more bytes than a header"), 0},
+        {"empty", std::string(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        EXPECT_NEAR(Audio::WavLength((dir / "audio" / (std::string(c.name) + ".wav")).string()), c.seconds, 1e-4f);
+        AudioClip* clip = Resources::LoadClip(c.name);
+        if (c.seconds > 0) {
+            ASSERT_NE(clip, nullptr);
+            EXPECT_NEAR(clip->length(), c.seconds, 1e-4f);
+        } else {
+            EXPECT_EQ(clip, nullptr);
+        }
+    }
+    EXPECT_FLOAT_EQ(Audio::WavLength((dir / "audio" / "missing.wav").string()), 0);
+}
+
+// With SDL's dummy driver the mixer opens and plays into nothing: a clip plays and then ends by
+// itself, pause holds it. With a driver that cannot open, the game goes on with the null backend.
+TEST_F(AudioTest, MixerPlaysOnTheDummyDeviceAndFallsBackWhenNoneOpens) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Audio::Init(false);
+    EXPECT_TRUE(Audio::IsNull());
+    Source().Play();
+    EXPECT_EQ(Audio::Played().size(), 1u);
+
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Resources::ClearCache();
+    Audio::Init(false);
+    ASSERT_FALSE(Audio::IsNull());
+    AudioSource& s = Source("coin");
+    s.Play();
+    EXPECT_TRUE(s.isPlaying());
+    AudioListener::SetPause(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(s.isPlaying()) << "held by the pause";
+    AudioListener::SetPause(false);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (s.isPlaying() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(s.isPlaying()) << "a 0.2 s clip ends by itself";
+    s.loop = true;
+    s.Play();
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+    Audio::Shutdown();
+    EXPECT_TRUE(Audio::IsNull());
+}
+
+}  // namespace
