@@ -18,6 +18,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
 #include "platform/input/gestures.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/resources/resources.h"
 #include "platform/store/settings.h"
@@ -33,6 +34,8 @@ constexpr const char* kWindowTitle = "Mr Zarvo HD";
 constexpr const char* kSettingsFile = "settings.db";
 constexpr const char* kLogFile = "zarvo.log";
 constexpr float kDesktopDpiScale = 1;
+// The finger source of the runner's clicks, apart from the mouse and real touch devices.
+constexpr std::int64_t kScriptedFingerSource = -2;
 
 std::atomic<bool> signalledQuit{false};
 
@@ -40,7 +43,7 @@ struct ClickInput {
     Vec2 screen;
 };
 struct KeyInput {
-    EngineKey key;
+    std::string name;
 };
 struct SwipeInput {
     Vec2 scaledDelta;
@@ -63,6 +66,7 @@ struct Engine::Impl {
     // The window lost focus or the app went to the background.
     bool suspended = false;
     int sceneLoadedHook = -1;
+    bool gamepadsOpen = false;
 };
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {}
@@ -104,11 +108,15 @@ bool Engine::Init(const EngineOptions& options) {
         return false;
     }
     impl_->videoOpen = display != DisplayKind::None;
+    // Gamepads are input only where a player sits at a window.
+    if (display == DisplayKind::Window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) impl_->gamepadsOpen = true;
     Ui::AttachRenderer(*impl_->renderer);
+    Ui::InstallInputHooks();
     Audio::Init(!options.sound);
     // A new scene starts with nothing to blend from and no press in progress.
     impl_->sceneLoadedHook = Lifecycle::OnSceneLoaded([](Scene&) {
         MotionSmoothing::Reset();
+        InputSystem::CancelFingers();
         Ui::CancelPresses();
     });
     initialised_ = true;
@@ -116,7 +124,11 @@ bool Engine::Init(const EngineOptions& options) {
 }
 
 void Engine::Click(Vec2 screenPixel) { impl_->queued.push_back(ClickInput{screenPixel}); }
-void Engine::PressKey(EngineKey key) { impl_->queued.push_back(KeyInput{key}); }
+bool Engine::PressKey(const std::string& name) {
+    if (!InputSystem::ActionForKey(name)) return false;
+    impl_->queued.push_back(KeyInput{name});
+    return true;
+}
 void Engine::Swipe(Vec2 scaledDelta) { impl_->queued.push_back(SwipeInput{scaledDelta}); }
 void Engine::Tap(int tapCount) { impl_->queued.push_back(TapInput{tapCount}); }
 
@@ -173,7 +185,9 @@ void Engine::HandleEvents() {
             default:
                 break;
             }
-            if (Window* w = impl_->renderer->window()) w->HandleEvent(e);
+            Window* window = impl_->renderer->window();
+            if (window && window->HandleEvent(e)) continue;
+            InputSystem::HandleEvent(e, window);
         }
     }
     std::vector<QueuedInput> queued;
@@ -189,13 +203,17 @@ void Engine::HandleEvents() {
             Gestures::RaiseSwipe(f);
         } else if (const auto* tap = std::get_if<TapInput>(&input)) {
             Finger f;
-            f.isActive = true;
+            // As the recogniser raises them: a first tap on release, later quick taps on the press.
+            f.isActive = tap->count > 1;
             f.startPosition = f.position = ScreenCentre();
             f.tapCount = tap->count;
             Gestures::RaiseTap(f);
         } else if (const auto* click = std::get_if<ClickInput>(&input)) {
-            Ui::PointerDown(0, click->screen);
-            Ui::PointerUp(0, click->screen);
+            const float now = Time::unscaledTime();
+            InputSystem::FingerDown(kScriptedFingerSource, click->screen, now);
+            InputSystem::FingerUp(kScriptedFingerSource, click->screen, now);
+        } else if (const auto* key = std::get_if<KeyInput>(&input)) {
+            if (auto action = InputSystem::ActionForKey(key->name)) InputSystem::Perform(*action);
         }
     }
 }
@@ -205,6 +223,7 @@ void Engine::Suspend(bool away) {
     impl_->suspended = away;
     // A player who leaves the game may never come back: keep what was written.
     Audio::SetFocusPause(away);
+    if (away) InputSystem::CancelFingers();
     if (away) Settings::Save();
 }
 
@@ -230,6 +249,8 @@ void Engine::Shutdown() {
     TextCache::Shutdown();
     impl_->renderer.reset();
     Settings::Close();
+    if (impl_->gamepadsOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    impl_->gamepadsOpen = false;
     if (impl_->videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     impl_->videoOpen = false;
 }

@@ -30,9 +30,6 @@ struct EngineOptions {
     bool sound = false;
 };
 
-/// Keys the runner and tests can press (the desktop mapping turns them into gestures).
-enum class EngineKey { Up, Down, Left, Right, W, A, S, D, Space, Escape, Enter };
-
 /// The main loop's engine: owns the renderer, the physics world, the sound backend and the
 /// input system, and runs one frame at a time in the design's order. One Engine per process.
 class Engine {
@@ -59,7 +56,9 @@ public:
     /// Queued input, handled in the next frame's event step.
     /// A press and release at a screen pixel (from the bottom-left), as a touch.
     void Click(Vec2 screenPixel);
-    void PressKey(EngineKey key);
+    /// A key press by name through the desktop mapping ("up", "w", "space", "escape", ...);
+    /// false for a key that does nothing.
+    bool PressKey(const std::string& name);
     /// A swipe with an active finger, its scaled delta in density-independent pixels.
     void Swipe(Vec2 scaledDelta);
     /// A tap whose count of quick successive taps is tapCount.

@@ -11,8 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::array kKeyNames = {"up",   "down", "left",  "right",  "w",     "a",
-                                  "s",    "d",    "space", "escape", "enter", "return"};
+constexpr std::array kKeyNames = {"up", "down", "left", "right", "w", "a", "s", "d", "space", "escape", "back"};
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -128,7 +127,7 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         cmd.name = Lower(words[1]);
         if (!IsScriptKeyName(cmd.name))
             throw ScriptError(lineNumber, "unknown key '" + std::string(words[1]) +
-                                              "' (keys: up down left right w a s d space escape enter)");
+                                              "' (keys: up down left right w a s d space escape back)");
     } else if (verb == "load") {
         Expect(words, 2, lineNumber, "load SCENE");
         cmd.kind = K::Load;

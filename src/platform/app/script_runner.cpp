@@ -22,20 +22,6 @@ namespace {
 // The length of a scripted swipe, density-independent pixels.
 constexpr float kSwipeScaledLength = 200;
 
-EngineKey KeyFromName(const std::string& name) {
-    if (name == "up") return EngineKey::Up;
-    if (name == "down") return EngineKey::Down;
-    if (name == "left") return EngineKey::Left;
-    if (name == "right") return EngineKey::Right;
-    if (name == "w") return EngineKey::W;
-    if (name == "a") return EngineKey::A;
-    if (name == "s") return EngineKey::S;
-    if (name == "d") return EngineKey::D;
-    if (name == "space") return EngineKey::Space;
-    if (name == "escape") return EngineKey::Escape;
-    return EngineKey::Enter;
-}
-
 // Where a touch lands on an object: the centre of a widget's rectangle, or the screen point
 // of the object's position through the main camera.
 Vec2 ScreenPointOf(const Object& obj, int line) {
@@ -95,7 +81,7 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
         break;
     }
     case K::Key:
-        engine_.PressKey(KeyFromName(cmd.name));
+        if (!engine_.PressKey(cmd.name)) throw ScriptError(cmd.line, "key: '" + cmd.name + "' does nothing in the desktop mapping");
         break;
     case K::Load:
         if (!SceneManager::IsRegistered(cmd.name)) throw ScriptError(cmd.line, "load: no scene named '" + cmd.name + "'");
