@@ -23,7 +23,8 @@ constexpr int kMaxDestroyRounds = 64;
 
 template <class H, class... A>
 void CallHooks(const std::vector<H>& hooks, A&... args) {
-    const std::vector<H> copy = hooks;
+    // A hook may add or remove hooks while it runs.
+    const std::vector<H> copy = hooks;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& h : copy) h.fn(args...);
 }
 
