@@ -196,6 +196,25 @@ TEST_F(FrameOrderTest, DestroyingAndCreatingInsideUpdateIsSafeForLaterBehaviours
                             "newcomer:Start", "first:Update", "third:Update", "newcomer:Update"));
 }
 
+TEST_F(FrameOrderTest, RemovingOrDisablingBehavioursMidUpdate) {
+    Object& stall = scene().CreateObject("stall");
+    Recorder& self = AddRecorder(stall, "self");
+    Recorder& later = AddRecorder(stall, "later");
+    Recorder& last = AddRecorder(stall, "last");
+    self.recordFixed = later.recordFixed = last.recordFixed = false;
+    self.onUpdate = [&](Recorder& me) {
+        later.SetEnabled(false);
+        stall.RemoveComponent(me);
+    };
+    Take();
+    Frame();
+    Frame();
+    EXPECT_THAT(Take(),
+                ElementsAre("self:Start", "later:Start", "last:Start", "self:Update", "later:OnDisable",
+                            "self:OnDisable", "self:OnDestroy", "last:Update", "last:Update"));
+    EXPECT_EQ(stall.components().size(), 2u);
+}
+
 TEST_F(FrameOrderTest, HooksHearOfDestroyedObjectsAndComponents) {
     std::vector<std::string> destroyed;
     std::vector<std::string> components;
