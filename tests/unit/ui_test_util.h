@@ -5,6 +5,7 @@
 #include "core_test_util.h"
 #include "platform/core/object.h"
 #include "platform/gfx/camera.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
@@ -16,6 +17,9 @@ class UiTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
+        // Labels use the bundled font of the built assets.
+        assetDir = platform::Resources::AssetDir();
+        platform::Resources::SetAssetDir(ZARVO_ASSET_DIR);
         platform::Screen::Configure(1920, 1080, 1);
         platform::Ui::CancelPresses();
         canvas = &scene().CreateObject("Canvas");
@@ -23,6 +27,7 @@ protected:
     }
     void TearDown() override {
         platform::Ui::CancelPresses();
+        platform::Resources::SetAssetDir(assetDir);
         CoreTest::TearDown();
     }
 
@@ -50,6 +55,7 @@ protected:
     static void Tap(platform::Vec2 at) { Tap(at, at); }
 
     platform::Object* canvas = nullptr;
+    std::string assetDir;
 };
 
 }  // namespace uitest
