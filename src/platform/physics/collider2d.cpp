@@ -6,8 +6,12 @@
 
 namespace platform {
 
+Collider2D::Collider2D() { physics_internal::AddCollider(*this); }
+
 Collider2D::Collider2D(const Collider2D& other)
-    : Component(other), isTrigger(other.isTrigger), offset(other.offset), sharedMaterial(other.sharedMaterial) {}
+    : Component(other), isTrigger(other.isTrigger), offset(other.offset), sharedMaterial(other.sharedMaterial) {
+    physics_internal::AddCollider(*this);
+}
 
 Collider2D::~Collider2D() { physics_internal::ForgetCollider(*this); }
 

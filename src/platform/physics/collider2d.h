@@ -35,7 +35,7 @@ public:
     Rigidbody2D* attachedRigidbody() const;
 
 protected:
-    Collider2D() = default;
+    Collider2D();
     Collider2D(const Collider2D& other);
 
 private:

@@ -6,7 +6,6 @@
 #include <numbers>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -134,7 +133,16 @@ struct World {
     bool inDispatch = false;
     std::set<std::pair<const Collider2D*, const Collider2D*>> kinematicTouching;
     std::unordered_map<std::uint64_t, Track> tracks;
-    std::unordered_set<std::uint64_t> extraTracked;
+    // Objects without a body whose motion is drawn smoothly too, with their ids (a freed
+    // object's address may be reused).
+    std::vector<std::pair<const Object*, std::uint64_t>> extraTracked;
+    // Every collider and body in existence, in the order they were made; the sync walks these
+    // rather than the whole scene.
+    std::vector<Collider2D*> allColliders;
+    std::vector<Rigidbody2D*> allBodies;
+    // Live objects with a body or a collider, and their bodies, as of the last sync.
+    std::vector<Object*> tracked;
+    std::unordered_map<const Object*, b2Body*> objectBodies;
     std::uint64_t generation = 0;
     std::uint64_t stepCount = 0;
 
@@ -343,16 +351,41 @@ void EnsureFixture(World& w, Collider2D& c, b2Body* rbBody) {
     }
 }
 
-void SyncAll(World& w) {
+// Live: in a scene, active in the hierarchy and not destroyed (templates never are).
+bool InPlay(const Object& o) { return o.scene() && Live(o); }
+
+void SyncAll(World& w, bool markBefore) {
     w.Box2D();
     ++w.generation;
     w.liveBodies.clear();
-    for (Object* o : SceneManager::ActiveScene().Objects()) {
-        if (!Live(*o)) continue;
-        Rigidbody2D* rb = o->GetComponent<Rigidbody2D>();
-        b2Body* rbBody = rb ? EnsureBody(w, *rb) : nullptr;
-        for (Collider2D* c : o->GetComponents<Collider2D>())
-            if (c->enabled()) EnsureFixture(w, *c, rbBody);
+    w.tracked.clear();
+    w.objectBodies.clear();
+    for (Rigidbody2D* rb : w.allBodies) {
+        Object& o = rb->object();
+        if (!InPlay(o) || w.objectBodies.count(&o)) continue;
+        w.objectBodies[&o] = EnsureBody(w, *rb);
+        w.tracked.push_back(&o);
+    }
+    for (Collider2D* c : w.allColliders) {
+        Object& o = c->object();
+        if (!c->enabled() || !InPlay(o)) continue;
+        auto it = w.objectBodies.find(&o);
+        b2Body* body = it == w.objectBodies.end() ? nullptr : it->second;
+        if (!body && (w.tracked.empty() || w.tracked.back() != &o)) w.tracked.push_back(&o);
+        EnsureFixture(w, *c, body);
+    }
+    for (auto& [o, id] : w.extraTracked)
+        if (Object::IsAlive(o) && o->id() == id && InPlay(*o)) w.tracked.push_back(const_cast<Object*>(o));
+    std::sort(w.tracked.begin(), w.tracked.end());
+    w.tracked.erase(std::unique(w.tracked.begin(), w.tracked.end()), w.tracked.end());
+    if (markBefore) {
+        for (Object* o : w.tracked) {
+            Track& tr = w.tracks[o->id()];
+            if (!tr.hasBefore) {
+                tr.before = o->transform().position();
+                tr.hasBefore = true;
+            }
+        }
     }
     // Removed in creation order, so that a run repeats exactly.
     std::vector<Collider2D*> goneColliders;
@@ -413,24 +446,10 @@ void WriteBack(World& w) {
     }
 }
 
-bool Tracked(const World& w, const Object& o) {
-    return o.GetComponent<Rigidbody2D>() || o.GetComponent<Collider2D>() || w.extraTracked.count(o.id());
-}
-
-void MarkBefore(World& w, bool overwrite) {
-    for (Object* o : SceneManager::ActiveScene().Objects()) {
-        if (!Live(*o) || !Tracked(w, *o)) continue;
-        Track& tr = w.tracks[o->id()];
-        if (overwrite || !tr.hasBefore) {
-            tr.before = o->transform().position();
-            tr.hasBefore = true;
-        }
-    }
-}
-
+// Motion the step made, for drawing between steps. The tracked list is fresh from this step's
+// sync: no game code has run since.
 void RecordTracks(World& w) {
-    for (Object* o : SceneManager::ActiveScene().Objects()) {
-        if (!Live(*o) || !Tracked(w, *o)) continue;
+    for (Object* o : w.tracked) {
         Track& tr = w.tracks[o->id()];
         tr.delta = tr.hasBefore ? o->transform().position() - tr.before : Vec3{};
         tr.hasBefore = false;
@@ -471,8 +490,12 @@ void Deliver(World& w, std::size_t index, bool selfIsA) {
 
 namespace physics_internal {
 
+void AddCollider(Collider2D& c) { TheWorld().allColliders.push_back(&c); }
+void AddBody(Rigidbody2D& rb) { TheWorld().allBodies.push_back(&rb); }
+
 void ForgetCollider(Collider2D& c) {
     World& w = TheWorld();
+    std::erase(w.allColliders, &c);
     if (auto it = w.colliders.find(&c); it != w.colliders.end()) {
         ReleaseFixture(c, it->second);
         w.colliders.erase(it);
@@ -484,6 +507,7 @@ void ForgetCollider(Collider2D& c) {
 
 void ForgetBody(Rigidbody2D& rb) {
     World& w = TheWorld();
+    std::erase(w.allBodies, &rb);
     if (auto it = w.bodies.find(&rb); it != w.bodies.end()) {
         ReleaseBody(rb, it->second);
         w.bodies.erase(it);
@@ -497,12 +521,20 @@ void DropFixture(Collider2D& c) {
 
 }  // namespace physics_internal
 
-void PhysicsWorld::BeginStep() { MarkBefore(TheWorld(), true); }
+void PhysicsWorld::BeginStep() {
+    // The objects of the last sync; those made since are marked when the step syncs.
+    World& w = TheWorld();
+    for (Object* o : w.tracked) {
+        if (!Object::IsAlive(o)) continue;
+        Track& tr = w.tracks[o->id()];
+        tr.before = o->transform().position();
+        tr.hasBefore = true;
+    }
+}
 
 void PhysicsWorld::Step(float seconds) {
     World& w = TheWorld();
-    MarkBefore(w, false);
-    SyncAll(w);
+    SyncAll(w, true);
     if (seconds > 0) w.Box2D().Step(seconds, kVelocityIterations, kPositionIterations);
     FindKinematicTriggers(w);
     WriteBack(w);
@@ -526,11 +558,11 @@ void PhysicsWorld::DispatchContacts() {
     w.inDispatch = false;
 }
 
-void PhysicsWorld::Sync() { SyncAll(TheWorld()); }
+void PhysicsWorld::Sync() { SyncAll(TheWorld(), false); }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 point) {
     World& w = TheWorld();
-    SyncAll(w);
+    SyncAll(w, false);
     FixtureQuery query;
     b2AABB box;
     box.lowerBound.Set(point.x - kMinHalfExtent, point.y - kMinHalfExtent);
@@ -565,7 +597,11 @@ bool PhysicsWorld::InterpolatedPosition(const Transform& t, float alpha, Vec3& o
     return false;
 }
 
-void PhysicsWorld::TrackInterpolation(const Object& o) { TheWorld().extraTracked.insert(o.id()); }
+void PhysicsWorld::TrackInterpolation(const Object& o) {
+    auto& extra = TheWorld().extraTracked;
+    std::erase_if(extra, [](const auto& e) { return !Object::IsAlive(e.first) || e.first->id() != e.second; });
+    extra.emplace_back(&o, o.id());
+}
 
 int PhysicsWorld::BodyCount() {
     World& w = TheWorld();
@@ -584,12 +620,14 @@ void PhysicsWorld::Reset() {
     w.kinematicTouching.clear();
     w.tracks.clear();
     w.extraTracked.clear();
+    w.tracked.clear();
+    w.objectBodies.clear();
     w.box2d.reset();
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 centre, float radius) {
     World& w = TheWorld();
-    SyncAll(w);
+    SyncAll(w, false);
     b2CircleShape circle;
     circle.m_radius = std::max(radius, 0.0f);
     b2Transform at(b2Vec2(centre.x, centre.y), b2Rot(0));

@@ -6,14 +6,16 @@
 
 namespace platform {
 
-Rigidbody2D::Rigidbody2D() = default;
+Rigidbody2D::Rigidbody2D() { physics_internal::AddBody(*this); }
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
     : Cloneable(other),
       bodyType(other.bodyType),
       gravityScale(other.gravityScale),
       freezeRotation(other.freezeRotation),
-      pendingVelocity_(other.velocity()) {}
+      pendingVelocity_(other.velocity()) {
+    physics_internal::AddBody(*this);
+}
 
 Rigidbody2D::~Rigidbody2D() { physics_internal::ForgetBody(*this); }
 
