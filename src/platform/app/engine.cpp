@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
-#include <variant>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -39,19 +39,14 @@ constexpr std::int64_t kScriptedFingerSource = -2;
 
 std::atomic<bool> signalledQuit{false};
 
-struct ClickInput {
-    Vec2 screen;
+// Input asked for between frames, handled in the next frame's event step.
+struct QueuedInput {
+    enum class Kind { Click, Key, Swipe, Tap };
+    Kind kind;
+    Vec2 point;  // click: screen pixel; swipe: scaled delta
+    int tapCount = 0;
+    std::string key;
 };
-struct KeyInput {
-    std::string name;
-};
-struct SwipeInput {
-    Vec2 scaledDelta;
-};
-struct TapInput {
-    int count;
-};
-using QueuedInput = std::variant<ClickInput, KeyInput, SwipeInput, TapInput>;
 
 Vec2 ScreenCentre() { return {Screen::width() / 2.0f, Screen::height() / 2.0f}; }
 
@@ -123,14 +118,14 @@ bool Engine::Init(const EngineOptions& options) {
     return true;
 }
 
-void Engine::Click(Vec2 screenPixel) { impl_->queued.push_back(ClickInput{screenPixel}); }
+void Engine::Click(Vec2 screenPixel) { impl_->queued.push_back({QueuedInput::Kind::Click, screenPixel}); }
 bool Engine::PressKey(const std::string& name) {
     if (!InputSystem::ActionForKey(name)) return false;
-    impl_->queued.push_back(KeyInput{name});
+    impl_->queued.push_back({QueuedInput::Kind::Key, {}, 0, name});
     return true;
 }
-void Engine::Swipe(Vec2 scaledDelta) { impl_->queued.push_back(SwipeInput{scaledDelta}); }
-void Engine::Tap(int tapCount) { impl_->queued.push_back(TapInput{tapCount}); }
+void Engine::Swipe(Vec2 scaledDelta) { impl_->queued.push_back({QueuedInput::Kind::Swipe, scaledDelta}); }
+void Engine::Tap(int tapCount) { impl_->queued.push_back({QueuedInput::Kind::Tap, {}, tapCount}); }
 
 void Engine::Frame(float realSeconds) {
     Time::BeginFrame(realSeconds);
@@ -194,26 +189,34 @@ void Engine::HandleEvents() {
     queued.swap(impl_->queued);
     Lifecycle::DispatchScope scope;
     for (const QueuedInput& input : queued) {
-        if (const auto* swipe = std::get_if<SwipeInput>(&input)) {
+        switch (input.kind) {
+        case QueuedInput::Kind::Swipe: {
             Finger f;
             f.isActive = true;
             f.startPosition = ScreenCentre();
-            f.position = f.startPosition + swipe->scaledDelta * Screen::dpiScale();
-            f.swipeScaledDelta = swipe->scaledDelta;
+            f.position = f.startPosition + input.point * Screen::dpiScale();
+            f.swipeScaledDelta = input.point;
             Gestures::RaiseSwipe(f);
-        } else if (const auto* tap = std::get_if<TapInput>(&input)) {
+            break;
+        }
+        case QueuedInput::Kind::Tap: {
             Finger f;
             // As the recogniser raises them: a first tap on release, later quick taps on the press.
-            f.isActive = tap->count > 1;
+            f.isActive = input.tapCount > 1;
             f.startPosition = f.position = ScreenCentre();
-            f.tapCount = tap->count;
+            f.tapCount = input.tapCount;
             Gestures::RaiseTap(f);
-        } else if (const auto* click = std::get_if<ClickInput>(&input)) {
+            break;
+        }
+        case QueuedInput::Kind::Click: {
             const float now = Time::unscaledTime();
-            InputSystem::FingerDown(kScriptedFingerSource, click->screen, now);
-            InputSystem::FingerUp(kScriptedFingerSource, click->screen, now);
-        } else if (const auto* key = std::get_if<KeyInput>(&input)) {
-            if (auto action = InputSystem::ActionForKey(key->name)) InputSystem::Perform(*action);
+            InputSystem::FingerDown(kScriptedFingerSource, input.point, now);
+            InputSystem::FingerUp(kScriptedFingerSource, input.point, now);
+            break;
+        }
+        case QueuedInput::Kind::Key:
+            if (auto action = InputSystem::ActionForKey(input.key)) InputSystem::Perform(*action);
+            break;
         }
     }
 }
