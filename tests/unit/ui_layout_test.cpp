@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/gfx/null_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "ui_test_util.h"
 
@@ -207,6 +208,25 @@ TEST_F(UiLayoutTest, AWidgetReparentedAndPlacedByWorldPositionKeepsThatPlace) {
     EXPECT_FLOAT_EQ(r.center().x, 480);
     EXPECT_FLOAT_EQ(r.center().y, 300);
     EXPECT_FLOAT_EQ(floating.transform().position().x, 480);
+}
+
+// Set-up code of a screen reads widget places when it starts, before anything is drawn.
+TEST_F(UiLayoutTest, ASceneIsLaidOutAsSoonAsItIsBuilt) {
+    NullRenderer renderer;
+    Ui::AttachRenderer(renderer);
+    SceneManager::Register("Menu", [](Scene& s) {
+        Object& c = s.CreateObject("Canvas");
+        c.AddComponent<Canvas>();
+        Object& b = s.CreateObject("CloseButton", &c);
+        b.AddComponent<RectTransform>().anchoredPosition = {-400, 200};
+    });
+    SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+    Object* button = Find("CloseButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FLOAT_EQ(button->transform().position().x, 560);
+    EXPECT_FLOAT_EQ(button->transform().position().y, 740);
+    Ui::DetachRenderer();
 }
 
 TEST_F(UiLayoutTest, TheCanvasCoversTheWholeLogicalScreen) {

@@ -53,7 +53,8 @@ public:
     static std::vector<WorldText> WorldTexts();
     /// Adds the world-label pass and the canvas pass to a renderer, which must outlive its use
     /// here (DetachRenderer before freeing it). Label pictures become textures on first draw and
-    /// are let go when a frame no longer shows them. Also installs the input hooks below.
+    /// are let go when a frame no longer shows them. Also installs the input hooks below, and
+    /// lays every scene out as soon as it is built, so set-up code (Start) reads laid-out places.
     static void AttachRenderer(Renderer& renderer);
     static void DetachRenderer();
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/core/lifecycle.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/sprite.h"
 #include "platform/ui/text_cache.h"
@@ -97,6 +98,11 @@ void DrawCanvas(Renderer& r) {
 void Ui::AttachRenderer(Renderer& renderer) {
     DetachRenderer();
     InstallInputHooks();
+    static bool layoutOnLoad = false;
+    if (!layoutOnLoad) {
+        layoutOnLoad = true;
+        Lifecycle::OnSceneLoaded([](Scene&) { Ui::Layout(); });
+    }
     State().renderer = &renderer;
     renderer.AddWorldPass([](Renderer& r, Scene&) {
         if (State().renderer == &r) DrawWorldTexts(r);
