@@ -314,6 +314,28 @@ TEST_F(TweenTest, TweensEndWithTheirDestroyedOwner) {
     EXPECT_EQ(Tween::Count(), 0);
 }
 
+// A level restarted from the pause menu: the held speed tween of the old rider must not
+// write into it after the scene is gone; tweens the new scene makes while it is built run.
+TEST_F(TweenTest, ASceneLoadEndsEveryTweenOfTheOldScene) {
+    int oldUpdates = 0;
+    int newUpdates = 0;
+    SceneManager::Register("Level1Scene", [&](Scene& scene) {
+        Object& rider = scene.CreateObject("zarvo");
+        Tween::MoveY(rider, 2, 1).SetOnUpdate([&](float) { ++newUpdates; });
+    });
+    Object& rider = Make("zarvo");
+    Tween::Value(nullptr, 0, 10, 0.5f).SetOnUpdate([&](float) { ++oldUpdates; });
+    Tween::RotateZ(rider, 30, 0.5f).SetIgnoreTimeScale().SetOnComplete([&] { ++oldUpdates; });
+    Time::SetTimeScale(0);
+    SceneManager::LoadScene("Level1Scene");
+    SceneManager::ApplyPendingLoad();
+    EXPECT_EQ(Tween::Count(), 1);
+    Time::SetTimeScale(1);
+    Frames(20);
+    EXPECT_EQ(oldUpdates, 0);
+    EXPECT_EQ(newUpdates, 10);
+}
+
 TEST_F(TweenTest, IgnoreTimeScaleRunsWhileTheGameIsPaused) {
     Object& overlay = Make("pauseOverlay");
     auto& rect = overlay.AddComponent<RectTransform>();

@@ -93,6 +93,9 @@ Running& Make(Object* owner, Target target, Vec3 to, float seconds) {
     if (!r.hooked) {
         // A popup or rider that is destroyed takes its tweens with it at once.
         Lifecycle::OnObjectDestroyed([](Object& obj) { CancelOwnedBy(obj); });
+        // Tweens without an owner (a rider's speed) call into the scene's behaviours, so none
+        // may outlive it: a restart from the pause menu would otherwise write into freed riders.
+        Lifecycle::OnSceneUnloaded([](Scene&) { Tween::CancelAll(); });
         r.hooked = true;
     }
     auto t = std::make_unique<Running>();

@@ -40,7 +40,8 @@ private:
 };
 
 /// The tween library. Tweens advance once a frame after timed calls, on scaled time unless
-/// they ignore the time scale. Tweens attached to an object end with it. Cancelling (any
+/// they ignore the time scale. Tweens attached to an object end with it; every tween, owned
+/// or not, ends when its scene unloads (tweens made while the next scene is built stay). Cancelling (any
 /// form) inside a tween's callback is safe; a cancelled tween calls nothing further.
 /// A property tween reads its start value when it starts (after its delay), and writes only
 /// its own component each frame (a MoveY leaves x to the rider's physics). A tween made in a
