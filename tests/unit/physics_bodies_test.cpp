@@ -188,4 +188,63 @@ TEST_F(PhysicsBodies, BodiesAreMadeForLiveObjectsOnly) {
     EXPECT_EQ(PhysicsWorld::BodyCount(), 1);
 }
 
+// Moves its object along x in every physics step, as the camera follower does.
+class StepMover : public Cloneable<StepMover, Behaviour> {
+public:
+    float perStep = 0;
+    void FixedUpdate() override {
+        Vec3 p = transform().position();
+        transform().SetPosition({p.x + perStep, p.y, p.z});
+    }
+    ZARVO_TYPE_NAME(StepMover)
+};
+
+// Drawing between steps: a body is drawn between its last two stepped positions by the step
+// fraction, its children with it; motion made outside the steps shows at once; a jump cut is not
+// smeared; an object that only moves in FixedUpdate is smoothed once tracked.
+TEST_F(PhysicsBodies, InterpolatedPositionsLieBetweenTheLastTwoSteps) {
+    Object& rider = Box("rider", 0, 0);
+    rider.transform().SetPosition({0, 0, 2});
+    Body(rider, BodyType::Dynamic).SetVelocity({10, 0});  // 0.2 a step
+    Object& shadow = scene().CreateObject("shadow", &rider);
+    shadow.transform().SetLocalPosition({0, -1, 0});
+    Object& cam = scene().CreateObject("camera");
+    cam.AddComponent<StepMover>().perStep = 0.5f;
+    PhysicsWorld::TrackInterpolation(cam);
+    Object& sign = scene().CreateObject("sign");
+    Step(3);
+
+    struct Case {
+        const Object* o;
+        float alpha;
+        bool tracked;
+        Vec3 want;
+    };
+    const Case cases[] = {
+        {&rider, 0, true, {0.4f, 0, 2}},     {&rider, 0.5f, true, {0.5f, 0, 2}}, {&rider, 1, true, {0.6f, 0, 2}},
+        {&shadow, 0.25f, true, {0.45f, -1, 2}}, {&cam, 0.5f, true, {1.25f, 0, 0}},  {&sign, 0.5f, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.o->name + " at " + std::to_string(c.alpha));
+        Vec3 out;
+        ASSERT_EQ(PhysicsWorld::InterpolatedPosition(c.o->transform(), c.alpha, out), c.tracked);
+        if (!c.tracked) continue;
+        EXPECT_NEAR(out.x, c.want.x, 1e-4f);
+        EXPECT_NEAR(out.y, c.want.y, 1e-4f);
+        EXPECT_NEAR(out.z, c.want.z, 1e-4f);
+    }
+
+    // A lane change tweened in Update moves the drawn rider at once, on top of the smoothing.
+    rider.transform().SetPosition({0.6f, 1, 2});
+    Vec3 out;
+    ASSERT_TRUE(PhysicsWorld::InterpolatedPosition(rider.transform(), 0.5f, out));
+    EXPECT_NEAR(out.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(out.y, 1, 1e-4f);
+
+    // A restart that puts the rider far back is drawn where it lands.
+    rider.AddComponent<StepMover>().perStep = -50;
+    Step();
+    EXPECT_FALSE(PhysicsWorld::InterpolatedPosition(rider.transform(), 0.5f, out));
+}
+
 }  // namespace
