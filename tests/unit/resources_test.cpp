@@ -173,6 +173,8 @@ protected:
             return l.find(part) != std::string::npos;
         }));
     }
+    // A name no earlier test has asked for: each missing name is logged once per process.
+    std::string Unseen(const std::string& name) const { return name + "-" + dir_.filename().string(); }
     fs::path dir_;
 };
 
@@ -199,9 +201,10 @@ TEST_F(ResourcesTest, SpritesThroughTheManifest) {
     EXPECT_EQ(Atlas::PagePath(1), (dir_ / "atlas" / "picture1.png").string());
     EXPECT_EQ(Atlas::PagePath(2), "");
 
-    EXPECT_EQ(Resources::LoadSprite("Sprites/zarvo_2"), nullptr);
-    EXPECT_EQ(Resources::LoadSprite("Sprites/zarvo_2"), nullptr);
-    EXPECT_EQ(Logged("Sprites/zarvo_2"), 1);
+    const std::string missing = Unseen("Sprites/zarvo_2");
+    EXPECT_EQ(Resources::LoadSprite(missing), nullptr);
+    EXPECT_EQ(Resources::LoadSprite(missing), nullptr);
+    EXPECT_EQ(Logged(missing), 1);
 
     // Records stay valid when the atlas is read again.
     const int generation = Atlas::Generation();
@@ -276,9 +279,10 @@ TEST_F(ResourcesTest, TemplatesAreBuiltOnFirstLoadAndCached) {
     EXPECT_EQ(points->root().tag, "changed");
     EXPECT_EQ(builds, 1);
 
-    EXPECT_EQ(Resources::LoadTemplate("Prefabs/missing"), nullptr);
-    EXPECT_EQ(Resources::LoadTemplate("Prefabs/missing"), nullptr);
-    EXPECT_EQ(Logged("Prefabs/missing"), 1);
+    const std::string missing = Unseen("Prefabs/missing");
+    EXPECT_EQ(Resources::LoadTemplate(missing), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate(missing), nullptr);
+    EXPECT_EQ(Logged(missing), 1);
 }
 
 TEST_F(ResourcesTest, AFolderListsItsOwnTemplatesInNaturalOrder) {
@@ -292,9 +296,10 @@ TEST_F(ResourcesTest, AFolderListsItsOwnTemplatesInNaturalOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"1", "2", "3", "10", "11"}));
     EXPECT_EQ(Resources::LoadTemplateFolder("Comic/2/")[3], Resources::LoadTemplate("Comic/2/10"));
 
-    EXPECT_TRUE(Resources::LoadTemplateFolder("Comic/9").empty());
-    EXPECT_TRUE(Resources::LoadTemplateFolder("Comic/9").empty());
-    EXPECT_EQ(Logged("Comic/9"), 1);
+    const std::string empty = Unseen("Comic/9");
+    EXPECT_TRUE(Resources::LoadTemplateFolder(empty).empty());
+    EXPECT_TRUE(Resources::LoadTemplateFolder(empty).empty());
+    EXPECT_EQ(Logged(empty), 1);
 }
 
 }  // namespace
