@@ -15,6 +15,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/store/settings.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/label.h"
 #include "run/camera_controller.h"
 #include "run/countdown.h"

@@ -51,10 +51,17 @@ public:
             return {Number(v.r), Number(v.g), Number(v.b), Number(v.a)};
         } else if constexpr (std::is_pointer_v<U>) {
             using P = std::remove_cv_t<std::remove_pointer_t<U>>;
-            if constexpr (std::is_base_of_v<Object, P>) {
+            if constexpr (std::is_same_v<P, Object>) {
                 return ObjectName(v);
+            } else if constexpr (!requires { sizeof(P); }) {
+                // Only forward-declared here: say whether it is set.
+                return v ? nlohmann::ordered_json("<set>") : nlohmann::ordered_json();
             } else if constexpr (std::is_base_of_v<Component, P>) {
                 return v ? ComponentOwnerName(v) : nlohmann::ordered_json();
+            } else if constexpr (requires { v->name(); }) {
+                return v ? nlohmann::ordered_json(v->name()) : nlohmann::ordered_json();
+            } else if constexpr (requires { v->name; }) {
+                return v ? nlohmann::ordered_json(v->name) : nlohmann::ordered_json();
             } else {
                 return v ? nlohmann::ordered_json("<set>") : nlohmann::ordered_json();
             }
