@@ -176,6 +176,27 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
             Wrapped(cr, width, [&] { draw(x, k); });
         }
     };
+    // A hazy row of far buildings closes the gaps between the near ones.
+    if (d != 5) {
+        const Rgb haze = d == 7 ? Hex(0x2c3360) : d == 4 ? Hex(0x9aa6b4) : Hex(0xb7c9dc);
+        double x = 0;
+        Dice far(900 + d);
+        while (x < width) {
+            const double w = far.Uniform(0.8, 1.6) * px, h = far.Uniform(1.2, 2.6) * px * (d == 4 || d == 7 ? 0.6 : 1);
+            const double x0 = x;
+            Wrapped(cr, width, [&] {
+                SetRgb(cr, haze);
+                cairo_rectangle(cr, x0, ground - h, std::min(w, width - x0) + 1, h);
+                cairo_fill(cr);
+                SetRgb(cr, Mix(haze, kWhite, 0.35));
+                for (double wy = ground - h + 0.25 * px; wy < ground - 0.3 * px; wy += 0.45 * px)
+                    for (double wx = x0 + 0.2 * px; wx < x0 + w - 0.25 * px && wx < width; wx += 0.4 * px)
+                        cairo_rectangle(cr, wx, wy, 0.18 * px, 0.22 * px);
+                cairo_fill(cr);
+            });
+            x += w;
+        }
+    }
     switch (d) {
         case 0:  // Oshodi: busy blocks, billboards and the footbridge over the expressway
             spread(9, [&](double x, int k) {
@@ -195,7 +216,7 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
             break;
         case 1:  // Lagos Island: old balconied houses, a green dome and towers behind
             spread(5, [&](double x, int k) {
-                Block(cr, x + 0.4 * px, ground - 0.8 * px, 1.3 * px, (3.0 + (k % 3) * 0.6) * px, Hex(0xa9c4d8), px, false, k + 40);
+                Block(cr, x + 0.4 * px, ground - 0.6 * px, 1.3 * px, (2.2 + (k % 3) * 0.45) * px, Hex(0xa9c4d8), px, false, k + 40);
             });
             Wrapped(cr, width, [&] {
                 const double x = width * 0.3;

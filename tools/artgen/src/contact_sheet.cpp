@@ -58,7 +58,7 @@ void Cell(cairo_t* cr, const Image& img, const Box& crop, double x, double y, do
 }  // namespace
 
 Image DrawContactSheet(const Catalogue& cat, const std::vector<std::vector<Image>>& sets,
-                       const std::vector<Image>& pictures, const std::string& prefix) {
+                       const std::vector<Image>& pictures, const std::string& prefix, double zoom) {
     const bool full = !prefix.empty();
     // "stem:State" narrows a set to one of its rows.
     const std::string namePrefix = prefix.substr(0, prefix.find(':'));
@@ -86,7 +86,7 @@ Image DrawContactSheet(const Catalogue& cat, const std::vector<std::vector<Image
                   std::to_string(static_cast<int>(set.ppu)) + "   pivot " + set.pivot);
             const Box crop = VisibleUnion(sets[i]);
             const double cw = crop.x1 - crop.x0 + 1, ch = crop.y1 - crop.y0 + 1;
-            const double s = full ? 1.0 : std::min({1.0, 110.0 / ch, 180.0 / cw});
+            const double s = full ? zoom : std::min({1.0, 110.0 / ch, 180.0 / cw});
             std::vector<StateRange> rows = set.states;
             if (rows.empty()) rows.push_back({"frames", 1, set.frames});
             for (const StateRange& row : rows) {
@@ -120,7 +120,7 @@ Image DrawContactSheet(const Catalogue& cat, const std::vector<std::vector<Image
             }
             const double maxW = full ? kSheetWidth - 2 * kMargin : (p.fullscreen ? 420.0 : 260.0);
             const double maxH = full ? 2400.0 : (p.fullscreen ? 240.0 : 200.0);
-            const double s = std::min({1.0, maxW / img.width, maxH / img.height});
+            const double s = full ? std::min(zoom, maxW / img.width) : std::min({1.0, maxW / img.width, maxH / img.height});
             const double w = img.width * s, h = img.height * s;
             if (x + w > kSheetWidth - kMargin) {
                 x = kMargin;

@@ -83,8 +83,8 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
             }));
         } else if (set.stem == "circuit" || set.stem == "circuit-red") {
             const bool red = set.stem == "circuit-red";
-            out.push_back(DrawPx(400, 72, set.ppu, [&](cairo_t* cr) {
-                const double x0 = 34, x1 = 362, y = 40;
+            out.push_back(DrawPx(350, 72, set.ppu, [&](cairo_t* cr) {
+                const double x0 = 30, x1 = 316, y = 40;
                 const double x = x0 + (x1 - x0) * t;
                 if (!red) {
                     Shape(cr, [&] { RoundRect(cr, x0 - 14, y - 13, x1 - x0 + 28, 26, 13); }, Hex(0x4a4550), kLine);
@@ -118,7 +118,9 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
             }));
         } else if (set.stem == "psg_icon" || set.stem == "boost_icon") {
             const bool psg = set.stem == "psg_icon";
-            out.push_back(DrawPx(96, 96, set.ppu, [&](cairo_t* cr) {
+            out.push_back(DrawPx(80, 80, set.ppu, [&](cairo_t* cr) {
+                // Drawn on a 96-pixel grid and scaled to sit inside the timer ring.
+                cairo_scale(cr, 80.0 / 96, 80.0 / 96);
                 Badge(cr, 48, 38, psg ? Hex(0x4fcf5a) : Hex(0xff9f1a));
                 if (psg) {
                     Shape(cr, [&] { Ellipse(cr, 48, 52, 14, 14); }, Hex(0x5c3620), kLine * 0.8);
@@ -138,24 +140,24 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
             }));
         } else if (set.stem == "psg_timer" || set.stem == "boost_timer") {
             const bool psg = set.stem == "psg_timer";
-            out.push_back(DrawPx(112, 112, set.ppu, [&](cairo_t* cr) {
+            out.push_back(DrawPx(92, 92, set.ppu, [&](cairo_t* cr) {
                 // The ring runs down clockwise from the top; it reddens as time runs out.
                 const double left = 1.0 - t;
                 const Rgb c = psg ? Mix(Hex(0xe8322a), Hex(0x4fcf5a), std::min(1.0, left * 2))
                                   : Mix(Hex(0xe8322a), Hex(0xffc62e), std::min(1.0, left * 2));
                 SetRgb(cr, kInk, 0.35);
-                cairo_set_line_width(cr, 10);
-                cairo_arc(cr, 56, 56, 48, 0, 2 * M_PI);
+                cairo_set_line_width(cr, 9);
+                cairo_arc(cr, 46, 46, 39, 0, 2 * M_PI);
                 cairo_stroke(cr);
                 if (left > 0.001) {
                     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                    cairo_set_line_width(cr, 11);
+                    cairo_set_line_width(cr, 10);
                     SetRgb(cr, kInk);
-                    cairo_arc(cr, 56, 56, 48, -M_PI / 2 + (1 - left) * 2 * M_PI, 3 * M_PI / 2);
+                    cairo_arc(cr, 46, 46, 39, -M_PI / 2 + (1 - left) * 2 * M_PI, 3 * M_PI / 2);
                     cairo_stroke(cr);
-                    cairo_set_line_width(cr, 7);
+                    cairo_set_line_width(cr, 6);
                     SetRgb(cr, c);
-                    cairo_arc(cr, 56, 56, 48, -M_PI / 2 + (1 - left) * 2 * M_PI, 3 * M_PI / 2);
+                    cairo_arc(cr, 46, 46, 39, -M_PI / 2 + (1 - left) * 2 * M_PI, 3 * M_PI / 2);
                     cairo_stroke(cr);
                 }
             }));
@@ -195,21 +197,21 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
             }));
         } else if (set.stem == "boost_up" || set.stem == "psg_up") {
             const bool boost = set.stem == "boost_up";
-            out.push_back(DrawPx(440, 170, set.ppu, [&](cairo_t* cr) {
+            out.push_back(DrawPx(460, 150, set.ppu, [&](cairo_t* cr) {
                 const double s = PopScale(i, n);
-                cairo_translate(cr, 220, 85);
+                cairo_translate(cr, 230, 75);
                 cairo_scale(cr, s, s);
                 // Rays behind the word.
                 for (int k = 0; k < 12; ++k) {
                     const double a = k * M_PI / 6 + i * 0.08;
                     SetRgb(cr, boost ? Hex(0xffe14d) : Hex(0xb6f0a0), 0.55);
                     cairo_move_to(cr, 0, 0);
-                    cairo_line_to(cr, 200 * std::cos(a - 0.1), 70 * std::sin(a - 0.1));
-                    cairo_line_to(cr, 200 * std::cos(a + 0.1), 70 * std::sin(a + 0.1));
+                    cairo_line_to(cr, 160 * std::cos(a - 0.1), 56 * std::sin(a - 0.1));
+                    cairo_line_to(cr, 160 * std::cos(a + 0.1), 56 * std::sin(a + 0.1));
                     cairo_close_path(cr);
                     cairo_fill(cr);
                 }
-                Text(cr, boost ? "TURBO!" : "PASSENGER!", 0, 22, boost ? 66 : 54, boost ? Hex(0xffc62e) : Hex(0x6fe05a), 6);
+                Text(cr, boost ? "TURBO!" : "PASSENGER!", 0, 20, boost ? 58 : 42, boost ? Hex(0xffc62e) : Hex(0x6fe05a), 6);
             }));
         }
     }

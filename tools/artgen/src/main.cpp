@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     app.add_option("--out", outDir, "asset folder to write atlas/ into");
     app.add_option("--contact-sheet", sheetPath, "also draw every set as a labelled grid into this PNG");
     app.add_option("--only", only, "contact sheet of the sets and pictures whose name starts with this, at full size");
+    double zoom = 1;
+    app.add_option("--zoom", zoom, "magnification of the --only sheet");
     app.add_option("--threads", threads, "drawing threads");
     CLI11_PARSE(app, argc, argv);
 
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
             }
         }
         if (!sheetPath.empty()) {
-            const Image sheet = DrawContactSheet(cat, setImages, pictureImages, only);
+            const Image sheet = DrawContactSheet(cat, setImages, pictureImages, only, zoom);
             if (!WritePng(sheet, sheetPath)) throw std::runtime_error("cannot write " + sheetPath);
         }
     } catch (const std::exception& e) {

@@ -17,7 +17,18 @@ Rgb Dark(Rgb c, double f) {
 void SetRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 void Shape(cairo_t* cr, const PathFn& path, Rgb base, double line, double dx, double dy) {
+    // The outline is stroked first at double width and the fill laid over it, so a shape built
+    // of several overlapping parts (a cloud, a bush) keeps only its outer outline.
     cairo_save(cr);
+    if (line > 0) {
+        cairo_new_path(cr);
+        path();
+        cairo_set_line_width(cr, 2 * line);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        SetRgb(cr, kInk);
+        cairo_stroke(cr);
+    }
     cairo_new_path(cr);
     path();
     if (dx != 0 || dy != 0) {
@@ -29,20 +40,9 @@ void Shape(cairo_t* cr, const PathFn& path, Rgb base, double line, double dx, do
         path();
         SetRgb(cr, base);
         cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_save(cr);
     } else {
         SetRgb(cr, base);
         cairo_fill(cr);
-    }
-    if (line > 0) {
-        cairo_new_path(cr);
-        path();
-        cairo_set_line_width(cr, line);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        SetRgb(cr, kInk);
-        cairo_stroke(cr);
     }
     cairo_restore(cr);
     cairo_new_path(cr);

@@ -9,7 +9,7 @@ constexpr double kLine = 0.045;            // outline width, world units
 constexpr double kWheelR = 0.36;           // tyre radius
 constexpr double kRearX = -0.78, kFrontX = 0.8;
 constexpr int kSpokes = 6;                 // spoke symmetry: a sixth of a turn looks the same
-constexpr double kCanvasLeft = 3.3, kCanvasRight = 3.1, kCanvasDown = 0.35, kCanvasUp = 3.5;
+constexpr double kCanvasLeft = 3.3, kCanvasRight = 3.5, kCanvasDown = 0.35, kCanvasUp = 3.5;
 
 struct V {
     double x = 0, y = 0;

@@ -73,7 +73,7 @@ void Window(cairo_t* cr, double x, double y, double w, double h, bool person, Rg
 }
 
 // Vehicle bodies, side view facing right, ground at y 0.
-void Danfo(cairo_t* cr, double wheel, int frame) {
+void Danfo(cairo_t* cr, double wheel, int) {
     Shape(cr, [&] {
         cairo_move_to(cr, -2.05, 0.42);
         cairo_line_to(cr, -2.05, 1.95);
@@ -89,7 +89,7 @@ void Danfo(cairo_t* cr, double wheel, int frame) {
     cairo_rectangle(cr, -2.05, 1.2, 4.1, 0.06);
     cairo_fill(cr);
     const Rgb skins[4] = {Hex(0x6b3f24), Hex(0x8a5634), Hex(0x5c3620), Hex(0x7a4a2a)};
-    for (int k = 0; k < 4; ++k) Window(cr, -1.85 + k * 0.78, 1.38, 0.62, 0.58, k != 3 || frame % 2, skins[k]);
+    for (int k = 0; k < 4; ++k) Window(cr, -1.85 + k * 0.78, 1.38, 0.62, 0.58, k != 2, skins[k]);
     Shape(cr, [&] { Poly(cr, {1.28, 1.38, 1.5, 1.38, 1.9, 1.2, 1.78, 1.96, 1.28, 1.96}); }, Hex(0x8fd3f0), kLine);
     // Sliding door seam, bumper, lights, roof rack with luggage.
     SetRgb(cr, Dark(kYellow, 0.55));
@@ -189,9 +189,9 @@ void Lastma(cairo_t* cr, double wheel, int frame) {
     Shape(cr, [&] { RoundRect(cr, 0.33, 1.42, 0.34, 0.1, 0.03); }, maroon, kLine * 0.5);
     // The word on the door, drawn the right way up in this y-up space.
     cairo_save(cr);
-    cairo_translate(cr, -0.95, 0.42);
+    cairo_translate(cr, -0.6, 0.79);
     cairo_scale(cr, 1, -1);
-    Text(cr, "LASTMA", 0, 0, 0.3, green, 0.02, Align::Center, white);
+    Text(cr, "LASTMA", 0, 0, 0.24, white, 0.025, Align::Center, green);
     cairo_restore(cr);
     // Light bar: red and blue take turns.
     const bool redOn = frame % 2 == 0;

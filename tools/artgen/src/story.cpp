@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "drawings.h"
@@ -68,8 +69,11 @@ void DrawActor(cairo_t* cr, const Actor& a, double gx, double gy, double s) {
         DrawRiderPose(cr, a.kind == "zarvo" ? Character::Zarvo : Character::Dravik, a.state, a.index, a.count, a.passenger);
     else if (a.kind == "psg0" || a.kind == "psg1")
         DrawHailingPassenger(cr, a.kind == "psg0" ? 0 : 1, a.index * 0.8);
-    else if (a.kind == "danfo" || a.kind == "keke" || a.kind == "car" || a.kind == "lastma" || a.kind == "ramptruck")
+    else if (a.kind == "danfo" || a.kind == "keke" || a.kind == "car" || a.kind == "lastma" || a.kind == "ramptruck") {
+        // Traffic is drawn a little smaller than the riders so that it fits beside them in a panel.
+        cairo_scale(cr, 0.62, 0.62);
         DrawVehicleFrame(cr, a.kind, std::stoi(a.state));
+    }
     else
         DrawItemFrame(cr, a.kind, a.index, a.count);
     cairo_restore(cr);
@@ -82,9 +86,9 @@ void StreetScene(cairo_t* cr, int d, double x, double y, double w, double h, con
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
     cairo_translate(cr, x, y);
-    DrawSky(cr, d, w, h, unit * 0.5);
+    DrawSky(cr, d, w, h, 50);
     const double ground = h * 0.62;
-    DrawSkyline(cr, d, w, ground, unit * 0.55);
+    DrawSkyline(cr, d, w, ground, std::min(unit * 0.6, 95.0));
     SetRgb(cr, Hex(0xc9b89a));
     cairo_rectangle(cr, 0, ground, w, h * 0.05);
     cairo_fill(cr);
@@ -126,16 +130,19 @@ void Caption(cairo_t* cr, const std::string& text, double x, double y, double w)
     TextBlock(cr, text, x + w / 2, y + 13 + size, size, w - 40, kInk);
 }
 
-void Bubble(cairo_t* cr, const std::string& text, double x, double y) {
-    const double size = 38, w = TextWidth(cr, text, size) + 60, h = 80;
+void Bubble(cairo_t* cr, const std::string& text, double x, double y, double left, double right) {
+    double size = 38;
+    while (size > 20 && TextWidth(cr, text, size) + 60 > right - left - 40) size -= 2;
+    const double w = TextWidth(cr, text, size) + 60, h = size * 2.1;
+    x = std::clamp(x, left + w / 2 + 20, right - w / 2 - 20);
     Shape(cr, [&] {
-        RoundRect(cr, x - w / 2, y, w, h, 38);
+        RoundRect(cr, x - w / 2, y, w, h, h / 2);
         Poly(cr, {x - 20, y + h - 4, x + 24, y + h - 4, x - 30, y + h + 50});
     }, kWhite, 4);
     SetRgb(cr, kWhite);
-    RoundRect(cr, x - w / 2 + 3, y + 3, w - 6, h - 6, 35);
+    RoundRect(cr, x - w / 2 + 3, y + 3, w - 6, h - 6, h / 2 - 3);
     cairo_fill(cr);
-    Text(cr, text, x, y + 54, size, kInk);
+    Text(cr, text, x, y + h * 0.67, size, kInk);
 }
 
 void Confetti(cairo_t* cr, uint32_t seed, int count) {
@@ -193,18 +200,18 @@ Image DrawStoryPicture(const PictureEntry& pic, const Catalogue& cat) {
                 }
         }
         const Panel& p = panels[panel - 1];
-        const double unit = std::min(w, h) / 5.2;
+        const double unit = std::min(w, h) / 4.4;
         StreetScene(cr, level - 1, x, y, w, h, p.actors, unit);
         SetRgb(cr, kInk);
         cairo_set_line_width(cr, 8);
         cairo_rectangle(cr, x, y, w, h);
         cairo_stroke(cr);
         Caption(cr, p.caption, x + 20, y + 20, w - 40);
-        if (!p.speech.empty()) Bubble(cr, p.speech, x + w * 0.5, y + h * 0.32);
+        if (!p.speech.empty()) Bubble(cr, p.speech, x + w * 0.7, y + h * 0.3, x, x + w);
         if (panel == 1) {
             const std::string title = "LEVEL " + std::to_string(level) + ": " + cat.districts[level - 1];
-            Shape(cr, [&] { RoundRect(cr, x + 20, y + h - 100, TextWidth(cr, title, 40) + 50, 76, 20); }, Hex(0xe23b2e), 5);
-            Text(cr, title, x + 45, y + h - 47, 40, kYellow, 3, Align::Left);
+            Shape(cr, [&] { RoundRect(cr, x + 20, y + 170, TextWidth(cr, title, 36) + 50, 66, 20); }, Hex(0xe23b2e), 5);
+            Text(cr, title, x + 45, y + 216, 36, kYellow, 3, Align::Left);
         }
         return canvas.Finish(kW / 2.0, kH / 2.0, pic.ppu);
     }

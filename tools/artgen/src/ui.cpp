@@ -152,10 +152,10 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
             });
         });
     if (n == "pause_overlay")
-        return DrawPx(900, 640, ppu, [&](cairo_t* cr) {
-            Panel(cr, 10, 10, 880, 620, Hex(0x3a2050));
-            Text(cr, "PAUSED", 450, 120, 80, kYellow, 6);
-            Text(cr, "Take a breath, okada man!", 450, 190, 34, kWhite, 0);
+        return DrawPx(780, 540, ppu, [&](cairo_t* cr) {
+            Panel(cr, 10, 10, 760, 520, Hex(0x3a2050));
+            Text(cr, "PAUSED", 390, 110, 76, kYellow, 6);
+            Text(cr, "Take a breath, okada man!", 390, 170, 32, kWhite, 0);
         });
     if (n == "countdown_overlay")
         return DrawPx(480, 270, ppu, [&](cairo_t* cr) {
@@ -168,11 +168,14 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
         });
     if (n == "logo")
         return DrawPx(1000, 360, ppu, [&](cairo_t* cr) {
-            Shape(cr, [&] { RoundRect(cr, 40, 60, 920, 240, 120); }, Hex(0xe23b2e), 8, 0, -10);
-            Text(cr, "Mr Zarvo", 440, 225, 150, kYellow, 9);
-            Shape(cr, [&] { RoundRect(cr, 800, 110, 140, 110, 30); }, Hex(0x2e9e4f), 6, 0, -6);
-            Text(cr, "HD", 870, 195, 70, kWhite, 5);
-            Rider(cr, 880, 340, 55, Character::Zarvo, "Turbo Move", 0, 32);
+            Shape(cr, [&] { RoundRect(cr, 30, 70, 940, 230, 115); }, Hex(0xe23b2e), 8, 0, -10);
+            Text(cr, "Mr Zarvo", 400, 232, 128, kYellow, 9);
+            Shape(cr, [&] { cairo_rotate(cr, -0.08); RoundRect(cr, 735, 185, 150, 110, 30); }, Hex(0x2e9e4f), 6, 0, -6);
+            cairo_save(cr);
+            cairo_rotate(cr, -0.08);
+            Text(cr, "HD", 810, 268, 72, kWhite, 5);
+            cairo_restore(cr);
+            Rider(cr, 830, 150, 52, Character::Zarvo, "Turbo Move", 0, 32);
         });
     if (n == "help1" || n == "help2")
         return DrawPx(1200, 700, ppu, [&](cairo_t* cr) {
@@ -191,7 +194,7 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
                 const double y = 200 + k * 170;
                 cairo_save(cr);
                 cairo_translate(cr, 150, y + 60);
-                cairo_scale(cr, 60, -60);
+                cairo_scale(cr, 72, -72);
                 switch (lines[k].kind) {
                     case 0: DrawRiderPose(cr, Character::Zarvo, "Move", 0, 25, -1); break;
                     case 1: DrawHailingPassenger(cr, 0, 1.0); break;
