@@ -132,14 +132,15 @@ void Engine::Frame(float realSeconds) {
     HandleEvents();
     Lifecycle::RunStarts();
 
+    // Smoothing between steps matters only where pixels are drawn.
+    const bool smooth = impl_->renderer->drawsPixels();
     impl_->stepAccumulator += Time::deltaTime();
     while (Lifecycle::TakeFixedStep()) {
         impl_->stepAccumulator -= Time::fixedDeltaTime;
-        PhysicsWorld::BeginStep();
         Lifecycle::RunFixedUpdates();
         PhysicsWorld::Step(Time::fixedDeltaTime);
         PhysicsWorld::DispatchContacts();
-        MotionSmoothing::RecordStep(SceneManager::ActiveScene());
+        if (smooth) MotionSmoothing::RecordStep(SceneManager::ActiveScene());
     }
     if (impl_->stepAccumulator < 0) impl_->stepAccumulator = 0;
 
@@ -149,7 +150,7 @@ void Engine::Frame(float realSeconds) {
     Audio::Update(Time::unscaledDeltaTime());
 
     Ui::Layout();
-    MotionSmoothing::SetBlend(impl_->stepAccumulator / Time::fixedDeltaTime);
+    if (smooth) MotionSmoothing::SetBlend(impl_->stepAccumulator / Time::fixedDeltaTime);
     impl_->renderer->Render(SceneManager::ActiveScene());
     Lifecycle::RunEndOfFrame();
     impl_->renderer->Present();
@@ -157,6 +158,8 @@ void Engine::Frame(float realSeconds) {
 }
 
 void Engine::HandleEvents() {
+    // Gesture and press handlers may destroy what they like.
+    Lifecycle::DispatchScope scope;
     if (impl_->videoOpen) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -187,7 +190,6 @@ void Engine::HandleEvents() {
     }
     std::vector<QueuedInput> queued;
     queued.swap(impl_->queued);
-    Lifecycle::DispatchScope scope;
     for (const QueuedInput& input : queued) {
         switch (input.kind) {
         case QueuedInput::Kind::Swipe: {
