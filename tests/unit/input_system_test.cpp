@@ -255,6 +255,13 @@ TEST_F(InputWorldPresses, PressAndReleaseOverTheSameObjectIsAClick) {
     InputSystem::FingerDown(2, At(2, 0), 4);
     EXPECT_TRUE(Input::IsPointerOverUi());
     InputSystem::FingerUp(2, At(2, 0), 4.1f);
+
+    // The runner's click by name presses the object's collider centre with a touch.
+    Input::SetPointerOverUiQuery(nullptr);
+    EXPECT_TRUE(InputSystem::ClickObject("other card", 5));
+    EXPECT_THAT(presses, ElementsAre("other card:down", "other card:up"));
+    EXPECT_FALSE(InputSystem::ClickObject("no such card", 6));
+    EXPECT_FALSE(InputSystem::ClickObject("Main Camera", 7));
 }
 
 // Of overlapping objects the one nearest the camera (smallest z) takes the press; an object

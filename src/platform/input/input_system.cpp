@@ -263,6 +263,20 @@ void InputSystem::FingerUp(std::int64_t source, Vec2 screen, float seconds) {
     if (released && released->id() == slot.pressedObject) Deliver(released, &Behaviour::OnMouseUpAsButton);
 }
 
+bool InputSystem::ClickObject(const std::string& name, float seconds) {
+    Object* o = Find(name);
+    Camera* camera = Camera::main();
+    if (!o || !camera) return false;
+    Collider2D* collider = o->GetComponent<Collider2D>();
+    if (!collider) return false;
+    Vec3 scale = o->transform().lossyScale();
+    Vec3 centre = o->transform().position() + Vec3{collider->offset.x * scale.x, collider->offset.y * scale.y, 0};
+    Vec3 screen = camera->WorldToScreenPoint(centre);
+    FingerDown(kScriptSource, screen.xy(), seconds);
+    FingerUp(kScriptSource, screen.xy(), seconds + kClickSeconds);
+    return true;
+}
+
 void InputSystem::CancelFingers() {
     S().slots.clear();
     S().recognizer.Cancel();

@@ -22,6 +22,10 @@ class InputSystem {
 public:
     /// The finger source for the mouse (SDL finger sources are touch device and finger ids).
     static constexpr std::int64_t kMouseSource = -1;
+    /// The finger source of ClickObject's touch.
+    static constexpr std::int64_t kScriptSource = -2;
+    /// How long ClickObject's touch stays down (seconds): a tap.
+    static constexpr float kClickSeconds = 0.05f;
     /// A key swipe travels this far (density-independent pixels).
     static constexpr float kKeySwipeDp = 100.0f;
     /// A gamepad stick pushed past this (of full travel) swipes once...
@@ -44,6 +48,10 @@ public:
     static void FingerDown(std::int64_t source, Vec2 screen, float seconds);
     static void FingerMove(std::int64_t source, Vec2 screen, float seconds);
     static void FingerUp(std::int64_t source, Vec2 screen, float seconds);
+    /// Presses and releases, with a touch, the screen point over the centre of the collider of
+    /// the active object named name (the runner's click on a pressable object). False when there
+    /// is no such object with a collider, or no main camera.
+    static bool ClickObject(const std::string& name, float seconds);
     /// Lets go of every finger without a gesture or a release (focus lost, scene load).
     static void CancelFingers();
 
