@@ -33,9 +33,10 @@ using platform::Vec3;
 
 namespace {
 
-// The level view: 15 world units high, so the three lanes (-2.0, 1.6, 4.2), the display along
-// the top and a jump from the near lane (about 7.6 units up) all stay in sight.
-constexpr float kLevelCameraSize = 7.5f;
+// The level view: 12 world units high (90 screen pixels a unit at 1080 lines, about a texel a
+// pixel for the road art), so the three lanes (-2.0, 1.6, 4.2) and the display along the top fit
+// and a jump from the near lane peaks at the top of the view.
+constexpr float kLevelCameraSize = 6.0f;
 constexpr float kCameraZ = -10;
 
 // Backdrop layers: the street stays put under the traffic, the skyline rides along at a quarter
@@ -43,6 +44,7 @@ constexpr float kCameraZ = -10;
 constexpr float kSkyZ = 500;
 constexpr float kSkylineZ = 40;
 constexpr float kStreetZ = 0;
+constexpr float kSkylineY = 4.9f;  // the far kerb, where the buildings stand
 constexpr int kSkyOrder = -30;
 constexpr int kSkylineOrder = -20;
 constexpr int kStreetOrder = -10;
@@ -153,7 +155,7 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     const std::string folder = std::string("Backdrops/") + setting.district + "/";
     backdrop.levels = {
         &MakeSprite(scene, "sky", folder + "sky", {0, 0, kSkyZ}, kSkyOrder),
-        &MakeSprite(scene, "skyline", folder + "skyline", {0, 0, kSkylineZ}, kSkylineOrder),
+        &MakeSprite(scene, "skyline", folder + "skyline", {0, kSkylineY, kSkylineZ}, kSkylineOrder),
         &MakeSprite(scene, "street", folder + "street", {0, 0, kStreetZ}, kStreetOrder),
     };
 
