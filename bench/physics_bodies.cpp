@@ -24,12 +24,12 @@ namespace {
 using namespace platform;
 
 constexpr int kBodies = 300;
-constexpr int kWarmupSteps = 200;      // lets the pile settle
-constexpr int kMeasuredSteps = 3000;   // one minute of game time at 50 steps per second
-constexpr int kRepeats = 3;            // the median is reported, the machine being shared
+constexpr int kWarmupSteps = 200;     // lets the pile settle
+constexpr int kMeasuredSteps = 3000;  // one minute of game time at 50 steps per second
+constexpr int kRepeats = 3;           // the median is reported, the machine being shared
 constexpr int kColumns = 30;
-constexpr float kSpacing = 1.2f;       // world units between bodies
-constexpr float kRiderSpeed = 20;      // world units per second
+constexpr float kSpacing = 1.2f;   // world units between bodies
+constexpr float kRiderSpeed = 20;  // world units per second
 
 long contacts = 0;
 
@@ -88,7 +88,8 @@ double StepsPerSecond(const std::string& sceneName) {
         contacts = 0;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kMeasuredSteps; ++i) FixedStep();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         runs.push_back(kMeasuredSteps / seconds);
     }
     std::sort(runs.begin(), runs.end());
@@ -105,8 +106,9 @@ int main() {
     std::printf("physics_bodies: %.0f steps/s (%.1f us a step), %d dynamic boxes piled on a ground\n", pile,
                 1e6 / pile, kBodies);
     const double road = StepsPerSecond("PhysicsRoad");
-    std::printf("physics_bodies: %.0f steps/s (%.1f us a step), %d trigger riders through %d trigger items, "
-                "%ld enters in the last run\n",
-                road, 1e6 / road, kBodies, kBodies, contacts);
+    std::printf(
+        "physics_bodies: %.0f steps/s (%.1f us a step), %d trigger riders through %d trigger items, "
+        "%ld enters in the last run\n",
+        road, 1e6 / road, kBodies, kBodies, contacts);
     return 0;
 }

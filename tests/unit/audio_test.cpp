@@ -1,4 +1,7 @@
+#include "platform/audio/audio.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -7,10 +10,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
-#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -234,7 +235,8 @@ TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(c.name, c.bytes);
-        EXPECT_NEAR(Audio::WavLength((dir / "audio" / (std::string(c.name) + ".wav")).string()), c.seconds, 1e-4f);
+        EXPECT_NEAR(Audio::WavLength((dir / "audio" / (std::string(c.name) + ".wav")).string()), c.seconds,
+                    1e-4f);
         AudioClip* clip = Resources::LoadClip(c.name);
         if (c.seconds > 0) {
             ASSERT_NE(clip, nullptr);

@@ -1,7 +1,8 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "platform/input/input_system.h"
 
 #include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "platform/gfx/camera.h"
 #include "platform/input/gestures.h"
 #include "platform/input/input.h"
-#include "platform/input/input_system.h"
 
 using namespace platform;
 using ::testing::ElementsAre;
@@ -27,9 +27,12 @@ protected:
         InputSystem::Reset();
         Gestures::Reset();
         Gestures::OnSwipe(this, [this](const Finger& f) {
-            heard.push_back("swipe " + Num(f.swipeScaledDelta.x) + "," + Num(f.swipeScaledDelta.y) + Active(f));
+            heard.push_back("swipe " + Num(f.swipeScaledDelta.x) + "," + Num(f.swipeScaledDelta.y) +
+                            Active(f));
         });
-        Gestures::OnTap(this, [this](const Finger& f) { heard.push_back("tap " + std::to_string(f.tapCount) + Active(f)); });
+        Gestures::OnTap(this, [this](const Finger& f) {
+            heard.push_back("tap " + std::to_string(f.tapCount) + Active(f));
+        });
         Input::OnPausePressed(this, [this] { heard.push_back("pause"); });
     }
     void TearDown() override {
@@ -50,7 +53,8 @@ protected:
         e.tfinger.y = y;
         return e;
     }
-    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 ms, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 ms, Uint32 which = 0,
+                           Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
@@ -136,11 +140,11 @@ TEST_F(InputTest, KeysMapOntoGesturesAndThePauseButton) {
         const char* want;
     };
     const Case cases[] = {
-        {SDLK_UP, "up", "swipe 0,100 active"},     {SDLK_w, "w", "swipe 0,100 active"},
-        {SDLK_DOWN, "down", "swipe 0,-100 active"}, {SDLK_s, "S", "swipe 0,-100 active"},
-        {SDLK_LEFT, "left", "swipe -100,0 active"}, {SDLK_a, "a", "swipe -100,0 active"},
+        {SDLK_UP, "up", "swipe 0,100 active"},       {SDLK_w, "w", "swipe 0,100 active"},
+        {SDLK_DOWN, "down", "swipe 0,-100 active"},  {SDLK_s, "S", "swipe 0,-100 active"},
+        {SDLK_LEFT, "left", "swipe -100,0 active"},  {SDLK_a, "a", "swipe -100,0 active"},
         {SDLK_RIGHT, "right", "swipe 100,0 active"}, {SDLK_d, "d", "swipe 100,0 active"},
-        {SDLK_SPACE, "space", "tap 2 active"},     {SDLK_ESCAPE, "Escape", "pause"},
+        {SDLK_SPACE, "space", "tap 2 active"},       {SDLK_ESCAPE, "Escape", "pause"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

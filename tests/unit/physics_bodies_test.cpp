@@ -56,19 +56,19 @@ TEST_F(PhysicsBodies, BouncinessThrowsTheBodyUpAgain) {
 // left out; disabled colliders and inactive objects are left out; triggers and colliders made this
 // frame (before any step) are in. Centre (0, 0), radius 2 throughout.
 TEST_F(PhysicsBodies, OverlapCircleFindsExactlyTheCollidersWithinItsRadius) {
-    Box("box inside", 1, 0);                            // near edge at x 0.5
-    Box("box edge crossing", 2.4f, 0);                  // near edge at x 1.9
-    Box("box just outside", 2.6f, 0);                   // near edge at x 2.1
-    Circle("circle crossing", 0, 2.4f, 0.5f);           // 0.1 inside
-    Circle("circle diagonal out", 1.6f, 1.6f, 0.2f);    // bounds overlap; 0.06 short of touching
-    Box("box corner in", 1.9f, 1.9f);                   // corner 1.98 from the centre
-    Box("box corner out", 2.0f, 2.0f);                  // corner 2.12 from the centre
+    Box("box inside", 1, 0);                          // near edge at x 0.5
+    Box("box edge crossing", 2.4f, 0);                // near edge at x 1.9
+    Box("box just outside", 2.6f, 0);                 // near edge at x 2.1
+    Circle("circle crossing", 0, 2.4f, 0.5f);         // 0.1 inside
+    Circle("circle diagonal out", 1.6f, 1.6f, 0.2f);  // bounds overlap; 0.06 short of touching
+    Box("box corner in", 1.9f, 1.9f);                 // corner 1.98 from the centre
+    Box("box corner out", 2.0f, 2.0f);                // corner 2.12 from the centre
     Box("trigger inside", -1, -1, {0.5f, 0.5f}, true);
     Box("disabled", 0, -1).GetComponent<Collider2D>()->SetEnabled(false);
     Circle("inactive", -1, 0, 0.5f).SetActive(false);
     // Long boxes turned a quarter: one turns its long side towards the centre, one away.
-    Box("rotated in", 0, -2.5f, {2, 0.8f}).transform().SetRotation(90);   // near edge 1.5 away
-    Box("rotated out", 0, 2.5f, {0.8f, 2}).transform().SetRotation(90);   // near edge 2.1 away
+    Box("rotated in", 0, -2.5f, {2, 0.8f}).transform().SetRotation(90);  // near edge 1.5 away
+    Box("rotated out", 0, 2.5f, {0.8f, 2}).transform().SetRotation(90);  // near edge 2.1 away
 
     auto names = [] {
         std::vector<std::string> out;
@@ -82,8 +82,8 @@ TEST_F(PhysicsBodies, OverlapCircleFindsExactlyTheCollidersWithinItsRadius) {
     Step();
     Find("box inside")->transform().SetPosition({5, 5, 0});
     Find("circle diagonal out")->transform().SetPosition({0.5f, 0.5f, 0});
-    EXPECT_THAT(names(), ElementsAre("box edge crossing", "circle crossing", "circle diagonal out", "box corner in",
-                                     "trigger inside", "rotated in"));
+    EXPECT_THAT(names(), ElementsAre("box edge crossing", "circle crossing", "circle diagonal out",
+                                     "box corner in", "trigger inside", "rotated in"));
     EXPECT_THAT(Physics2D::OverlapCircleAll({50, 50}, 1), IsEmpty());
 }
 
@@ -129,7 +129,6 @@ TEST_F(PhysicsBodies, TransformsAreSyncedBothWaysAroundTheStep) {
     float y = o.transform().position().y;
     Step(10);
     EXPECT_FLOAT_EQ(o.transform().position().y, y);
-
 }
 
 // Inputs: a box dropped half over the ground's edge. Expected: it tips and its transform turns,
@@ -221,8 +220,9 @@ TEST_F(PhysicsBodies, InterpolatedPositionsLieBetweenTheLastTwoSteps) {
         Vec3 want;
     };
     const Case cases[] = {
-        {&rider, 0, true, {0.4f, 0, 2}},     {&rider, 0.5f, true, {0.5f, 0, 2}}, {&rider, 1, true, {0.6f, 0, 2}},
-        {&shadow, 0.25f, true, {0.45f, -1, 2}}, {&cam, 0.5f, true, {1.25f, 0, 0}},  {&sign, 0.5f, false, {}},
+        {&rider, 0, true, {0.4f, 0, 2}},   {&rider, 0.5f, true, {0.5f, 0, 2}},
+        {&rider, 1, true, {0.6f, 0, 2}},   {&shadow, 0.25f, true, {0.45f, -1, 2}},
+        {&cam, 0.5f, true, {1.25f, 0, 0}}, {&sign, 0.5f, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.o->name + " at " + std::to_string(c.alpha));

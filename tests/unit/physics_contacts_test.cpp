@@ -18,10 +18,14 @@ enum class Expect { Nothing, Trigger, Collision };
 
 const char* Name(Kind k) {
     switch (k) {
-        case Kind::None: return "no body";
-        case Kind::Dynamic: return "dynamic";
-        case Kind::Kinematic: return "kinematic";
-        case Kind::Static: return "static";
+        case Kind::None:
+            return "no body";
+        case Kind::Dynamic:
+            return "dynamic";
+        case Kind::Kinematic:
+            return "kinematic";
+        case Kind::Static:
+            return "static";
     }
     return "";
 }
@@ -67,7 +71,8 @@ TEST_F(PhysicsContacts, EntersOnceOnBothSidesByBodyKindAndTriggerFlag) {
         SetUp();
         Object& mover = Box("mover", -3, 0, {1, 1}, c.moverTrigger);
         Object& rest = Circle("rest", 0, 0, 0.5f, c.restTrigger);
-        Rigidbody2D* moverBody = c.mover == Kind::None ? nullptr : &Body(mover, static_cast<BodyType>(int(c.mover) - 1));
+        Rigidbody2D* moverBody =
+            c.mover == Kind::None ? nullptr : &Body(mover, static_cast<BodyType>(int(c.mover) - 1));
         if (c.rest != Kind::None) Body(rest, static_cast<BodyType>(int(c.rest) - 1));
         constexpr float kSpeed = 5;  // world units per second: 0.1 per step
         if (moverBody) moverBody->SetVelocity({kSpeed, 0});
@@ -80,7 +85,9 @@ TEST_F(PhysicsContacts, EntersOnceOnBothSidesByBodyKindAndTriggerFlag) {
             Step();
         }
         switch (c.expect) {
-            case Expect::Nothing: EXPECT_THAT(TakeContacts(), IsEmpty()); break;
+            case Expect::Nothing:
+                EXPECT_THAT(TakeContacts(), IsEmpty());
+                break;
             case Expect::Trigger:
                 EXPECT_THAT(TakeContacts(), ElementsAre("mover:Trigger:rest", "rest:Trigger:mover"));
                 break;
@@ -104,7 +111,9 @@ TEST_F(PhysicsContacts, CollisionRecordDescribesTheOtherSide) {
         Object* object;
     };
     std::vector<Seen> seen;
-    auto record = [&](Collision2D& c) { seen.push_back({c.collider, c.otherCollider, c.rigidbody, &c.gameObject()}); };
+    auto record = [&](Collision2D& c) {
+        seen.push_back({c.collider, c.otherCollider, c.rigidbody, &c.gameObject()});
+    };
     faller.GetComponent<ContactLog>()->onCollision = record;
     ground.GetComponent<ContactLog>()->onCollision = record;
     Step(60);
@@ -145,19 +154,25 @@ TEST_F(PhysicsContacts, DestroyingOrDisablingInsideACallbackIsSafe) {
         std::vector<std::string> expect;
     };
     const Case cases[] = {
-        {"destroy the other at once", [](Collider2D&, Collider2D& o) { DestroyImmediate(o.object()); },
+        {"destroy the other at once",
+         [](Collider2D&, Collider2D& o) { DestroyImmediate(o.object()); },
          {"rider:Trigger:coin", "rider:Trigger:bus", "bus:Trigger:rider"}},
-        {"disable the other's collider", [](Collider2D&, Collider2D& o) { o.SetEnabled(false); },
+        {"disable the other's collider",
+         [](Collider2D&, Collider2D& o) { o.SetEnabled(false); },
          {"rider:Trigger:coin", "rider:Trigger:bus", "bus:Trigger:rider"}},
-        {"deactivate the other", [](Collider2D&, Collider2D& o) { o.object().SetActive(false); },
+        {"deactivate the other",
+         [](Collider2D&, Collider2D& o) { o.object().SetActive(false); },
          {"rider:Trigger:coin", "rider:Trigger:bus", "bus:Trigger:rider"}},
         // Deferred: the coin lives to the end of the frame and hears its side.
-        {"destroy the other later", [](Collider2D&, Collider2D& o) { Destroy(o.object()); },
+        {"destroy the other later",
+         [](Collider2D&, Collider2D& o) { Destroy(o.object()); },
          {"rider:Trigger:coin", "coin:Trigger:rider", "rider:Trigger:bus", "bus:Trigger:rider"}},
         // The rider goes on its first contact: the bus never meets it.
-        {"destroy itself at once", [](Collider2D& self, Collider2D&) { DestroyImmediate(self.object()); },
+        {"destroy itself at once",
+         [](Collider2D& self, Collider2D&) { DestroyImmediate(self.object()); },
          {"rider:Trigger:coin"}},
-        {"disable its own collider", [](Collider2D& self, Collider2D&) { self.SetEnabled(false); },
+        {"disable its own collider",
+         [](Collider2D& self, Collider2D&) { self.SetEnabled(false); },
          {"rider:Trigger:coin"}},
     };
     for (const Case& c : cases) {

@@ -96,7 +96,8 @@ protected:
         o.AddComponent<ContactLog>();
         return o;
     }
-    static platform::Object& Circle(const std::string& name, float x, float y, float radius, bool trigger = false) {
+    static platform::Object& Circle(const std::string& name, float x, float y, float radius,
+                                    bool trigger = false) {
         platform::Object& o = scene().CreateObject(name);
         o.transform().SetPosition({x, y, 0});
         auto& circle = o.AddComponent<platform::CircleCollider2D>();

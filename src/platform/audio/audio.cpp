@@ -42,7 +42,9 @@ AudioState& S() {
     return *state;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 bool IsLive(const AudioSource& s) {
     const Object& o = s.object();
@@ -114,16 +116,22 @@ void Audio::Update(float unscaledDt) {
     }
 }
 
-bool Audio::IsNull() { return S().backend->IsNull(); }
+bool Audio::IsNull() {
+    return S().backend->IsNull();
+}
 
 void Audio::SetFocusPause(bool paused) {
     S().focusPause = paused;
     ApplyPause();
 }
 
-const std::vector<PlayedSound>& Audio::Played() { return S().played; }
+const std::vector<PlayedSound>& Audio::Played() {
+    return S().played;
+}
 
-std::vector<PlayedSound> Audio::TakePlayed() { return std::exchange(S().played, {}); }
+std::vector<PlayedSound> Audio::TakePlayed() {
+    return std::exchange(S().played, {});
+}
 
 AudioSource::AudioSource() {
     S().order.push_back(this);
@@ -131,7 +139,11 @@ AudioSource::AudioSource() {
 }
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Cloneable(other), clip(other.clip), volume(other.volume), loop(other.loop), playOnAwake(other.playOnAwake) {
+    : Cloneable(other),
+      clip(other.clip),
+      volume(other.volume),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake) {
     S().order.push_back(this);
     S().sources[this];
 }
@@ -152,7 +164,9 @@ void AudioSource::Play() {
     st.played.push_back({clip->name(), Clamp01(volume), false});
 }
 
-void AudioSource::Stop() { StopAll(S().sources[this]); }
+void AudioSource::Stop() {
+    StopAll(S().sources[this]);
+}
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     if (!oneShot) return;
@@ -179,7 +193,9 @@ void AudioSource::SetVolume(float v) {
     RefreshGains(*this, S().sources[this]);
 }
 
-float AudioListener::volume() { return S().listenerVolume; }
+float AudioListener::volume() {
+    return S().listenerVolume;
+}
 
 void AudioListener::SetVolume(float v) {
     AudioState& st = S();
@@ -187,7 +203,9 @@ void AudioListener::SetVolume(float v) {
     for (AudioSource* s : st.order) RefreshGains(*s, st.sources[s]);
 }
 
-bool AudioListener::pause() { return S().listenerPause; }
+bool AudioListener::pause() {
+    return S().listenerPause;
+}
 
 void AudioListener::SetPause(bool paused) {
     S().listenerPause = paused;

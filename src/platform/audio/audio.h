@@ -15,8 +15,8 @@ public:
     /// Mixer channels opened at first; more are added when every one is busy.
     static constexpr int kInitialChannels = 32;
     /// Output format of the mixer.
-    static constexpr int kSampleRate = 44100;     // samples per second
-    static constexpr int kChunkSamples = 1024;    // samples per mixing buffer
+    static constexpr int kSampleRate = 44100;   // samples per second
+    static constexpr int kChunkSamples = 1024;  // samples per mixing buffer
 
     /// Opens the sound device (or the null backend when nullBackend, or when no device opens:
     /// that is logged and the game goes on silently) and installs the WAV clip loader into

@@ -1,9 +1,9 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_backend.h"

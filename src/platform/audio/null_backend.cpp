@@ -39,6 +39,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SoundBackend> MakeNullBackend() { return std::make_unique<NullBackend>(); }
+std::unique_ptr<SoundBackend> MakeNullBackend() {
+    return std::make_unique<NullBackend>();
+}
 
 }  // namespace platform

@@ -1,3 +1,5 @@
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -5,8 +7,6 @@
 #include <iterator>
 #include <optional>
 #include <vector>
-
-#include <SDL_mixer.h>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_backend.h"
@@ -75,7 +75,8 @@ std::optional<float> ReadWavLength(const std::string& path) {
         std::uint32_t size = ReadU32(chunk + 4);
         const unsigned char* body = chunk + kChunkHeaderBytes;
         std::size_t available = bytes.size() - pos - kChunkHeaderBytes;
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= kByteRateOffset + 4 && available >= kByteRateOffset + 4) {
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= kByteRateOffset + 4 &&
+            available >= kByteRateOffset + 4) {
             byteRate = ReadU32(body + kByteRateOffset);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (byteRate == 0) return std::nullopt;
@@ -89,6 +90,8 @@ std::optional<float> ReadWavLength(const std::string& path) {
     return std::nullopt;
 }
 
-float Audio::WavLength(const std::string& path) { return ReadWavLength(path).value_or(0); }
+float Audio::WavLength(const std::string& path) {
+    return ReadWavLength(path).value_or(0);
+}
 
 }  // namespace platform

@@ -75,7 +75,9 @@ void GestureRecognizer::Cancel() {
     lastTap_.reset();
 }
 
-std::vector<GestureEvent> GestureRecognizer::TakeEvents() { return std::exchange(events_, {}); }
+std::vector<GestureEvent> GestureRecognizer::TakeEvents() {
+    return std::exchange(events_, {});
+}
 
 std::vector<Finger> GestureRecognizer::fingers() const {
     std::vector<Finger> out;

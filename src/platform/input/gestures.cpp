@@ -55,12 +55,24 @@ void Raise(const List& list, const Finger& f) {
 
 }  // namespace
 
-void Gestures::OnSwipe(const void* owner, Handler h) { Add(R().swipe, owner, std::move(h)); }
-void Gestures::OnTap(const void* owner, Handler h) { Add(R().tap, owner, std::move(h)); }
-void Gestures::RemoveSwipe(const void* owner) { Remove(R().swipe, owner); }
-void Gestures::RemoveTap(const void* owner) { Remove(R().tap, owner); }
-void Gestures::RaiseSwipe(const Finger& f) { Raise(R().swipe, f); }
-void Gestures::RaiseTap(const Finger& f) { Raise(R().tap, f); }
+void Gestures::OnSwipe(const void* owner, Handler h) {
+    Add(R().swipe, owner, std::move(h));
+}
+void Gestures::OnTap(const void* owner, Handler h) {
+    Add(R().tap, owner, std::move(h));
+}
+void Gestures::RemoveSwipe(const void* owner) {
+    Remove(R().swipe, owner);
+}
+void Gestures::RemoveTap(const void* owner) {
+    Remove(R().tap, owner);
+}
+void Gestures::RaiseSwipe(const Finger& f) {
+    Raise(R().swipe, f);
+}
+void Gestures::RaiseTap(const Finger& f) {
+    Raise(R().tap, f);
+}
 
 void Gestures::Reset() {
     Registry& r = R();

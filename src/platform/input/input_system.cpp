@@ -1,5 +1,7 @@
 #include "platform/input/input_system.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/lifecycle.h"
@@ -68,7 +68,8 @@ FingerSlot* SlotOf(std::int64_t source) {
 // Fingers are numbered from 0, each taking the lowest number not held by a finger down.
 int FreeFingerId() {
     int id = 0;
-    while (std::any_of(S().slots.begin(), S().slots.end(), [&](const FingerSlot& s) { return s.finger.id == id; }))
+    while (std::any_of(S().slots.begin(), S().slots.end(),
+                       [&](const FingerSlot& s) { return s.finger.id == id; }))
         ++id;
     return id;
 }
@@ -101,7 +102,9 @@ void Deliver(Object* o, void (Behaviour::*method)()) {
     }
 }
 
-Vec2 ScreenCentre() { return {Screen::width() * 0.5f, Screen::height() * 0.5f}; }
+Vec2 ScreenCentre() {
+    return {Screen::width() * 0.5f, Screen::height() * 0.5f};
+}
 
 void Swipe(Vec2 direction) {
     Finger f;
@@ -141,21 +144,30 @@ void Stick(float value, bool& out, InputAction negative, InputAction positive) {
 
 std::optional<InputAction> ActionForButton(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return InputAction::SwipeUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return InputAction::SwipeDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return InputAction::SwipeLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return InputAction::SwipeRight;
-        case SDL_CONTROLLER_BUTTON_A: return InputAction::DoubleTap;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return InputAction::SwipeUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return InputAction::SwipeDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return InputAction::SwipeLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return InputAction::SwipeRight;
+        case SDL_CONTROLLER_BUTTON_A:
+            return InputAction::DoubleTap;
         case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_BACK:
-        case SDL_CONTROLLER_BUTTON_B: return InputAction::Pause;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_B:
+            return InputAction::Pause;
+        default:
+            return std::nullopt;
     }
 }
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().slots.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().slots.size());
+}
 
 Finger Input::GetTouch(int i) {
     const auto& slots = S().slots;
@@ -169,7 +181,9 @@ std::vector<Finger> Input::touches() {
     return out;
 }
 
-Vec2 Input::pointerPosition() { return S().pointer; }
+Vec2 Input::pointerPosition() {
+    return S().pointer;
+}
 
 bool Input::IsOverUi(Vec2 screen) {
     const auto& query = S().overUi;
@@ -179,10 +193,13 @@ bool Input::IsOverUi(Vec2 screen) {
 bool Input::IsPointerOverUi() {
     if (IsOverUi(S().pointer)) return true;
     const auto& slots = S().slots;
-    return std::any_of(slots.begin(), slots.end(), [](const FingerSlot& s) { return IsOverUi(s.finger.position); });
+    return std::any_of(slots.begin(), slots.end(),
+                       [](const FingerSlot& s) { return IsOverUi(s.finger.position); });
 }
 
-void Input::SetPointerOverUiQuery(std::function<bool(Vec2)> query) { S().overUi = std::move(query); }
+void Input::SetPointerOverUiQuery(std::function<bool(Vec2)> query) {
+    S().overUi = std::move(query);
+}
 
 void Input::OnPausePressed(const void* owner, std::function<void()> handler) {
     RemovePausePressed(owner);
@@ -270,7 +287,8 @@ bool InputSystem::ClickObject(const std::string& name, float seconds) {
     Collider2D* collider = o->GetComponent<Collider2D>();
     if (!collider) return false;
     Vec3 scale = o->transform().lossyScale();
-    Vec3 centre = o->transform().position() + Vec3{collider->offset.x * scale.x, collider->offset.y * scale.y, 0};
+    Vec3 centre =
+        o->transform().position() + Vec3{collider->offset.x * scale.x, collider->offset.y * scale.y, 0};
     Vec3 screen = camera->WorldToScreenPoint(centre);
     FingerDown(kScriptSource, screen.xy(), seconds);
     FingerUp(kScriptSource, screen.xy(), seconds + kClickSeconds);
@@ -284,10 +302,18 @@ void InputSystem::CancelFingers() {
 
 void InputSystem::Perform(InputAction action) {
     switch (action) {
-        case InputAction::SwipeUp: Swipe({0, 1}); break;
-        case InputAction::SwipeDown: Swipe({0, -1}); break;
-        case InputAction::SwipeLeft: Swipe({-1, 0}); break;
-        case InputAction::SwipeRight: Swipe({1, 0}); break;
+        case InputAction::SwipeUp:
+            Swipe({0, 1});
+            break;
+        case InputAction::SwipeDown:
+            Swipe({0, -1});
+            break;
+        case InputAction::SwipeLeft:
+            Swipe({-1, 0});
+            break;
+        case InputAction::SwipeRight:
+            Swipe({1, 0});
+            break;
         case InputAction::DoubleTap: {
             Finger f;
             f.isActive = true;
@@ -296,24 +322,33 @@ void InputSystem::Perform(InputAction action) {
             Gestures::RaiseTap(f);
             break;
         }
-        case InputAction::Pause: Input::RaisePausePressed(); break;
+        case InputAction::Pause:
+            Input::RaisePausePressed();
+            break;
     }
 }
 
 std::optional<InputAction> InputSystem::ActionForKey(int key) {
     switch (key) {
         case SDLK_UP:
-        case SDLK_w: return InputAction::SwipeUp;
+        case SDLK_w:
+            return InputAction::SwipeUp;
         case SDLK_DOWN:
-        case SDLK_s: return InputAction::SwipeDown;
+        case SDLK_s:
+            return InputAction::SwipeDown;
         case SDLK_LEFT:
-        case SDLK_a: return InputAction::SwipeLeft;
+        case SDLK_a:
+            return InputAction::SwipeLeft;
         case SDLK_RIGHT:
-        case SDLK_d: return InputAction::SwipeRight;
-        case SDLK_SPACE: return InputAction::DoubleTap;
+        case SDLK_d:
+            return InputAction::SwipeRight;
+        case SDLK_SPACE:
+            return InputAction::DoubleTap;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return InputAction::Pause;
-        default: return std::nullopt;
+        case SDLK_AC_BACK:
+            return InputAction::Pause;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -366,7 +401,8 @@ bool InputSystem::HandleEvent(const SDL_Event& e, const Window* window) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
             Vec2 at = MouseToScreen(e.motion.x, e.motion.y, window);
             S().pointer = at;
-            if (SlotOf(kMouseSource)) FingerMove(kMouseSource, at, e.motion.timestamp / kMillisecondsPerSecond);
+            if (SlotOf(kMouseSource))
+                FingerMove(kMouseSource, at, e.motion.timestamp / kMillisecondsPerSecond);
             return true;
         }
         case SDL_KEYDOWN: {

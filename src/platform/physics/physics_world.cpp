@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -8,8 +10,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/lifecycle.h"
@@ -23,14 +23,22 @@
 namespace platform {
 
 struct PhysicsWorldInternals {
-    static b2Fixture*& Fixture(Collider2D& c) { return reinterpret_cast<b2Fixture*&>(PhysicsWorld::FixtureSlot(c)); }
+    static b2Fixture*& Fixture(Collider2D& c) {
+        return reinterpret_cast<b2Fixture*&>(PhysicsWorld::FixtureSlot(c));
+    }
     static b2Body*& Body(Rigidbody2D& rb) { return reinterpret_cast<b2Body*&>(PhysicsWorld::BodySlot(rb)); }
     static Vec2& Pending(Rigidbody2D& rb) { return PhysicsWorld::PendingVelocity(rb); }
 };
 
-void*& PhysicsWorld::FixtureSlot(Collider2D& c) { return c.fixture_; }
-void*& PhysicsWorld::BodySlot(Rigidbody2D& rb) { return rb.body_; }
-Vec2& PhysicsWorld::PendingVelocity(Rigidbody2D& rb) { return rb.pendingVelocity_; }
+void*& PhysicsWorld::FixtureSlot(Collider2D& c) {
+    return c.fixture_;
+}
+void*& PhysicsWorld::BodySlot(Rigidbody2D& rb) {
+    return rb.body_;
+}
+Vec2& PhysicsWorld::PendingVelocity(Rigidbody2D& rb) {
+    return rb.pendingVelocity_;
+}
 
 namespace {
 
@@ -38,11 +46,15 @@ using Slots = PhysicsWorldInternals;
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-constexpr float kDensity = 1.0f;            // kg per square metre
-constexpr float kMinHalfExtent = 0.005f;    // world units; Box2D cannot hold a flat shape
+constexpr float kDensity = 1.0f;          // kg per square metre
+constexpr float kMinHalfExtent = 0.005f;  // world units; Box2D cannot hold a flat shape
 
-bool Live(const Object& o) { return o.activeInHierarchy() && !o.destroyed(); }
-bool Live(const Collider2D& c) { return c.enabled() && Live(c.object()); }
+bool Live(const Object& o) {
+    return o.activeInHierarchy() && !o.destroyed();
+}
+bool Live(const Collider2D& c) {
+    return c.enabled() && Live(c.object());
+}
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -50,9 +62,12 @@ Collider2D* ColliderOf(b2Fixture* f) {
 
 b2BodyType ToBox2D(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -276,7 +291,8 @@ b2Body* EnsureBody(World& w, Rigidbody2D& rb) {
         if (body->GetType() != ToBox2D(rb.bodyType)) body->SetType(ToBox2D(rb.bodyType));
         if (body->GetGravityScale() != rb.gravityScale) body->SetGravityScale(rb.gravityScale);
         if (body->IsFixedRotation() != rb.freezeRotation) body->SetFixedRotation(rb.freezeRotation);
-        if (p.xy() != st.writtenPos || deg != st.writtenDeg) body->SetTransform(b2Vec2(p.x, p.y), deg * kDegToRad);
+        if (p.xy() != st.writtenPos || deg != st.writtenDeg)
+            body->SetTransform(b2Vec2(p.x, p.y), deg * kDegToRad);
     }
     st.writtenPos = p.xy();
     st.writtenDeg = deg;
@@ -332,7 +348,8 @@ void EnsureFixture(World& w, Collider2D& c, b2Body* rbBody) {
             circle->m_radius = key.halfX;
             circle->m_p.Set(key.offsetX, key.offsetY);
         } else {
-            static_cast<b2PolygonShape*>(shape)->SetAsBox(key.halfX, key.halfY, b2Vec2(key.offsetX, key.offsetY), 0);
+            static_cast<b2PolygonShape*>(shape)->SetAsBox(key.halfX, key.halfY,
+                                                          b2Vec2(key.offsetX, key.offsetY), 0);
         }
         if (key.friction != st.key.friction || key.restitution != st.key.restitution) {
             st.fixture->SetFriction(key.friction);
@@ -352,7 +369,9 @@ void EnsureFixture(World& w, Collider2D& c, b2Body* rbBody) {
 }
 
 // Live: in a scene, active in the hierarchy and not destroyed (templates never are).
-bool InPlay(const Object& o) { return o.scene() && Live(o); }
+bool InPlay(const Object& o) {
+    return o.scene() && Live(o);
+}
 
 void SyncAll(World& w, bool markBefore) {
     w.Box2D();
@@ -420,7 +439,8 @@ void FindKinematicTriggers(World& w) {
                 b2Body* other = g->GetBody();
                 if (other == body || other->GetType() == b2_dynamicBody) continue;
                 if (!f->IsSensor() && !g->IsSensor()) continue;
-                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform()))
+                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                                   other->GetTransform()))
                     continue;
                 Collider2D* a = ColliderOf(f);
                 Collider2D* b = ColliderOf(g);
@@ -490,8 +510,12 @@ void Deliver(World& w, std::size_t index, bool selfIsA) {
 
 namespace physics_internal {
 
-void AddCollider(Collider2D& c) { TheWorld().allColliders.push_back(&c); }
-void AddBody(Rigidbody2D& rb) { TheWorld().allBodies.push_back(&rb); }
+void AddCollider(Collider2D& c) {
+    TheWorld().allColliders.push_back(&c);
+}
+void AddBody(Rigidbody2D& rb) {
+    TheWorld().allBodies.push_back(&rb);
+}
 
 void ForgetCollider(Collider2D& c) {
     World& w = TheWorld();
@@ -558,7 +582,9 @@ void PhysicsWorld::DispatchContacts() {
     w.inDispatch = false;
 }
 
-void PhysicsWorld::Sync() { SyncAll(TheWorld(), false); }
+void PhysicsWorld::Sync() {
+    SyncAll(TheWorld(), false);
+}
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 point) {
     World& w = TheWorld();
@@ -599,7 +625,8 @@ bool PhysicsWorld::InterpolatedPosition(const Transform& t, float alpha, Vec3& o
 
 void PhysicsWorld::TrackInterpolation(const Object& o) {
     auto& extra = TheWorld().extraTracked;
-    std::erase_if(extra, [](const auto& e) { return !Object::IsAlive(e.first) || e.first->id() != e.second; });
+    std::erase_if(extra,
+                  [](const auto& e) { return !Object::IsAlive(e.first) || e.first->id() != e.second; });
     extra.emplace_back(&o, o.id());
 }
 
@@ -647,8 +674,12 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 centre, float radius) 
     return out;
 }
 
-Vec2 Physics2D::gravity() { return {0, PhysicsWorld::kGravityY}; }
+Vec2 Physics2D::gravity() {
+    return {0, PhysicsWorld::kGravityY};
+}
 
-Object& Collision2D::gameObject() const { return collider->object(); }
+Object& Collision2D::gameObject() const {
+    return collider->object();
+}
 
 }  // namespace platform

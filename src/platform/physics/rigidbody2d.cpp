@@ -6,7 +6,9 @@
 
 namespace platform {
 
-Rigidbody2D::Rigidbody2D() { physics_internal::AddBody(*this); }
+Rigidbody2D::Rigidbody2D() {
+    physics_internal::AddBody(*this);
+}
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
     : Cloneable(other),
@@ -17,7 +19,9 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
     physics_internal::AddBody(*this);
 }
 
-Rigidbody2D::~Rigidbody2D() { physics_internal::ForgetBody(*this); }
+Rigidbody2D::~Rigidbody2D() {
+    physics_internal::ForgetBody(*this);
+}
 
 Vec2 Rigidbody2D::velocity() const {
     if (!body_) return pendingVelocity_;
