@@ -43,6 +43,13 @@ inline constexpr Block kBlocks[] = {
 };
 inline constexpr int kBlockCount = sizeof(kBlocks) / sizeof(kBlocks[0]);
 
+/// "Test/backdrop": 64x96 texels, 16 to the world unit (4 x 6 units), rows from the top.
+inline constexpr int kBackdropW = 64;
+inline constexpr int kBackdropH = 96;
+inline constexpr int kBackdropPpu = 16;
+inline constexpr int kBackdropStripesFrom = 32;  // rows above are clear
+inline constexpr int kBackdropOpaqueFrom = 64;   // rows from here down are opaque green
+
 /// Writes the tiny atlas (one page, pivots at the centre, ppu 16) into a temp asset folder once.
 inline const std::string& TestAssetDir() {
     static const std::string dir = [] {
@@ -65,8 +72,25 @@ inline const std::string& TestAssetDir() {
                 p[0] = left ? 255 : 0, p[1] = 0, p[2] = left ? 0 : 255, p[3] = 255;
             }
         EXPECT_TRUE(platform::SavePng(page, (path / "atlas" / "page0.png").string()));
+        // A backdrop page of its own, one sprite over all of it: clear rows on top, then rows
+        // of blue stripes over clear, then opaque green rows.
+        platform::Image backdrop;
+        backdrop.Resize(kBackdropW, kBackdropH);
+        for (int y = 0; y < kBackdropH; ++y)
+            for (int x = 0; x < kBackdropW; ++x) {
+                std::uint8_t* p = backdrop.Pixel(x, y);
+                if (y >= kBackdropOpaqueFrom)
+                    p[1] = 255, p[3] = 255;
+                else if (y >= kBackdropStripesFrom && (x / 4) % 2 == 0)
+                    p[2] = 255, p[3] = 255;
+            }
+        EXPECT_TRUE(platform::SavePng(backdrop, (path / "atlas" / "page1.png").string()));
         std::ofstream out(path / "atlas" / "manifest.json");
-        out << R"({"pages":[{"file":"page0.png","width":)" << pageW << R"(,"height":)" << pageH << R"(}],"sprites":[)";
+        out << R"({"pages":[{"file":"page0.png","width":)" << pageW << R"(,"height":)" << pageH
+            << R"(},{"file":"page1.png","width":)" << kBackdropW << R"(,"height":)" << kBackdropH
+            << R"(}],"sprites":[)";
+        out << R"({"name":"Test/backdrop","page":1,"x":0,"y":0,"w":)" << kBackdropW << R"(,"h":)" << kBackdropH
+            << R"(,"pivotX":0.5,"pivotY":0.5,"ppu":)" << kBackdropPpu << "},";
         // Regions are inset by one texel so linear filtering never reads the neighbour block.
         auto entry = [&](const char* name, int index) {
             out << R"({"name":")" << name << R"(","page":0,"x":)" << index * kBlock + 1 << R"(,"y":1,"w":)"

@@ -102,6 +102,33 @@ TEST_F(RenderTest, TintRotationScalePivotAndFlipPlaceTexels) {
     for (const Case& c : cases) EXPECT_TRUE(Near(At(frame, c.world), c.expected, 3)) << c.where;
 }
 
+// A sprite as wide as its page is drawn in bands; what lies behind and in front must look the
+// same as if it were one quad: seen through the clear rows and the gaps of the stripes, hidden by
+// the opaque rows, and covered by what is drawn later.
+TEST_F(RenderTest, BackdropBandsKeepWhatIsBehindAndInFront) {
+    Load([](Scene& scene) {
+        AddSprite(scene, "behind", "Test/red", {0, 0, 0}, 8, -5);
+        AddSprite(scene, "backdrop", "Test/backdrop", {0, 0, 0}, 1, 0);
+        AddSprite(scene, "inFront", "Test/glass", {1, -2, 0}, 1, 3);
+    });
+    const platform::Image frame = Draw();
+    // The backdrop spans x -2..2 and y -3..3; stripes from y 1 down to -1, green below -1.
+    // Texel columns 0-3 are blue, 4-7 clear: a quarter unit each.
+    struct Case {
+        const char* where;
+        Vec2 world;
+        Rgb expected;
+    } cases[] = {
+        {"through the clear rows", {0, 2}, kRed},
+        {"a blue stripe", {-1.875f, 0}, kBlue},
+        {"between stripes", {-1.625f, 0}, kRed},
+        {"opaque rows hide what is behind", {-1, -2}, kGreen},
+        {"half white in front of the green", {1, -2}, {128, 255, 128}},
+        {"beside the backdrop", {3, 0}, kRed},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Near(At(frame, c.world), c.expected, 3)) << c.where;
+}
+
 TEST_F(RenderTest, MeshFromTheAtlasIsDrawnWithItsTriangles) {
     Load([](Scene& scene) {
         const platform::Sprite* halves = platform::Resources::LoadSprite("Test/halves");
@@ -198,6 +225,43 @@ TEST_F(RenderTest, ObjectsMovedByStepsAreDrawnBetweenTheLastTwo) {
     frame = Draw();
     EXPECT_TRUE(Near(At(frame, {-0.2f, 0}), kBlack));
     EXPECT_TRUE(Near(At(frame, {1.4f, 0}), kRed));
+}
+
+// A label's texture changes between frames; the next frame must still bind its own textures.
+// A second renderer alive at the same time must not draw into the first one's context.
+TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
+    Load([](Scene& scene) { AddSprite(scene, "red", "Test/red", {0, 0, 0}, 2, 0); });
+    platform::WindowOptions options;
+    options.screenWidth = kScreenW;
+    options.screenHeight = kScreenH;
+    options.vsync = false;
+    auto own = platform::CreateRenderer(platform::DisplayKind::Offscreen, options);
+    ASSERT_NE(own, nullptr);
+    platform::Image magenta;
+    magenta.Resize(4, 4);
+    for (std::size_t i = 0; i < magenta.rgba.size(); i += 4)
+        magenta.rgba[i] = 255, magenta.rgba[i + 2] = 255, magenta.rgba[i + 3] = 255;
+    const platform::TextureId text = own->CreateTexture(magenta);
+    const platform::Sprite* red = platform::Resources::LoadSprite("Test/red");
+    // The canvas ends on the atlas page, so the page is what stays bound after the frame.
+    own->AddCanvasPass([&](platform::Renderer& r, Scene&) {
+        r.DrawQuad(text, platform::ScreenRect{0, 0, 20, 20}, {}, {1, 1, 1, 1});
+        r.DrawQuad(r.SpriteTexture(*red), platform::ScreenRect{300, 160, 20, 20}, platform::Renderer::SpriteUv(*red),
+                   {1, 1, 1, 1});
+    });
+    Scene& scene = platform::SceneManager::ActiveScene();
+    own->Render(scene);
+    own->UpdateTexture(text, magenta);
+    // The shared renderer draws in between: its context must not take the other's draws.
+    renderer->Render(scene);
+    own->Render(scene);
+    platform::Image frame;
+    ASSERT_TRUE(own->Capture(0, 0, kScreenW, kScreenH, frame));
+    EXPECT_TRUE(Near(At(frame, {0, 0}), kRed)) << "the world sprite keeps its page";
+    EXPECT_TRUE(Near(AtPixel(frame, 10, 10), {255, 0, 255})) << "the text quad keeps its texture";
+    frame = Draw();
+    EXPECT_TRUE(Near(At(frame, {0, 0}), kRed)) << "the shared renderer still draws into its own frame";
+    EXPECT_TRUE(Near(AtPixel(frame, 10, 10), kBlack)) << "and without the other renderer's canvas";
 }
 
 TEST(NullRendererTest, RunsPassesButReadsNothing) {

@@ -29,11 +29,12 @@ constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aDepth;
 uniform vec4 uXform;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    gl_Position = vec4(aPos * uXform.xy + uXform.zw, 0.0, 1.0);
+    gl_Position = vec4(aPos * uXform.xy + uXform.zw, aDepth * 2.0 - 1.0, 1.0);
     vUv = aUv;
     vColor = aColor;
 }
@@ -76,8 +77,9 @@ void main() {
 struct Vertex {
     float x, y, u, v;
     std::uint8_t r, g, b, a;
+    float depth;  // 0 nearest .. 1 farthest: the item's place in the drawing order
 };
-static_assert(sizeof(Vertex) == 20);
+static_assert(sizeof(Vertex) == 24);
 
 enum class Space : std::uint8_t { World, Screen };
 enum class Program : std::uint8_t { Sprite, Blend };
@@ -97,12 +99,60 @@ struct Batch {
     std::uint32_t count = 0;
 };
 
+// How the texels of one row of a texture cover: none, some, or all fully.
+enum class RowCover : std::uint8_t { Clear, Partial, Opaque };
+
+// Rows shorter than this are not worth a quad of their own.
+constexpr int kMinBandRows = 8;
+
 struct GlTexture {
     GLuint name = 0;
     int width = 0;
     int height = 0;
     bool opaque = false;
+    std::vector<RowCover> rows;  // per row from the top, across the whole width
 };
+
+std::vector<RowCover> ClassifyRows(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    std::vector<RowCover> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        bool any = false, all = true;
+        const std::uint8_t* p = rgba.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            any = any || p[x * 4 + 3] != 0;
+            all = all && p[x * 4 + 3] == 255;
+        }
+        rows[y] = all ? RowCover::Opaque : any ? RowCover::Partial : RowCover::Clear;
+    }
+    return rows;
+}
+
+// One horizontal band of a full-width sprite: rows [first, end) of its region, from the top.
+struct Band {
+    int first, end;
+    RowCover cover;
+};
+
+// Splits rows [top, top + count) into bands; clear and opaque runs give up a row at each edge
+// they share with other rows, since linear filtering reaches one texel across.
+std::vector<Band> Bands(const std::vector<RowCover>& rows, int top, int count) {
+    std::vector<RowCover> cover(static_cast<std::size_t>(count), RowCover::Partial);
+    for (int y = 0; y < count;) {
+        const RowCover c = rows[top + y];
+        int end = y;
+        while (end < count && rows[top + end] == c) ++end;
+        const int first = y + (y > 0 ? 1 : 0), last = end - (end < count ? 1 : 0);
+        if (c != RowCover::Partial && last - first >= kMinBandRows)
+            std::fill(cover.begin() + first, cover.begin() + last, c);
+        y = end;
+    }
+    std::vector<Band> bands;
+    for (int y = 0; y < count; ++y) {
+        if (bands.empty() || bands.back().cover != cover[y]) bands.push_back({y, y, cover[y]});
+        bands.back().end = y + 1;
+    }
+    return bands;
+}
 
 enum class ItemKind : std::uint8_t { Sprite, Mesh, Quad };
 
@@ -200,6 +250,7 @@ public:
 
     ~GlRenderer() override {
         if (!started_) return;
+        window_->MakeCurrent();
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
         glDeleteTextures(1, &white_);
         glDeleteBuffers(1, &vbo_);
@@ -207,6 +258,7 @@ public:
         glDeleteVertexArrays(1, &vao_);
         glDeleteFramebuffers(1, &fbo_);
         glDeleteRenderbuffers(1, &colour_);
+        glDeleteRenderbuffers(1, &depth_);
         glDeleteProgram(spriteProgram_.name);
         glDeleteProgram(blendProgram_.name);
     }
@@ -230,6 +282,11 @@ public:
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        // Depth lets opaque texels hide what lies behind them before it is shaded.
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, screenW_, screenH_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Error("cannot make the frame buffer");
             return false;
@@ -248,10 +305,12 @@ public:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, r)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, depth)));
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
         white_ = MakeGlTexture(white, 1, 1);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -261,11 +320,13 @@ public:
     }
 
     void Render(Scene& scene) override {
+        window_->MakeCurrent();
         stats_ = {};
         if (atlasGeneration_ != Atlas::Generation()) DropPages();
         vertices_.clear();
         indices_.clear();
         batches_.clear();
+        opaqueBatches_.clear();
         items_.clear();
         quads_.clear();
         sprites_.clear();
@@ -291,7 +352,10 @@ public:
                 if (a.z != b.z) return a.z > b.z;
                 return a.order < b.order;
             });
-            for (const Item& item : items_) EmitItem(item);
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                depth_Of_Item_ = 1 - static_cast<float>(i + 1) / static_cast<float>(items_.size() + 1);
+                EmitItem(items_[i]);
+            }
         }
         inCanvasPass_ = true;
         RunCanvasPasses(scene);
@@ -301,13 +365,16 @@ public:
         glViewport(0, 0, screenW_, screenH_);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(clear.r, clear.g, clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawBatches();
         drawn_ = true;
     }
 
     void Present() override {
         if (!started_) return;
+        window_->MakeCurrent();
         if (window_->offscreen()) {
             // Nobody sees an offscreen frame: finish it, so a frame's time is its drawing.
             glFinish();
@@ -332,6 +399,7 @@ public:
 
     bool Capture(int x, int y, int width, int height, Image& out) override {
         if (!drawn_) return false;
+        window_->MakeCurrent();
         const int x0 = std::max(0, x), y0 = std::max(0, y);
         const int x1 = std::min(screenW_, x + width), y1 = std::min(screenH_, y + height);
         if (x1 <= x0 || y1 <= y0) return false;
@@ -349,9 +417,11 @@ public:
     }
 
     TextureId CreateTexture(const Image& image) override {
+        window_->MakeCurrent();
         GlTexture t;
         std::vector<std::uint8_t> pixels = image.rgba;
         t.opaque = PremultiplyImage(pixels);
+        t.rows = ClassifyRows(pixels, image.width, image.height);
         t.width = image.width;
         t.height = image.height;
         t.name = MakeGlTexture(pixels.data(), image.width, image.height);
@@ -361,10 +431,12 @@ public:
     }
 
     void UpdateTexture(TextureId texture, const Image& image) override {
+        window_->MakeCurrent();
         auto it = textures_.find(texture);
         if (it == textures_.end()) return;
         std::vector<std::uint8_t> pixels = image.rgba;
         it->second.opaque = PremultiplyImage(pixels);
+        it->second.rows = ClassifyRows(pixels, image.width, image.height);
         glBindTexture(GL_TEXTURE_2D, it->second.name);
         if (image.width == it->second.width && image.height == it->second.height) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -378,6 +450,7 @@ public:
     }
 
     void DestroyTexture(TextureId texture) override {
+        window_->MakeCurrent();
         auto it = textures_.find(texture);
         if (it == textures_.end()) return;
         glDeleteTextures(1, &it->second.name);
@@ -562,9 +635,35 @@ private:
         for (int i = 0; i < 4; ++i) world[i] = a.Apply(local[i]);
         const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
         const UvRect uv{s.x / tw, s.y / th, (s.x + s.w) / tw, (s.y + s.h) / th};
+        if (r.sharedMaterial().shader != kBlendShaderName && EmitBands(s, *t, world, uv, r.color)) return;
         BatchKey keys[2];
         const int n = KeysFor(r.sharedMaterial(), t, r.color, keys);
         for (int i = 0; i < n; ++i) EmitQuad(keys[i], world, uv, r.color);
+    }
+
+    // A sprite as wide as its page (a backdrop, a full-screen picture) is drawn in bands of
+    // rows: clear rows not at all, opaque rows without blending. False when it has no bands.
+    bool EmitBands(const Sprite& s, const GlTexture& t, const Vec2 world[4], const UvRect& uv, Color color) {
+        const int top = static_cast<int>(s.y), count = static_cast<int>(s.h);
+        if (s.x != 0 || static_cast<int>(s.w) != t.width || static_cast<float>(top) != s.y ||
+            static_cast<float>(count) != s.h || top + count > static_cast<int>(t.rows.size()))
+            return false;
+        const std::vector<Band> bands = Bands(t.rows, top, count);
+        if (bands.size() == 1 && bands[0].cover == RowCover::Partial) return false;
+        auto lerp = [](Vec2 a, Vec2 b, float f) { return Vec2{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}; };
+        for (const Band& b : bands) {
+            if (b.cover == RowCover::Clear) continue;
+            // Fractions down from the texture's top edge (world[3] to world[0] on the left).
+            const float f0 = static_cast<float>(b.first) / static_cast<float>(count);
+            const float f1 = static_cast<float>(b.end) / static_cast<float>(count);
+            const Vec2 corners[4] = {lerp(world[3], world[0], f1), lerp(world[2], world[1], f1),
+                                     lerp(world[2], world[1], f0), lerp(world[3], world[0], f0)};
+            const UvRect bandUv{uv.u0, uv.v0 + (uv.v1 - uv.v0) * f0, uv.u1, uv.v0 + (uv.v1 - uv.v0) * f1};
+            BatchKey key = DefaultKey(&t, color, Space::World);
+            key.blend.enabled = !(b.cover == RowCover::Opaque && color.a >= 1);
+            EmitQuad(key, corners, bandUv, color);
+        }
+        return true;
     }
 
     void EmitMesh(const MeshRenderer& r) {
@@ -589,7 +688,7 @@ private:
             for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
                 const Vec2 p = a.Apply(mesh.vertices[i].xy());
                 const Vec2 uv = mesh.uv.empty() ? Vec2{} : mesh.uv[i];
-                vertices_.push_back({p.x, p.y, uv.x, uv.y, colour[0], colour[1], colour[2], colour[3]});
+                vertices_.push_back({p.x, p.y, uv.x, uv.y, colour[0], colour[1], colour[2], colour[3], Depth(keys[k])});
             }
             std::vector<std::uint32_t> idx;
             idx.reserve(mesh.triangles.size());
@@ -605,18 +704,23 @@ private:
         const auto base = static_cast<std::uint32_t>(vertices_.size());
         const Vec2 uvs[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
         for (int i = 0; i < 4; ++i)
-            vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, c[0], c[1], c[2], c[3]});
+            vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, c[0], c[1], c[2], c[3], Depth(key)});
         const std::uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
         AppendIndices(key, idx, 6);
         ++stats_.quads;
         stats_.triangles += 2;
     }
 
+    // Screen quads lie in front of the whole world.
+    float Depth(const BatchKey& key) const { return key.space == Space::Screen ? 0 : depth_Of_Item_; }
+
+    // Opaque world draws go to their own list, drawn first and front to back.
     void AppendIndices(const BatchKey& key, const std::uint32_t* idx, std::size_t count) {
-        if (batches_.empty() || !(batches_.back().key == key))
-            batches_.push_back({key, static_cast<std::uint32_t>(indices_.size()), 0});
+        std::vector<Batch>& list = key.space == Space::World && !key.blend.enabled ? opaqueBatches_ : batches_;
+        if (list.empty() || !(list.back().key == key))
+            list.push_back({key, static_cast<std::uint32_t>(indices_.size()), 0});
         indices_.insert(indices_.end(), idx, idx + count);
-        batches_.back().count += static_cast<std::uint32_t>(count);
+        list.back().count += static_cast<std::uint32_t>(count);
     }
 
     void ApplyBlend(const GlBlend& b) {
@@ -629,8 +733,58 @@ private:
         }
     }
 
+    // What the last draw set, so a batch only changes what differs.
+    struct DrawState {
+        const ProgramInfo* program = nullptr;
+        Space space = Space::World;
+        int sourceForm = -1;
+        bool blendSet = false;
+        GlBlend blend;
+        bool depthTest = false;
+    };
+
+    void DrawBatch(const Batch& b, DrawState& st) {
+        const ProgramInfo* p = b.key.program == Program::Blend ? &blendProgram_ : &spriteProgram_;
+        if (p != st.program || b.key.space != st.space) {
+            if (p != st.program) {
+                glUseProgram(p->name);
+                st.sourceForm = -1;
+            }
+            st.program = p;
+            st.space = b.key.space;
+            const float screenXform[4] = {2.0f / static_cast<float>(screenW_), 2.0f / static_cast<float>(screenH_),
+                                          -1, -1};
+            const float* x = st.space == Space::World ? worldXform_ : screenXform;
+            glUniform4f(p->xform, x[0], x[1], x[2], x[3]);
+        }
+        const bool depthTest = b.key.space == Space::World;
+        if (depthTest != st.depthTest) {
+            if (depthTest)
+                glEnable(GL_DEPTH_TEST);
+            else
+                glDisable(GL_DEPTH_TEST);
+            st.depthTest = depthTest;
+        }
+        if (p == &blendProgram_ && b.key.sourceForm != st.sourceForm) {
+            st.sourceForm = b.key.sourceForm;
+            glUniform1i(p->sourceForm, st.sourceForm);
+        }
+        if (b.key.texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, b.key.texture);
+            boundTexture_ = b.key.texture;
+        }
+        if (!st.blendSet || !(b.key.blend == st.blend)) {
+            ApplyBlend(b.key.blend);
+            st.blend = b.key.blend;
+            st.blendSet = true;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+    }
+
     void DrawBatches() {
-        if (batches_.empty()) return;
+        if (batches_.empty() && opaqueBatches_.empty()) return;
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
@@ -638,41 +792,19 @@ private:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
                      indices_.data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
-        const float screenXform[4] = {2.0f / static_cast<float>(screenW_), 2.0f / static_cast<float>(screenH_), -1, -1};
-        const ProgramInfo* current = nullptr;
-        Space space = Space::World;
-        int sourceForm = -1;
-        bool first = true;
-        GlBlend blend;
-        for (const Batch& b : batches_) {
-            const ProgramInfo* p = b.key.program == Program::Blend ? &blendProgram_ : &spriteProgram_;
-            if (p != current || b.key.space != space) {
-                if (p != current) {
-                    glUseProgram(p->name);
-                    sourceForm = -1;
-                }
-                current = p;
-                space = b.key.space;
-                const float* x = space == Space::World ? worldXform_ : screenXform;
-                glUniform4f(p->xform, x[0], x[1], x[2], x[3]);
-            }
-            if (p == &blendProgram_ && b.key.sourceForm != sourceForm) {
-                sourceForm = b.key.sourceForm;
-                glUniform1i(p->sourceForm, sourceForm);
-            }
-            if (b.key.texture != boundTexture_) {
-                glBindTexture(GL_TEXTURE_2D, b.key.texture);
-                boundTexture_ = b.key.texture;
-            }
-            if (first || !(b.key.blend == blend)) {
-                ApplyBlend(b.key.blend);
-                blend = b.key.blend;
-                first = false;
-            }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t)));
-            ++stats_.drawCalls;
-        }
+        glDisable(GL_DEPTH_TEST);
+        // Texture uploads since the last frame have bound other textures.
+        boundTexture_ = 0;
+        DrawState st;
+        // Opaque texels front to back, writing depth: what they hide is never shaded.
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        for (auto it = opaqueBatches_.rbegin(); it != opaqueBatches_.rend(); ++it) DrawBatch(*it, st);
+        // Then everything that blends, back to front, behind nothing nearer that is opaque.
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        for (const Batch& b : batches_) DrawBatch(b, st);
+        glDisable(GL_DEPTH_TEST);
     }
 
     void HoldFrameRate() {
@@ -702,7 +834,7 @@ private:
     bool inWorldPass_ = false;
     bool inCanvasPass_ = false;
 
-    GLuint fbo_ = 0, colour_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     GLuint boundTexture_ = 0;
     ProgramInfo spriteProgram_, blendProgram_;
     float worldXform_[4] = {1, 1, 0, 0};
@@ -717,6 +849,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
+    std::vector<Batch> opaqueBatches_;
+    float depth_Of_Item_ = 0;
     std::vector<Item> items_;
     std::vector<WorldQuad> quads_;
     std::vector<const SpriteRenderer*> sprites_;

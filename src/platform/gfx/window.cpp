@@ -175,6 +175,10 @@ Vec2 Window::NormalizedToScreen(float nx, float ny) const {
             (py - box.y) / box.height * static_cast<float>(impl_->options.screenHeight)};
 }
 
+void Window::MakeCurrent() {
+    if (impl_->context && SDL_GL_GetCurrentContext() != impl_->context) SDL_GL_MakeCurrent(impl_->window, impl_->context);
+}
+
 void Window::Swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }

@@ -47,6 +47,8 @@ public:
 
     /// Swaps the drawn frame to the display.
     void Swap();
+    /// Makes this window's GL context the current one (a no-op when it already is).
+    void MakeCurrent();
 
     const WindowOptions& options() const;
 

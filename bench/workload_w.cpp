@@ -1,0 +1,541 @@
+// Workload W: a fixed drawing load (three scrolling backdrop layers, 24 animated riders from a
+// 277-frame atlas, 7 labels, 40 bouncing boxes stepped at 50 Hz) drawn through the game's GL
+// renderer, offscreen (EGL, no X server) or in a window (run it under xvfb-run). Prints one line
+// per screen size:  W <w>x<h> frames=3000 p50_ms=... p99_ms=... mean_ms=... texture_bytes=...
+//
+//   bench_workload_w [--window] [--size WxH]... [--frames N] [--warmup N] [--bodies N]
+//                    [--screenshot PREFIX]   (writes PREFIX<w>x<h>.png of the last frame)
+//   fair runs: LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 0,1 bench_workload_w
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/gfx/atlas.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/motion_smoothing.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/resources/resources.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using platform::Object;
+using platform::Scene;
+using platform::Vec2;
+using platform::Vec3;
+
+constexpr int kRiderFrames = 277;
+constexpr int kFrameW = 300;            // logical size of one animation frame, pixels
+constexpr int kFrameH = 225;
+constexpr int kPageSize = 2048;         // atlas page, texels
+constexpr int kPagePadding = 2;         // texels between packed frames
+constexpr float kPixelsPerUnit = 100;   // texels per world unit; the camera shows one texel a pixel
+constexpr int kSprites = 24;
+constexpr float kMinScale = 0.55f;
+constexpr float kMaxScale = 1.0f;
+constexpr float kAnimationFps = 12;     // frames per second of each rider
+constexpr float kLayerSpeeds[3] = {15, 60, 240};  // screen pixels per second: sky, skyline, street
+constexpr int kStaticLabels = 6;
+constexpr float kLabelFontSize = 32;    // pixels; lines come out about 40 px high
+constexpr int kDefaultBodies = 40;
+constexpr float kKickSeconds = 2;       // each box is kicked upward this often
+constexpr float kKickSpeed = 6;         // metres per second
+constexpr float kBoxSize = 0.4f;        // metres
+constexpr int kDefaultWarmup = 300;
+constexpr int kDefaultFrames = 3000;
+constexpr std::uint32_t kSeed = 20240601;
+
+// ---- Build-time art: a two-wheeled figure, drawn with soft (anti-aliased) shapes.
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+class Canvas2D {
+public:
+    Canvas2D(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+    Rgba& at(int x, int y) { return px_[static_cast<std::size_t>(y) * w_ + x]; }
+
+    // A segment with round ends, radius r: limbs, tubes, spokes.
+    void Capsule(Vec2 a, Vec2 b, float r, Rgba c) {
+        Shape(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r,
+              [&](float x, float y) {
+                  const Vec2 ab = b - a, ap{x - a.x, y - a.y};
+                  const float len2 = ab.x * ab.x + ab.y * ab.y;
+                  const float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0;
+                  const Vec2 d{ap.x - ab.x * t, ap.y - ab.y * t};
+                  return r - d.Length();
+              },
+              c);
+    }
+    void Disc(Vec2 c, float r, Rgba col) { Capsule(c, c, r, col); }
+    void Ring(Vec2 c, float r, float thick, Rgba col) {
+        Shape(c.x - r - thick, c.y - r - thick, c.x + r + thick, c.y + r + thick,
+              [&](float x, float y) { return thick - std::fabs(Vec2{x - c.x, y - c.y}.Length() - r); }, col);
+    }
+    void Box(float x0, float y0, float x1, float y1, Rgba col) {
+        Shape(x0, y0, x1, y1,
+              [&](float x, float y) { return std::min(std::min(x - x0, x1 - x), std::min(y - y0, y1 - y)); }, col);
+    }
+
+private:
+    // Paints c over the pixels where dist (pixels inside the edge) is positive, softening one pixel.
+    template <class F>
+    void Shape(float x0, float y0, float x1, float y1, F dist, Rgba c) {
+        const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+        const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+        const int ix1 = std::min(w_ - 1, static_cast<int>(std::ceil(x1)) + 1);
+        const int iy1 = std::min(h_ - 1, static_cast<int>(std::ceil(y1)) + 1);
+        for (int y = iy0; y <= iy1; ++y)
+            for (int x = ix0; x <= ix1; ++x) {
+                const float cover = std::clamp(dist(x + 0.5f, y + 0.5f) + 0.5f, 0.0f, 1.0f) * c.a;
+                if (cover <= 0) continue;
+                Rgba& p = at(x, y);
+                const float a = cover + p.a * (1 - cover);
+                p.r = (c.r * cover + p.r * p.a * (1 - cover)) / a;
+                p.g = (c.g * cover + p.g * p.a * (1 - cover)) / a;
+                p.b = (c.b * cover + p.b * p.a * (1 - cover)) / a;
+                p.a = a;
+            }
+    }
+    int w_, h_;
+    std::vector<Rgba> px_;
+};
+
+// One pose of the rider on his motorcycle; y runs down the canvas.
+void DrawRider(Canvas2D& c, int frame) {
+    const float phase = static_cast<float>(frame) / kRiderFrames * 2 * 3.14159265f;
+    const float bob = 3 * std::sin(phase * 9);
+    const float lean = 6 * std::sin(phase * 2);
+    const float wheelTurn = phase * 23;
+    const Rgba tyre{0.12f, 0.12f, 0.14f, 1}, rim{0.75f, 0.75f, 0.8f, 1}, body{0.95f, 0.78f, 0.1f, 1};
+    const Rgba shirt{0.1f, 0.45f, 0.85f, 1}, skin{0.45f, 0.28f, 0.16f, 1}, helmet{0.85f, 0.15f, 0.12f, 1};
+    const Vec2 back{95, 185}, front{205, 185};
+    for (Vec2 w : {back, front}) {
+        c.Ring(w, 24, 5, tyre);
+        for (int s = 0; s < 3; ++s) {
+            const float a = wheelTurn + static_cast<float>(s) * 2.0944f;
+            c.Capsule({w.x - 20 * std::cos(a), w.y - 20 * std::sin(a)}, {w.x + 20 * std::cos(a), w.y + 20 * std::sin(a)},
+                      1.5f, rim);
+        }
+        c.Disc(w, 4, rim);
+    }
+    c.Capsule(back, {150, 150 + bob / 2}, 5, body);
+    c.Capsule({150, 150 + bob / 2}, front, 5, body);
+    c.Capsule({120, 148 + bob / 2}, {185, 140 + bob / 2}, 11, body);
+    c.Capsule({185, 140}, {200, 118}, 3, rim);
+    const Vec2 hip{135 + lean / 2, 132 + bob}, shoulder{150 + lean, 97 + bob};
+    c.Capsule(hip, {165, 160 + bob / 2}, 6, shirt);
+    c.Capsule(hip, shoulder, 10, shirt);
+    c.Capsule(shoulder, {198, 118}, 4.5f, skin);
+    c.Disc({156 + lean, 80 + bob}, 14, helmet);
+    c.Box(160 + lean, 76 + bob, 171 + lean, 84 + bob, {0.1f, 0.1f, 0.1f, 0.9f});
+}
+
+struct Trimmed {
+    int x0, y0, w, h;  // visible box in the 300x225 frame
+    std::vector<std::uint8_t> rgba;
+};
+
+Trimmed Trim(Canvas2D& c) {
+    int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.at(x, y).a > 0.004f) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    Trimmed t{x0, y0, x1 - x0 + 1, y1 - y0 + 1, {}};
+    t.rgba.resize(static_cast<std::size_t>(t.w) * t.h * 4);
+    for (int y = 0; y < t.h; ++y)
+        for (int x = 0; x < t.w; ++x) {
+            const Rgba& p = c.at(x0 + x, y0 + y);
+            std::uint8_t* o = &t.rgba[(static_cast<std::size_t>(y) * t.w + x) * 4];
+            o[0] = static_cast<std::uint8_t>(p.r * 255 + 0.5f), o[1] = static_cast<std::uint8_t>(p.g * 255 + 0.5f);
+            o[2] = static_cast<std::uint8_t>(p.b * 255 + 0.5f), o[3] = static_cast<std::uint8_t>(p.a * 255 + 0.5f);
+        }
+    return t;
+}
+
+// A backdrop layer twice the screen wide: an opaque sky, or buildings / a street with a clear top.
+platform::Image Layer(int index, int w, int h, std::mt19937& rng) {
+    platform::Image img;
+    img.Resize(w, h);
+    std::uniform_int_distribution<int> tall(h * 9 / 20, h * 4 / 5), wide(40, 160);
+    std::vector<int> roof(w, h);  // first opaque row per column, from the top
+    if (index == 1)
+        for (int x = 0; x < w;) {
+            const int bw = wide(rng), top = h - tall(rng);
+            for (int i = x; i < std::min(w, x + bw); ++i) roof[i] = top;
+            x += bw;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = img.Pixel(x, y);
+            const float fy = static_cast<float>(y) / h;
+            if (index == 0) {
+                p[0] = static_cast<std::uint8_t>(90 + 120 * fy), p[1] = static_cast<std::uint8_t>(160 + 60 * fy);
+                p[2] = 235, p[3] = 255;
+            } else if (index == 1) {
+                const bool lit = y >= roof[x] && (x / 12 + y / 18) % 5 == 0;
+                p[0] = lit ? 250 : 70, p[1] = lit ? 220 : 60, p[2] = lit ? 120 : 90;
+                p[3] = y >= roof[x] ? 255 : 0;
+            } else {
+                const int roadTop = h * 3 / 5;
+                const bool line = y > h * 4 / 5 - 6 && y < h * 4 / 5 + 6 && (x / 80) % 2 == 0;
+                p[0] = line ? 240 : 60, p[1] = line ? 240 : 62, p[2] = line ? 240 : 66;
+                p[3] = y >= roadTop ? 255 : (y >= roadTop - 8 ? static_cast<std::uint8_t>(255 * (y - roadTop + 8) / 8) : 0);
+            }
+        }
+    return img;
+}
+
+// Writes the atlas pages, the three layers and the manifest into dir.
+void BuildAssets(const std::string& dir, int screenW, int screenH) {
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(dir) / "atlas");
+    std::mt19937 rng(kSeed);
+    struct Placed {
+        int page, x, y;
+        Trimmed t;
+    };
+    std::vector<Placed> placed;
+    int page = 0, penX = 0, penY = 0, shelf = 0;
+    for (int f = 0; f < kRiderFrames; ++f) {
+        Canvas2D canvas(kFrameW, kFrameH);
+        DrawRider(canvas, f);
+        Trimmed t = Trim(canvas);
+        if (penX + t.w > kPageSize) penX = 0, penY += shelf + kPagePadding, shelf = 0;
+        if (penY + t.h > kPageSize) ++page, penX = 0, penY = 0, shelf = 0;
+        placed.push_back({page, penX, penY, std::move(t)});
+        penX += placed.back().t.w + kPagePadding;
+        shelf = std::max(shelf, placed.back().t.h);
+    }
+    const int atlasPages = page + 1;
+    std::ofstream manifest(fs::path(dir) / "atlas" / "manifest.json");
+    manifest << R"({"pages":[)";
+    for (int p = 0; p < atlasPages; ++p) {
+        platform::Image img;
+        img.Resize(kPageSize, kPageSize);
+        for (const Placed& pl : placed)
+            if (pl.page == p)
+                for (int y = 0; y < pl.t.h; ++y)
+                    std::memcpy(img.Pixel(pl.x, pl.y + y), &pl.t.rgba[static_cast<std::size_t>(y) * pl.t.w * 4],
+                                static_cast<std::size_t>(pl.t.w) * 4);
+        const std::string file = "page" + std::to_string(p) + ".png";
+        platform::SavePng(img, (fs::path(dir) / "atlas" / file).string());
+        manifest << (p ? "," : "") << R"({"file":")" << file << R"(","width":)" << kPageSize << R"(,"height":)"
+                 << kPageSize << "}";
+    }
+    for (int l = 0; l < 3; ++l) {
+        const std::string file = "layer" + std::to_string(l) + ".png";
+        platform::SavePng(Layer(l, 2 * screenW, screenH, rng), (fs::path(dir) / "atlas" / file).string());
+        manifest << R"(,{"file":")" << file << R"(","width":)" << 2 * screenW << R"(,"height":)" << screenH << "}";
+    }
+    manifest << R"(],"sprites":[)";
+    for (int f = 0; f < kRiderFrames; ++f) {
+        const Placed& pl = placed[f];
+        // The untrimmed pivot (the middle of the ground line) stays put in every frame.
+        const float pivotX = (0.5f * kFrameW - static_cast<float>(pl.t.x0)) / static_cast<float>(pl.t.w);
+        const float pivotY = (static_cast<float>(pl.t.y0 + pl.t.h) - 0.9f * kFrameH) / static_cast<float>(pl.t.h);
+        manifest << (f ? "," : "") << R"({"name":"Sprites/rider_)" << f + 1 << R"(","page":)" << pl.page
+                 << R"(,"x":)" << pl.x << R"(,"y":)" << pl.y << R"(,"w":)" << pl.t.w << R"(,"h":)" << pl.t.h
+                 << R"(,"pivotX":)" << pivotX << R"(,"pivotY":)" << pivotY << R"(,"ppu":)" << kPixelsPerUnit << "}";
+    }
+    for (int l = 0; l < 3; ++l)
+        manifest << R"(,{"name":"Backdrops/layer)" << l << R"(","page":)" << atlasPages + l << R"(,"x":0,"y":0,"w":)"
+                 << 2 * screenW << R"(,"h":)" << screenH << R"(,"pivotX":0,"pivotY":0,"ppu":)" << kPixelsPerUnit << "}";
+    manifest << "]}";
+}
+
+// ---- The scene's behaviours.
+
+class LayerScroll : public platform::Cloneable<LayerScroll, platform::Behaviour> {
+public:
+    float pixelsPerSecond = 0;
+    float widthUnits = 0;
+    float leftEdge = 0;
+    int copy = 0;
+    void Update() override {
+        const float shift = std::fmod(platform::Time::time() * pixelsPerSecond / kPixelsPerUnit, widthUnits);
+        Vec3 p = transform().position();
+        p.x = leftEdge - shift + widthUnits * static_cast<float>(copy);
+        transform().SetPosition(p);
+    }
+    ZARVO_TYPE_NAME(LayerScroll)
+};
+
+class FrameCycle : public platform::Cloneable<FrameCycle, platform::Behaviour> {
+public:
+    std::vector<const platform::Sprite*> frames;
+    int first = 0;
+    void Update() override {
+        const int n = static_cast<int>(frames.size());
+        const int step = static_cast<int>(platform::Time::time() * kAnimationFps);
+        object().GetComponent<platform::SpriteRenderer>()->sprite = frames[(first + step) % n];
+    }
+    ZARVO_TYPE_NAME(FrameCycle)
+};
+
+class Kicker : public platform::Cloneable<Kicker, platform::Behaviour> {
+public:
+    float clock = 0;
+    void FixedUpdate() override {
+        clock += platform::Time::fixedDeltaTime;
+        if (clock < kKickSeconds) return;
+        clock -= kKickSeconds;
+        auto* body = object().GetComponent<platform::Rigidbody2D>();
+        body->SetVelocity({body->velocity().x, kKickSpeed});
+    }
+    ZARVO_TYPE_NAME(Kicker)
+};
+
+class Counter : public platform::Cloneable<Counter, platform::Behaviour> {
+public:
+    void Update() override {
+        object().GetComponent<platform::Label>()->text = "frame " + std::to_string(platform::Time::frameCount());
+    }
+    ZARVO_TYPE_NAME(Counter)
+};
+
+void BuildScene(Scene& scene, int screenW, int screenH, int bodies) {
+    const float halfW = static_cast<float>(screenW) / 2 / kPixelsPerUnit;
+    const float halfH = static_cast<float>(screenH) / 2 / kPixelsPerUnit;
+    Object& cam = scene.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().SetPosition({0, 0, -10});
+    cam.AddComponent<platform::Camera>().orthographicSize = halfH;
+
+    for (int l = 0; l < 3; ++l)
+        for (int copy = 0; copy < 2; ++copy) {
+            Object& o = scene.CreateObject("layer" + std::to_string(l) + "_" + std::to_string(copy));
+            o.transform().SetPosition({-halfW, -halfH, 0});
+            auto& r = o.AddComponent<platform::SpriteRenderer>();
+            r.sprite = platform::Resources::LoadSprite("Backdrops/layer" + std::to_string(l));
+            r.sortingOrder = -30 + 10 * l;
+            auto& s = o.AddComponent<LayerScroll>();
+            s.pixelsPerSecond = kLayerSpeeds[l];
+            s.widthUnits = 4 * halfW;
+            s.leftEdge = -halfW;
+            s.copy = copy;
+        }
+
+    std::vector<const platform::Sprite*> frames;
+    for (int f = 1; f <= kRiderFrames; ++f) frames.push_back(platform::Resources::LoadSprite("Sprites/rider_" + std::to_string(f)));
+    std::mt19937 rng(kSeed);
+    std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+    constexpr int kColumns = 6, kRows = 4;
+    for (int i = 0; i < kSprites; ++i) {
+        const float scale = kMinScale + (kMaxScale - kMinScale) * static_cast<float>(i) / (kSprites - 1);
+        const int cell = (i * 7) % kSprites;  // spread the sizes over the grid
+        const float x = -halfW + (2 * halfW) * (static_cast<float>(cell % kColumns) + 0.5f + jitter(rng)) / kColumns;
+        const float y = -halfH + (2 * halfH) * (static_cast<float>(cell / kColumns) + 0.15f) / kRows;
+        Object& o = scene.CreateObject("rider" + std::to_string(i));
+        o.transform().SetPosition({x, y, 0});
+        o.transform().SetLocalScale({scale, scale, 1});
+        auto& r = o.AddComponent<platform::SpriteRenderer>();
+        r.sortingOrder = i;  // the small ones first
+        auto& a = o.AddComponent<FrameCycle>();
+        a.frames = frames;
+        a.first = (i * 37) % kRiderFrames;
+    }
+
+    Object& ground = scene.CreateObject("ground");
+    ground.transform().SetPosition({0, -halfH - 0.5f, 0});
+    ground.AddComponent<platform::BoxCollider2D>().size = {4 * halfW, 1};
+    auto bouncy = std::make_shared<platform::PhysicsMaterial2D>();
+    bouncy->bounciness = 0.6f;
+    for (int i = 0; i < bodies; ++i) {
+        Object& box = scene.CreateObject("box" + std::to_string(i));
+        box.transform().SetPosition({-halfW + 2 * halfW * (static_cast<float>(i) + 0.5f) / static_cast<float>(bodies),
+                                     static_cast<float>(i % 5) * 0.6f, 0});
+        box.AddComponent<platform::Rigidbody2D>();
+        auto& col = box.AddComponent<platform::BoxCollider2D>();
+        col.size = {kBoxSize, kBoxSize};
+        col.sharedMaterial = bouncy;
+        box.AddComponent<Kicker>().clock = kKickSeconds * static_cast<float>(i) / static_cast<float>(bodies);
+    }
+
+    Object& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<platform::Canvas>();
+    const char* names[kStaticLabels] = {"Oshodi", "Ikeja", "Yaba", "Surulere", "Lekki", "Ajah"};
+    for (int i = 0; i <= kStaticLabels; ++i) {
+        Object& o = scene.CreateObject(i < kStaticLabels ? names[i] : "counter", &canvas);
+        auto& rect = o.AddComponent<platform::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 1};
+        rect.sizeDelta = {static_cast<float>(screenW) / 4, kLabelFontSize * 1.25f};
+        rect.anchoredPosition = {static_cast<float>(screenW) * (0.15f + 0.23f * static_cast<float>(i % 4)),
+                                 -kLabelFontSize * (1.0f + 1.5f * static_cast<float>(i / 4))};
+        auto& label = o.AddComponent<platform::Label>();
+        label.text = i < kStaticLabels ? names[i] : "frame 0";
+        label.fontSize = kLabelFontSize;
+        label.outlineWidth = 2;
+        if (i == kStaticLabels) o.AddComponent<Counter>();
+    }
+}
+
+struct Options {
+    bool window = false;
+    std::vector<std::pair<int, int>> sizes;
+    int frames = kDefaultFrames;
+    int warmup = kDefaultWarmup;
+    int bodies = kDefaultBodies;
+    std::string screenshot;
+};
+
+Options ParseArgs(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--window") {
+            o.window = true;
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            if (std::sscanf(next().c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0) o.sizes.push_back({w, h});
+        } else if (a == "--frames") {
+            o.frames = std::max(1, std::atoi(next().c_str()));
+        } else if (a == "--warmup") {
+            o.warmup = std::max(0, std::atoi(next().c_str()));
+        } else if (a == "--screenshot") {
+            o.screenshot = next();
+        } else if (a == "--bodies") {
+            o.bodies = std::max(0, std::atoi(next().c_str()));
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+            std::exit(2);
+        }
+    }
+    if (o.sizes.empty()) o.sizes = {{1280, 720}, {1920, 1080}};
+    return o;
+}
+
+bool RunOne(const Options& opt, int screenW, int screenH) {
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("zarvo-workload-w-" + std::to_string(::getpid()) + "-" + std::to_string(screenW)))
+                                .string();
+    BuildAssets(dir, screenW, screenH);
+    platform::Resources::SetAssetDir(dir);
+    platform::Atlas::Load(dir);
+    platform::Screen::Configure(screenW, screenH, 1);
+    platform::Time::Reset();
+    platform::Time::SetTargetFrameRate(-1);  // no sleep between frames
+
+    platform::WindowOptions wo;
+    wo.title = "Workload W";
+    wo.screenWidth = wo.windowWidth = screenW;
+    wo.screenHeight = wo.windowHeight = screenH;
+    wo.vsync = false;
+    auto renderer = platform::CreateRenderer(opt.window ? platform::DisplayKind::Window : platform::DisplayKind::Offscreen, wo);
+    if (!renderer) return false;
+    platform::Ui::AttachRenderer(*renderer);
+
+    const std::string sceneName = "WorkloadW" + std::to_string(screenW);
+    platform::SceneManager::Register(sceneName, [&](Scene& s) { BuildScene(s, screenW, screenH, opt.bodies); });
+    platform::SceneManager::LoadScene(sceneName);
+    platform::SceneManager::ApplyPendingLoad();
+    platform::MotionSmoothing::Reset();
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(opt.frames));
+    float accumulator = 0;
+    float lastSeconds = 1.0f / 60;
+    auto last = Clock::now();
+    for (int f = 0; f < opt.warmup + opt.frames; ++f) {
+        // The main loop's order: Start, fixed steps with physics, Update, timers, tweens, drawing.
+        platform::Time::BeginFrame(lastSeconds);
+        platform::Lifecycle::RunStarts();
+        accumulator += platform::Time::deltaTime();
+        Scene& scene = platform::SceneManager::ActiveScene();
+        while (platform::Lifecycle::TakeFixedStep()) {
+            accumulator -= platform::Time::fixedDeltaTime;
+            platform::PhysicsWorld::BeginStep();
+            platform::Lifecycle::RunFixedUpdates();
+            platform::PhysicsWorld::Step(platform::Time::fixedDeltaTime);
+            platform::PhysicsWorld::DispatchContacts();
+            platform::MotionSmoothing::RecordStep(scene);
+        }
+        accumulator = std::max(accumulator, 0.0f);
+        platform::Lifecycle::RunUpdates();
+        platform::Lifecycle::RunTimers(platform::Time::deltaTime());
+        platform::Tween::Advance(platform::Time::deltaTime(), platform::Time::unscaledDeltaTime());
+        platform::Ui::Layout();
+        platform::MotionSmoothing::SetBlend(accumulator / platform::Time::fixedDeltaTime);
+        renderer->Render(scene);
+        platform::Lifecycle::RunEndOfFrame();
+        if (f + 1 == opt.warmup + opt.frames && !opt.screenshot.empty()) {
+            platform::Image shot;
+            if (renderer->Capture(0, 0, screenW, screenH, shot))
+                platform::SavePng(shot, opt.screenshot + std::to_string(screenW) + "x" + std::to_string(screenH) + ".png");
+        }
+        renderer->Present();
+        platform::Lifecycle::FinishFrame();
+        const auto now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+        lastSeconds = static_cast<float>(ms / 1000);
+        if (f >= opt.warmup) times.push_back(ms);
+    }
+    const std::size_t texBytes = renderer->textureBytes();
+    const auto stats = renderer->lastFrame();
+    const int bodyCount = platform::PhysicsWorld::BodyCount();
+
+    platform::SceneManager::Reset();
+    platform::Ui::DetachRenderer();
+    renderer.reset();
+    platform::PhysicsWorld::Reset();
+    std::filesystem::remove_all(dir);
+
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    auto pct = [&](double p) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+    };
+    double mean = 0;
+    for (double t : times) mean += t;
+    mean /= static_cast<double>(times.size());
+    std::printf("W %dx%d frames=%zu p50_ms=%.2f p99_ms=%.2f mean_ms=%.2f texture_bytes=%zu\n", screenW, screenH,
+                times.size(), pct(0.50), pct(0.99), mean, texBytes);
+    std::fprintf(stderr, "  (%s; last frame %d quads, %d draw calls; %d physics bodies)\n",
+                 opt.window ? "window" : "offscreen", stats.quads, stats.drawCalls, bodyCount);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options opt = ParseArgs(argc, argv);
+    platform::Log::SetEcho(true);
+    for (auto [w, h] : opt.sizes)
+        if (!RunOne(opt, w, h)) {
+            std::fprintf(stderr, "workload_w: the renderer did not start for %dx%d\n", w, h);
+            return 1;
+        }
+    return 0;
+}
