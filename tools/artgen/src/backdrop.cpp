@@ -117,6 +117,102 @@ void Billboard(cairo_t* cr, double x, double ground, double px, Rgb c, const cha
     Text(cr, word, x + 0.8 * px, ground - 2.5 * px, 0.36 * px, kWhite, 2);
 }
 
+
+void Umbrella(cairo_t* cr, double x, double ground, double px, Rgb a, Rgb b) {
+    Shape(cr, [&] { cairo_rectangle(cr, x - 0.04 * px, ground - 1.3 * px, 0.08 * px, 1.3 * px); }, Hex(0x5d6670), 2);
+    for (int k = 0; k < 4; ++k)
+        Shape(cr, [&] {
+            cairo_move_to(cr, x, ground - 1.65 * px);
+            cairo_line_to(cr, x - 0.8 * px + k * 0.4 * px, ground - 1.2 * px);
+            cairo_line_to(cr, x - 0.4 * px + k * 0.4 * px, ground - 1.2 * px);
+            cairo_close_path(cr);
+        }, k % 2 ? a : b, 2.2);
+    Shape(cr, [&] { RoundRect(cr, x - 0.55 * px, ground - 0.6 * px, 1.1 * px, 0.6 * px, 0.05 * px); }, Hex(0xb07a44), 2.2, 0, -0.06 * px);
+    const Rgb fruit[3] = {Hex(0xff8c1a), Hex(0xe23b2e), Hex(0x6fe05a)};
+    for (int k = 0; k < 5; ++k)
+        Shape(cr, [&] { Ellipse(cr, x - 0.4 * px + k * 0.2 * px, ground - 0.68 * px, 0.1 * px, 0.09 * px); }, fruit[k % 3], 1.5);
+}
+
+void Lamp(cairo_t* cr, double x, double ground, double px, bool lit) {
+    Shape(cr, [&] { cairo_rectangle(cr, x - 0.05 * px, ground - 1.9 * px, 0.1 * px, 1.9 * px); }, Hex(0x4a4550), 2);
+    Shape(cr, [&] { RoundRect(cr, x - 0.05 * px, ground - 1.95 * px, 0.45 * px, 0.08 * px, 0.03 * px); }, Hex(0x4a4550), 2);
+    Shape(cr, [&] { Ellipse(cr, x + 0.38 * px, ground - 1.86 * px, 0.12 * px, 0.07 * px); }, lit ? Hex(0xffe58a) : Hex(0xe8e4dc), 2);
+    if (lit) {
+        SetRgb(cr, Hex(0xffe58a), 0.25);
+        Ellipse(cr, x + 0.38 * px, ground - 1.7 * px, 0.4 * px, 0.3 * px);
+        cairo_fill(cr);
+    }
+}
+
+void Bin(cairo_t* cr, double x, double ground, double px, Rgb c) {
+    Shape(cr, [&] { Poly(cr, {x - 0.22 * px, ground - 0.62 * px, x + 0.22 * px, ground - 0.62 * px, x + 0.18 * px, ground,
+                              x - 0.18 * px, ground}); }, c, 2.2, 0.05 * px, 0);
+    Shape(cr, [&] { RoundRect(cr, x - 0.26 * px, ground - 0.7 * px, 0.52 * px, 0.1 * px, 0.04 * px); }, Dark(c, 0.8), 2);
+}
+
+void Sign(cairo_t* cr, double x, double ground, double px, Rgb c, const char* word) {
+    Shape(cr, [&] { cairo_rectangle(cr, x - 0.04 * px, ground - 1.5 * px, 0.08 * px, 1.5 * px); }, Hex(0x7d858c), 2);
+    const double w = std::max(0.9 * px, TextWidth(cr, word, 0.22 * px) + 0.25 * px);
+    Shape(cr, [&] { RoundRect(cr, x - w / 2, ground - 1.85 * px, w, 0.42 * px, 0.06 * px); }, c, 2.2);
+    Text(cr, word, x, ground - 1.56 * px, 0.22 * px, kWhite, 1.5);
+}
+
+void Bush(cairo_t* cr, double x, double ground, double px, Rgb c) {
+    Shape(cr, [&] {
+        Ellipse(cr, x, ground - 0.3 * px, 0.5 * px, 0.32 * px);
+        Ellipse(cr, x - 0.38 * px, ground - 0.2 * px, 0.3 * px, 0.22 * px);
+        Ellipse(cr, x + 0.4 * px, ground - 0.22 * px, 0.32 * px, 0.24 * px);
+    }, c, 2.2, 0.06 * px, 0.06 * px);
+}
+
+void Puddle(cairo_t* cr, double x, double ground, double px) {
+    Shape(cr, [&] { Ellipse(cr, x, ground - 0.1 * px, 0.7 * px, 0.12 * px); }, Hex(0x7fa6c6), 2);
+    SetRgb(cr, kWhite, 0.6);
+    Ellipse(cr, x + 0.2 * px, ground - 0.13 * px, 0.2 * px, 0.03 * px);
+    cairo_fill(cr);
+}
+
+// Roadside life on the near pavement, different in every district; each tile holds four spots.
+void Dressing(cairo_t* cr, int d, double width, double ground, double px) {
+    for (int k = 0; k < 4; ++k) {
+        const double x = (k + 0.5) * width / 4;
+        switch (d) {
+            case 0:
+                if (k % 2 == 0) Sign(cr, x - 0.6 * px, ground, px, Hex(0x2f7bd6), "BUS STOP");
+                else Umbrella(cr, x, ground, px, Hex(0xe23b2e), kYellow);
+                Bin(cr, x + 1.2 * px, ground, px, Hex(0x2e9e4f));
+                break;
+            case 1:
+                Umbrella(cr, x, ground, px, k % 2 ? Hex(0x2f7bd6) : Hex(0xe0408a), kWhite);
+                if (k % 2) Bin(cr, x + 1.3 * px, ground, px, Hex(0xf07a22));
+                break;
+            case 2:
+            case 3:
+                Palm(cr, x, ground, 1.7 * px, px);
+                Shape(cr, [&] { RoundRect(cr, x - 0.3 * px, ground - 0.35 * px, 0.9 * px, 0.35 * px, 0.05 * px); },
+                      Hex(0xd8d4cc), 2.2);
+                if (d == 3 && k % 2) Sign(cr, x + 1.5 * px, ground, px, Hex(0x3c6fb0), "BEACH");
+                break;
+            case 4:
+                Bush(cr, x, ground, px, Hex(0x4f9e3a));
+                Puddle(cr, x + 1.4 * px, ground, px);
+                if (k % 2) Sign(cr, x - 1.3 * px, ground, px, Hex(0xb8322f), "KIOSK");
+                break;
+            case 6:
+                Lamp(cr, x, ground, px, false);
+                if (k % 2) Sign(cr, x + 1.2 * px, ground, px, Hex(0x6a2fa0), "RECHARGE");
+                else Bin(cr, x + 1.0 * px, ground, px, Hex(0x2f7bd6));
+                break;
+            case 7:
+                Bush(cr, x - 0.8 * px, ground, px, Hex(0x2f6a4a));
+                Lamp(cr, x + 0.4 * px, ground, px, true);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 void DrawSky(cairo_t* cr, int d, double w, double h, double px) {
@@ -431,6 +527,7 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
             cairo_fill(cr);
         }
     }
+    Dressing(cr, d, w, h - 18, px * 0.8);
     // The far pavement: slab lines.
     SetRgb(cr, Dark(pavement[d], 0.82));
     cairo_set_line_width(cr, 2);

@@ -49,8 +49,12 @@ void Blit(cairo_t* cr, const Image& img, double x, double y, double s) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
+    // Edge texels extend (as the atlas's padding does) so neighbouring copies meet without a line.
+    cairo_rectangle(cr, 0, 0, img.width, img.height);
+    cairo_clip(cr);
     cairo_set_source_surface(cr, src, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(src);

@@ -2,6 +2,7 @@
 // and optionally a contact sheet to judge the art by.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "catalogue.h"
 #include "contact_sheet.h"
 #include "drawings.h"
+#include "preview.h"
 
 using namespace artgen;
 
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     app.add_option("--contact-sheet", sheetPath, "also draw every set as a labelled grid into this PNG");
     app.add_option("--only", only, "contact sheet of the sets and pictures whose name starts with this, at full size");
     double zoom = 1;
+    std::string previewPath;
+    int previewDistrict = 1;
+    app.add_option("--preview", previewPath, "also draw a mock level view into this PNG");
+    app.add_option("--district", previewDistrict, "district of the mock view, 1..8");
     app.add_option("--zoom", zoom, "magnification of the --only sheet");
     app.add_option("--threads", threads, "drawing threads");
     CLI11_PARSE(app, argc, argv);
@@ -87,6 +93,10 @@ int main(int argc, char** argv) {
                 for (int p : pages) bytes += 4.0 * atlas.pages[p].width * atlas.pages[p].height;
                 std::printf("  %-18s %2zu pages %6.1f MB\n", scene.c_str(), pages.size(), bytes / (1024 * 1024));
             }
+        }
+        if (!previewPath.empty()) {
+            const Image view = DrawPreview(cat, setImages, pictureImages, std::clamp(previewDistrict, 1, 8) - 1);
+            if (!WritePng(view, previewPath)) throw std::runtime_error("cannot write " + previewPath);
         }
         if (!sheetPath.empty()) {
             const Image sheet = DrawContactSheet(cat, setImages, pictureImages, only, zoom);
