@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/gfx/renderer.h"
 #include "scenarios/runner_support.h"
@@ -277,6 +284,41 @@ TEST(Runner, WindowedRunsOnRealTime) {
     EXPECT_GE(r.dumps[0]["frame"].get<int>(), 2);
     EXPECT_GT(r.dumps[0]["time"].get<double>(), 0.1);
     EXPECT_LT(r.dumps[0]["time"].get<double>(), 5.0);
+}
+
+// A run without a script plays until it is told to stop; SIGTERM ends it cleanly with what the
+// game wrote kept in the store.
+TEST(Runner, StopsCleanlyOnSigterm) {
+    TempDir data;
+    std::string binary = ZARVO_BINARY;
+    std::vector<std::string> args{binary, "--no-render", "--scene", "EngineTestScene", "--data-dir", data.path().string()};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // The mover logs its mark half a second of game time after its Start wrote the key.
+    auto marked = [&] {
+        std::ifstream log(data.path() / "zarvo.log");
+        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        return text.find("mover marked") != std::string::npos;
+    };
+    for (int i = 0; i < 500 && !marked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(marked());
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    RunResult again = RunZarvo({"--no-render", "--scene", "EngineTestScene", "--data-dir", data.path().string()}, "dump\n");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    ASSERT_EQ(again.dumps.size(), 1u);
+    EXPECT_EQ(again.dumps[0]["settings"]["testStarts"], 1) << "the stopped run's write is kept; this run has not started yet";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -142,8 +142,12 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // Without SA_RESTART a script read from a terminal stops waiting for its next line too.
+    struct sigaction stop {};
+    stop.sa_handler = OnSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
 
     Engine engine;
     if (!engine.Init(options)) {
