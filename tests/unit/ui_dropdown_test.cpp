@@ -99,6 +99,17 @@ TEST_F(UiDropdownTest, TheListOpensBelowTheDropdownOrAboveWhenThereIsNoRoomBelow
     EXPECT_FLOAT_EQ(above.y, 100);
 }
 
+TEST_F(UiDropdownTest, ClosingAfterTheListWasDestroyedElsewhereIsSafe) {
+    Ui::Click("Difficulty");
+    DestroyImmediate(*Find("Dropdown List"));
+    dropdown->Hide();
+    EXPECT_FALSE(dropdown->IsExpanded());
+    coretest::Frame();
+    EXPECT_EQ(Find("Blocker"), nullptr);
+    Ui::Click("Difficulty");
+    EXPECT_NE(Find("Dropdown List"), nullptr);
+}
+
 TEST_F(UiDropdownTest, ANonInteractableDropdownDoesNotOpen) {
     dropdown->interactable = false;
     Ui::Click("Difficulty");

@@ -131,9 +131,12 @@ void Dropdown::Show() {
 
 void Dropdown::Hide() {
     // The objects go at the end of the frame, so a value-changed handler running now still
-    // finds "Dropdown List".
-    if (list_) Destroy(*list_);
-    if (blocker_) Destroy(*blocker_);
+    // finds "Dropdown List". Only children still there are touched: game code may have
+    // destroyed the list itself.
+    for (Transform* child : transform().children()) {
+        Object* o = &child->object();
+        if (o == list_ || o == blocker_) Destroy(*o);
+    }
     list_ = nullptr;
     blocker_ = nullptr;
 }
