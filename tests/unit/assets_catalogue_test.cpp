@@ -120,6 +120,28 @@ TEST_F(AssetsTest, RiderAndRivalSetsFollowTheStateTables) {
     }
 }
 
+// A road sprite's pivot is where it touches its lane; a pivot measured from the wrong edge or
+// lost in trimming would make riders and traffic float or sink. (Display sprites may keep their
+// pivot outside a trimmed region: the rival's marker sits away from the circuit's centre.)
+TEST_F(AssetsTest, RoadSpritesStandOnTheirPivot) {
+    int checked = 0;
+    for (const auto& s : catalogue["sets"]) {
+        if (s["pivot"] != "ground") continue;
+        for (int n = 1; n <= s["frames"].get<int>(); ++n, ++checked) {
+            const std::string name = "Sprites/" + s["stem"].get<std::string>() + "_" + std::to_string(n);
+            const Region& r = sprites[name];
+            EXPECT_GT(r.pivotX, 0) << name;
+            EXPECT_LT(r.pivotX, 1) << name;
+            // Height of the pivot above the region's bottom edge, in world units: shadows,
+            // dust and holes in the road reach a little below the ground line, never above it.
+            const double above = r.pivotY * r.h / r.ppu;
+            EXPECT_GE(above, -0.01) << name;
+            EXPECT_LE(above, 0.4) << name;
+        }
+    }
+    EXPECT_GT(checked, 277);
+}
+
 TEST_F(AssetsTest, EveryImageSetTheLevelAndMenusLoadHasItsFrames) {
     struct Need {
         const char* stem;
