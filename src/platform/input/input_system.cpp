@@ -102,8 +102,12 @@ void Deliver(Object* o, void (Behaviour::*method)()) {
     }
 }
 
+float Seconds(Uint32 sdlTimestampMs) {
+    return static_cast<float>(sdlTimestampMs) / kMillisecondsPerSecond;
+}
+
 Vec2 ScreenCentre() {
-    return {Screen::width() * 0.5f, Screen::height() * 0.5f};
+    return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
 }
 
 void Swipe(Vec2 direction) {
@@ -122,7 +126,7 @@ Vec2 MouseToScreen(int x, int y, const Window* window) {
 
 Vec2 TouchToScreen(float nx, float ny, const Window* window) {
     if (window) return window->NormalizedToScreen(nx, ny);
-    return {nx * Screen::width(), (1 - ny) * Screen::height()};
+    return {nx * static_cast<float>(Screen::width()), (1 - ny) * static_cast<float>(Screen::height())};
 }
 
 std::int64_t TouchSource(SDL_TouchID touch, SDL_FingerID finger) {
@@ -375,7 +379,7 @@ bool InputSystem::HandleEvent(const SDL_Event& e, const Window* window) {
         case SDL_FINGERUP: {
             std::int64_t source = TouchSource(e.tfinger.touchId, e.tfinger.fingerId);
             Vec2 at = TouchToScreen(e.tfinger.x, e.tfinger.y, window);
-            float seconds = e.tfinger.timestamp / kMillisecondsPerSecond;
+            float seconds = Seconds(e.tfinger.timestamp);
             if (e.type == SDL_FINGERDOWN)
                 FingerDown(source, at, seconds);
             else if (e.type == SDL_FINGERMOTION)
@@ -390,7 +394,7 @@ bool InputSystem::HandleEvent(const SDL_Event& e, const Window* window) {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
             if (e.button.button != SDL_BUTTON_LEFT) return false;
             Vec2 at = MouseToScreen(e.button.x, e.button.y, window);
-            float seconds = e.button.timestamp / kMillisecondsPerSecond;
+            float seconds = Seconds(e.button.timestamp);
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 FingerDown(kMouseSource, at, seconds);
             else
@@ -401,8 +405,7 @@ bool InputSystem::HandleEvent(const SDL_Event& e, const Window* window) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
             Vec2 at = MouseToScreen(e.motion.x, e.motion.y, window);
             S().pointer = at;
-            if (SlotOf(kMouseSource))
-                FingerMove(kMouseSource, at, e.motion.timestamp / kMillisecondsPerSecond);
+            if (SlotOf(kMouseSource)) FingerMove(kMouseSource, at, Seconds(e.motion.timestamp));
             return true;
         }
         case SDL_KEYDOWN: {
