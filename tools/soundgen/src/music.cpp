@@ -18,21 +18,23 @@ struct Song {
     bool guitar;                 // highlife guitar arpeggios
     bool pads;                   // slow warm chords
     float drums;                 // drum level
+    int groove = 0;              // 0 Lagos dance (kick 1 and 3), 1 racing (kick every beat), 2 half time
+    uint8_t rhythm = 0xff;       // which of the bar's eight eighths the tune plays (bit 7 first)
 };
 
 const std::map<std::string, Song>& Songs() {
     static const std::map<std::string, Song> songs = {
-        {"title", {116, 8, 60, false, {0, 4, 5, 3, 0, 4, 5, 3}, 0, 11, true, false, 0.9f}},
-        {"level1", {120, 8, 55, false, {0, 3, 4, 3, 0, 3, 4, 4}, 1, 21, true, false, 1.0f}},
-        {"level2", {124, 8, 57, false, {0, 4, 3, 4, 0, 4, 3, 4}, 2, 22, true, false, 1.0f}},
-        {"level3", {128, 8, 62, false, {5, 3, 0, 4, 5, 3, 0, 4}, 0, 23, false, true, 1.0f}},
-        {"level4", {118, 8, 53, false, {0, 5, 3, 4, 0, 5, 3, 4}, 2, 24, true, true, 0.9f}},
-        {"level5", {110, 8, 52, true, {0, 5, 2, 6, 0, 5, 2, 6}, 1, 25, true, true, 0.9f}},
-        {"level6", {126, 8, 58, false, {0, 3, 0, 4, 5, 3, 0, 4}, 0, 26, true, false, 1.0f}},
-        {"level7", {136, 8, 50, true, {0, 6, 5, 6, 0, 6, 5, 4}, 1, 27, false, true, 1.1f}},
-        {"level8", {140, 8, 64, false, {0, 4, 5, 3, 0, 4, 3, 4}, 2, 28, true, true, 1.1f}},
-        {"tamvel", {100, 5, 60, false, {0, 3, 0, 4, 0}, 2, 31, true, false, 0.7f}},
-        {"closing", {96, 11, 55, false, {0, 5, 3, 4, 0, 5, 3, 4, 0, 3, 4}, 0, 41, true, true, 0.6f}},
+        {"title", {116, 8, 60, false, {0, 4, 5, 3, 0, 4, 5, 3}, 0, 11, true, false, 0.9f, 0, 0xee}},
+        {"level1", {120, 8, 55, false, {0, 3, 4, 3, 0, 3, 4, 4}, 1, 21, true, false, 1.0f, 0, 0xda}},
+        {"level2", {124, 8, 57, false, {0, 4, 3, 4, 0, 4, 3, 4}, 2, 22, true, false, 1.0f, 0, 0xb6}},
+        {"level3", {128, 8, 62, false, {5, 3, 0, 4, 5, 3, 0, 4}, 0, 23, false, true, 1.0f, 1, 0xaa}},
+        {"level4", {118, 8, 53, false, {0, 5, 3, 4, 0, 5, 3, 4}, 2, 24, true, true, 0.9f, 0, 0xe9}},
+        {"level5", {110, 8, 52, true, {0, 5, 2, 6, 0, 5, 2, 6}, 1, 25, true, true, 0.9f, 2, 0xc8}},
+        {"level6", {126, 8, 58, false, {0, 3, 0, 4, 5, 3, 0, 4}, 0, 26, true, false, 1.0f, 0, 0xdd}},
+        {"level7", {136, 8, 50, true, {0, 6, 5, 6, 0, 6, 5, 4}, 1, 27, false, true, 1.1f, 1, 0xff}},
+        {"level8", {140, 8, 64, false, {0, 4, 5, 3, 0, 4, 3, 4}, 2, 28, true, true, 1.1f, 1, 0xbb}},
+        {"tamvel", {100, 5, 60, false, {0, 3, 0, 4, 0}, 2, 31, true, false, 0.7f, 0, 0xa9}},
+        {"closing", {96, 11, 55, false, {0, 5, 3, 4, 0, 5, 3, 4, 0, 3, 4}, 0, 41, true, true, 0.6f, 2, 0x8a}},
     };
     return songs;
 }
@@ -66,8 +68,12 @@ Buffer Music(const std::string& name) {
         for (int k = 0; k < 16; ++k) {
             const double t = t0 + k * six;
             if (s.drums > 0) {
-                if (k == 0 || k == 8 || (k == 10 && b % 2)) Kick(buf, t, 0.8f * s.drums, wrap);
-                if (k == 4 || k == 12) Snare(buf, t, 0.35f * s.drums, wrap, 100 + b * 16 + k);
+                const bool kick = s.groove == 1 ? k % 4 == 0
+                                : s.groove == 2 ? (k == 0 || (k == 6 && b % 2))
+                                                : (k == 0 || k == 8 || (k == 10 && b % 2));
+                const bool snare = s.groove == 2 ? k == 8 : (k == 4 || k == 12);
+                if (kick) Kick(buf, t, 0.8f * s.drums, wrap);
+                if (snare) Snare(buf, t, 0.35f * s.drums, wrap, 100 + b * 16 + k);
                 Shaker(buf, t, (k % 2 ? 0.18f : 0.28f) * s.drums, wrap, 500 + b * 16 + k);
                 if (bell[k]) Bell(buf, t, s.root + 24 + (k % 4 == 0 ? 7 : 0), 0.09f * s.drums, wrap);
             }
@@ -88,7 +94,8 @@ Buffer Music(const std::string& name) {
         const int half = b >= s.bars / 2 ? 7 : 0;
         for (int k = 0; k < 8; ++k) {
             const int step = motif[(b % 2) * 8 + k];
-            if ((k == 3 || k == 7) && b % 2) continue;  // breathing room
+            if (!(s.rhythm & (0x80 >> k))) continue;
+            if (k == 7 && b % 2) continue;  // breathing room at the end of each phrase
             const int note = Degree(s, deg + step % 5 + half) + 12;
             const double dur = (k % 4 == 3 ? 1.0 : 0.45) * beat;
             Lead(buf, t0 + k * beat / 2, dur, note, 0.3f, wrap, s.timbre);
