@@ -109,7 +109,7 @@ platform::Label& MakeLabel(Scene& scene, Object& canvas, const std::string& name
     rt.sizeDelta = size;
     auto& label = obj.AddComponent<platform::Label>();
     label.text = text;
-    label.outlineWidth = 3;
+    label.outlineWidth = 0.2f;
     label.alignment = platform::TextAlignment::Center;
     return label;
 }
@@ -215,7 +215,7 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
 
     platform::Label& count = MakeLabel(scene, canvas, "countdown", {0.5f, 0.55f}, {900, 400}, "");
     count.color = kCountdownColor;
-    count.outlineWidth = 6;
+    count.outlineWidth = 0.25f;
     auto& beep = count.object().AddComponent<platform::AudioSource>();
     beep.clip = platform::Resources::LoadClip("beep");
     MakeLabel(scene, canvas, "instruction", {0.5f, 0.25f}, {1600, 200}, setting.instruction);
