@@ -214,4 +214,20 @@ TEST_F(PhysicsContacts, DeactivatedObjectsLeaveTheWorldAndComeBack) {
     EXPECT_THAT(TakeContacts(), IsEmpty());
 }
 
+// A rider parked for a while (the countdown) still meets the traffic that drives into it: bodies
+// at rest must not fall asleep to contacts.
+TEST_F(PhysicsContacts, ABodyAtRestStillMeetsWhatComesToIt) {
+    Object& rider = Box("rider", 0, 0, {1, 1}, true);
+    Body(rider, BodyType::Dynamic);
+    Object& bus = Box("bus", 5, 0, {2, 1}, true);
+    Step(150);  // three seconds at rest
+    for (int i = 0; i < 60 && TakeContacts().empty(); ++i) {
+        Vec3 p = bus.transform().position();
+        bus.transform().SetPosition({p.x - 0.1f, p.y, p.z});
+        Step();
+    }
+    EXPECT_LT(bus.transform().position().x, 2.0f) << "the bus met the rider on its way in";
+    EXPECT_GT(bus.transform().position().x, 1.3f) << "and no later than when their edges touched";
+}
+
 }  // namespace
