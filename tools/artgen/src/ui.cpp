@@ -167,15 +167,17 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
             cairo_pattern_destroy(g);
         });
     if (n == "logo")
-        return DrawPx(1000, 360, ppu, [&](cairo_t* cr) {
-            Shape(cr, [&] { RoundRect(cr, 30, 70, 940, 230, 115); }, Hex(0xe23b2e), 8, 0, -10);
-            Text(cr, "Mr Zarvo", 400, 232, 128, kYellow, 9);
-            Shape(cr, [&] { cairo_rotate(cr, -0.08); RoundRect(cr, 735, 185, 150, 110, 30); }, Hex(0x2e9e4f), 6, 0, -6);
+        return DrawPx(1000, 390, ppu, [&](cairo_t* cr) {
+            Shape(cr, [&] { RoundRect(cr, 30, 130, 940, 230, 115); }, Hex(0xe23b2e), 8, 0, -10);
+            Text(cr, "Mr Zarvo", 400, 292, 128, kYellow, 9);
             cairo_save(cr);
+            cairo_translate(cr, 810, 300);
             cairo_rotate(cr, -0.08);
-            Text(cr, "HD", 810, 268, 72, kWhite, 5);
+            Shape(cr, [&] { RoundRect(cr, -75, -55, 150, 110, 30); }, Hex(0x2e9e4f), 6, 0, -6);
+            Text(cr, "HD", 0, 26, 72, kWhite, 5);
             cairo_restore(cr);
-            Rider(cr, 830, 150, 52, Character::Zarvo, "Turbo Move", 0, 32);
+            // Zarvo rides along the top of his own name.
+            Rider(cr, 560, 134, 52, Character::Zarvo, "Turbo Move", 0, 32);
         });
     if (n == "help1" || n == "help2")
         return DrawPx(1200, 700, ppu, [&](cairo_t* cr) {
@@ -193,8 +195,8 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
             for (size_t k = 0; k < lines.size(); ++k) {
                 const double y = 200 + k * 170;
                 cairo_save(cr);
-                cairo_translate(cr, 150, y + 60);
-                cairo_scale(cr, 72, -72);
+                cairo_translate(cr, 230, y + 100);
+                cairo_scale(cr, 60, -60);
                 switch (lines[k].kind) {
                     case 0: DrawRiderPose(cr, Character::Zarvo, "Move", 0, 25, -1); break;
                     case 1: DrawHailingPassenger(cr, 0, 1.0); break;
@@ -204,7 +206,7 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
                     default: DrawRiderPose(cr, Character::Zarvo, "Hit", 10, 20, -1); break;
                 }
                 cairo_restore(cr);
-                TextBlock(cr, lines[k].text, 720, y + 30, 40, 820, kInk);
+                TextBlock(cr, lines[k].text, 780, y + 30, 40, 740, kInk);
             }
         });
     if (n == "header")
