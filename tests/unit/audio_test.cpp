@@ -199,6 +199,15 @@ TEST_F(AudioTest, SourcesFollowTheirObjects) {
     s.object().SetActive(false);
     Audio::Update(0.1f);
     EXPECT_FALSE(s.isPlaying());
+    // Out of play, or disabled, it does not start again.
+    Audio::TakePlayed();
+    s.Play();
+    s.object().SetActive(true);
+    s.SetEnabled(false);
+    s.PlayOneShot(Resources::LoadClip("coin"));
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(Audio::Played().empty());
+    s.SetEnabled(true);
 
     Object& music = SceneManager::ActiveScene().CreateObject("music");
     auto& m = music.AddComponent<AudioSource>();

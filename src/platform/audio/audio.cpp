@@ -156,7 +156,8 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::Play() {
-    if (!clip) return;
+    // A disabled source, or one on an object out of play, stays silent.
+    if (!clip || !IsLive(*this)) return;
     AudioState& st = S();
     SourceState& ss = st.sources[this];
     if (ss.main) st.backend->Stop(ss.main);
@@ -169,7 +170,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
-    if (!oneShot) return;
+    if (!oneShot || !IsLive(*this)) return;
     AudioState& st = S();
     SourceState& ss = st.sources[this];
     float scale = std::max(volumeScale, 0.0f);

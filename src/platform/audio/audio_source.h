@@ -35,7 +35,8 @@ public:
     bool loop = false;
     bool playOnAwake = false;
 
-    /// Plays clip from its start (restarting it if it plays).
+    /// Plays clip from its start (restarting it if it plays). A disabled source, or one whose
+    /// object is not in play (inactive, destroyed, a template), stays silent.
     void Play();
     void Stop();
     /// Plays another clip once over whatever this source plays, at volumeScale x volume.
