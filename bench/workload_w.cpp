@@ -5,6 +5,8 @@
 //
 //   bench_workload_w [--window] [--size WxH]... [--frames N] [--warmup N] [--bodies N]
 //                    [--screenshot PREFIX]   (writes PREFIX<w>x<h>.png of the last frame)
+//                    [--fixed-frame-ms MS]   (the clock advances MS a frame instead of the real time,
+//                                             so window and offscreen screenshots can be compared)
 //   fair runs: LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 0,1 bench_workload_w
 #include <algorithm>
 #include <chrono>
@@ -406,6 +408,7 @@ struct Options {
     int warmup = kDefaultWarmup;
     int bodies = kDefaultBodies;
     std::string screenshot;
+    float fixedFrameMs = 0;
 };
 
 Options ParseArgs(int argc, char** argv) {
@@ -422,6 +425,8 @@ Options ParseArgs(int argc, char** argv) {
             o.frames = std::max(1, std::atoi(next().c_str()));
         } else if (a == "--warmup") {
             o.warmup = std::max(0, std::atoi(next().c_str()));
+        } else if (a == "--fixed-frame-ms") {
+            o.fixedFrameMs = static_cast<float>(std::atof(next().c_str()));
         } else if (a == "--screenshot") {
             o.screenshot = next();
         } else if (a == "--bodies") {
@@ -465,7 +470,7 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(opt.frames));
     float accumulator = 0;
-    float lastSeconds = 1.0f / 60;
+    float lastSeconds = opt.fixedFrameMs > 0 ? opt.fixedFrameMs / 1000 : 1.0f / 60;
     auto last = Clock::now();
     for (int f = 0; f < opt.warmup + opt.frames; ++f) {
         // The main loop's order: Start, fixed steps with physics, Update, timers, tweens, drawing.
@@ -499,7 +504,7 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
         const auto now = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(now - last).count();
         last = now;
-        lastSeconds = static_cast<float>(ms / 1000);
+        lastSeconds = opt.fixedFrameMs > 0 ? opt.fixedFrameMs / 1000 : static_cast<float>(ms / 1000);
         if (f >= opt.warmup) times.push_back(ms);
     }
     const std::size_t texBytes = renderer->textureBytes();

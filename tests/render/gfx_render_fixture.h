@@ -113,15 +113,24 @@ inline const std::string& TestAssetDir() {
     return dir;
 }
 
-/// One offscreen GL renderer for a whole test program (SDL's offscreen driver, no X server).
+/// Where the tests draw: offscreen (SDL's offscreen driver, no X server), or in a desktop
+/// window when ZARVO_GFX_TEST_DISPLAY=window (run under xvfb-run): the same checks then show the
+/// window draws the same picture.
+inline platform::DisplayKind TestDisplay() {
+    const char* display = std::getenv("ZARVO_GFX_TEST_DISPLAY");
+    return display && std::string(display) == "window" ? platform::DisplayKind::Window
+                                                       : platform::DisplayKind::Offscreen;
+}
+
+/// One GL renderer for a whole test program.
 inline platform::Renderer* SharedRenderer() {
     static std::unique_ptr<platform::Renderer> renderer = [] {
         platform::Screen::Configure(kScreenW, kScreenH, 1);
         platform::WindowOptions options;
-        options.screenWidth = kScreenW;
-        options.screenHeight = kScreenH;
+        options.screenWidth = options.windowWidth = kScreenW;
+        options.screenHeight = options.windowHeight = kScreenH;
         options.vsync = false;
-        return platform::CreateRenderer(platform::DisplayKind::Offscreen, options);
+        return platform::CreateRenderer(TestDisplay(), options);
     }();
     return renderer.get();
 }
@@ -169,9 +178,10 @@ protected:
         return platform::SceneManager::ActiveScene();
     }
 
-    /// Draws the active scene and reads the whole frame.
+    /// Draws the active scene, shows it and reads the whole frame.
     platform::Image Draw() {
         renderer->Render(platform::SceneManager::ActiveScene());
+        renderer->Present();
         platform::Image frame;
         EXPECT_TRUE(renderer->Capture(0, 0, kScreenW, kScreenH, frame));
         return frame;

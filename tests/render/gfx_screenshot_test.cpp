@@ -235,7 +235,7 @@ TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
     options.screenWidth = kScreenW;
     options.screenHeight = kScreenH;
     options.vsync = false;
-    auto own = platform::CreateRenderer(platform::DisplayKind::Offscreen, options);
+    auto own = platform::CreateRenderer(TestDisplay(), options);
     ASSERT_NE(own, nullptr);
     platform::Image magenta;
     magenta.Resize(4, 4);
