@@ -402,9 +402,9 @@ void DrawItemFrame(cairo_t* cr, const std::string& stem, int i, int n) {
 
 Image DrawRoadPicture(const PictureEntry& pic) {
     if (pic.name == "Road/finishline") {
-        // A chequered band across the whole road, with a banner pole at the far kerb.
+        // A chequered band across the whole road, with a flag at the far kerb.
         const double h = 8.8;
-        return DrawOn({0.9, 0.9, 0.05, h + 2.6}, pic.ppu, [&](cairo_t* cr) {
+        return DrawOn({0.9, 0.9, 0.05, h + 1.0}, pic.ppu, [&](cairo_t* cr) {
             const double cell = 0.25;
             for (int r = 0; r * cell < h; ++r)
                 for (int c = 0; c < 4; ++c) {
@@ -412,8 +412,8 @@ Image DrawRoadPicture(const PictureEntry& pic) {
                     cairo_rectangle(cr, -0.5 + c * cell, r * cell, cell, cell);
                     cairo_fill(cr);
                 }
-            Shape(cr, [&] { RoundRect(cr, -0.06, h - 0.2, 0.12, 2.6, 0.05); }, Hex(0xb9c2c9), kLine);
-            Shape(cr, [&] { Poly(cr, {0.06, h + 2.3, 0.85, h + 2.0, 0.06, h + 1.65}); }, Hex(0xe23b2e), kLine);
+            Shape(cr, [&] { RoundRect(cr, -0.06, h - 0.2, 0.12, 1.0, 0.05); }, Hex(0xb9c2c9), kLine);
+            Shape(cr, [&] { Poly(cr, {0.06, h + 0.75, 0.8, h + 0.55, 0.06, h + 0.3}); }, Hex(0xe23b2e), kLine);
         });
     }
     if (pic.name == "Road/barrier") {
