@@ -152,6 +152,8 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
     Engine engine;
     if (!engine.Init(options)) {
         std::cerr << "zarvo: could not start (see the log above)\n";
+        engine.Shutdown();
+        SDL_Quit();
         return kExitInitFailed;
     }
     SceneManager::LoadScene(scene);
@@ -172,6 +174,7 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
         RunFixed(engine);
     }
     engine.Shutdown();
+    SDL_Quit();
     return code;
 }
 

@@ -34,6 +34,7 @@ constexpr const char* kWindowTitle = "Mr Zarvo HD";
 constexpr const char* kSettingsFile = "settings.db";
 constexpr const char* kLogFile = "zarvo.log";
 constexpr float kDesktopDpiScale = 1;
+constexpr int kFallbackFrameRate = 60;  // frames per second, for a frame rate given as 0
 // The finger source of the runner's clicks, apart from the mouse and real touch devices.
 constexpr std::int64_t kScriptedFingerSource = -2;
 
@@ -72,9 +73,11 @@ void Engine::InterruptFromSignal() { signalledQuit = true; }
 
 bool Engine::quitRequested() const { return quit_ || signalledQuit; }
 
-float Engine::frameSeconds() const { return 1.0f / static_cast<float>(options_.frameRate > 0 ? options_.frameRate : 60); }
+float Engine::frameSeconds() const { return 1.0f / static_cast<float>(options_.frameRate > 0 ? options_.frameRate : kFallbackFrameRate); }
 
 bool Engine::Init(const EngineOptions& options) {
+    Shutdown();
+    *impl_ = Impl{};
     options_ = options;
     quit_ = false;
     Time::Reset();
@@ -88,6 +91,8 @@ bool Engine::Init(const EngineOptions& options) {
         Log::OpenFile((std::filesystem::path(options.dataDir) / kLogFile).string());
         Settings::Open((std::filesystem::path(options.dataDir) / kSettingsFile).string());
     }
+    // From here on Shutdown has something to close, even if the renderer fails.
+    initialised_ = true;
 
     WindowOptions window;
     window.title = kWindowTitle;
@@ -114,7 +119,6 @@ bool Engine::Init(const EngineOptions& options) {
         InputSystem::CancelFingers();
         Ui::CancelPresses();
     });
-    initialised_ = true;
     return true;
 }
 
@@ -248,15 +252,15 @@ void Engine::Shutdown() {
     if (!initialised_) return;
     initialised_ = false;
     Settings::Save();
-    Lifecycle::RemoveHook(impl_->sceneLoadedHook);
+    if (impl_->sceneLoadedHook >= 0) Lifecycle::RemoveHook(impl_->sceneLoadedHook);
+    impl_->sceneLoadedHook = -1;
     Audio::Shutdown();
-    Ui::DetachRenderer();
+    if (impl_->renderer) Ui::DetachRenderer();
     TextCache::Shutdown();
     impl_->renderer.reset();
     Settings::Close();
     if (impl_->gamepadsOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     impl_->gamepadsOpen = false;
-    if (impl_->videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     impl_->videoOpen = false;
 }
 
