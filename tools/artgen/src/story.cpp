@@ -200,14 +200,18 @@ Image DrawStoryPicture(const PictureEntry& pic, const Catalogue& cat) {
                 }
         }
         const Panel& p = panels[panel - 1];
-        const double unit = std::min(w, h) / 4.4;
+        const double unit = std::min(w, h) / (n == 4 ? 5.2 : 4.4);
         StreetScene(cr, level - 1, x, y, w, h, p.actors, unit);
         SetRgb(cr, kInk);
         cairo_set_line_width(cr, 8);
         cairo_rectangle(cr, x, y, w, h);
         cairo_stroke(cr);
         Caption(cr, p.caption, x + 20, y + 20, w - 40);
-        if (!p.speech.empty()) Bubble(cr, p.speech, x + w * 0.7, y + h * 0.3, x, x + w);
+        if (!p.speech.empty()) {
+            // The bubble sits beside the speaker rather than over his head.
+            const double side = p.actors.empty() || p.actors.front().x < 0.45 ? 0.73 : 0.27;
+            Bubble(cr, p.speech, x + w * side, y + h * 0.3, x, x + w);
+        }
         if (panel == 1) {
             const std::string title = "LEVEL " + std::to_string(level) + ": " + cat.districts[level - 1];
             Shape(cr, [&] { RoundRect(cr, x + 20, y + 170, TextWidth(cr, title, 36) + 50, 66, 20); }, Hex(0xe23b2e), 5);
