@@ -199,7 +199,7 @@ Buffer LetsGo() {
         b[i] += static_cast<float>(env * (r1.Run(pulse) * 1.0 + r2.Run(pulse) * 0.6 + r3.Run(pulse) * 0.25));
     }
     NoiseBurst(b, 0.20, 0.03, 3000, 3000, 1.5, 0.25f, 30, 5);   // t
-    NoiseBurst(b, 0.24, 0.13, 5500, 6000, 2.0, 0.35f, 2, 6);    // s
+    NoiseBurst(b, 0.24, 0.13, 5500, 6000, 2.0, 0.15f, 2, 6);    // s
     NoiseBurst(b, 0.38, 0.04, 900, 700, 1.5, 0.3f, 30, 7);      // g
     return b;
 }
@@ -237,12 +237,14 @@ Buffer Effect(const std::string& name) {
         b = Blank(2.0);
         Noise noise(51);
         const double fire = 36;
+        double rumble = 0;
         for (size_t i = 0; i < b.size(); ++i) {
             const double t = T(i), ph = std::fmod(t * fire, 1.0);
             const double putt = std::pow(std::sin(M_PI * ph), 2) * std::exp(-ph * 4);
             double v = 0;
             for (int h = 1; h <= 6; ++h) v += std::sin(2 * M_PI * fire * h * t + h) / h;
-            b[i] = static_cast<float>(putt * (0.6 * v + 0.25 * noise.Next()));
+            rumble += 0.08 * (noise.Next() - rumble);  // low, throaty exhaust noise
+            b[i] = static_cast<float>(putt * (0.6 * v + 0.6 * rumble));
         }
         PeriodicNoise(b, 80, 400, 0.02f, 52);
     } else if (name == "ride") {
