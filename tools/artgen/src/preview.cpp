@@ -31,7 +31,7 @@ Image DrawPreview(const Catalogue& cat, const std::vector<std::vector<Image>>& s
         if (auto* p = picture(d + "skyline")) place(*p, x, 5.35, 1);
         if (auto* p = picture(d + "street")) place(*p, x, 0, 1);
     }
-    if (auto* p = picture("Road/finishline")) place(*p, 9.3, -3.6, 1);
+    if (auto* p = picture("Road/finishline")) place(*p, 9.3, 1.6, 1);
     const double lanes[3] = {-2.0, 1.6, 4.2}, scales[3] = {0.75, 0.65, 0.55};
     struct Thing { const char* stem; int pos, lane; double x; };
     const Thing things[] = {{"keke", 1, 2, 4.5},  {"psg", 1, 2, -3.0}, {"danfo", 3, 1, 3.0}, {"boost", 1, 1, -2.0},

@@ -402,18 +402,20 @@ void DrawItemFrame(cairo_t* cr, const std::string& stem, int i, int n) {
 
 Image DrawRoadPicture(const PictureEntry& pic) {
     if (pic.name == "Road/finishline") {
-        // A chequered band across the whole road, with a flag at the far kerb.
-        const double h = 8.8;
-        return DrawOn({0.9, 0.9, 0.05, h + 1.0}, pic.ppu, [&](cairo_t* cr) {
+        // A chequered band across the whole road, with a flag at the far kerb. It stands on the
+        // middle lane's ground line (world y 1.6): the band runs from the near kerb (-3.6) to
+        // just past the far kerb (5.2).
+        const double below = 5.2, above = 3.6;
+        return DrawOn({0.9, 0.9, below + 0.05, above + 1.0}, pic.ppu, [&](cairo_t* cr) {
             const double cell = 0.25;
-            for (int r = 0; r * cell < h; ++r)
+            for (int r = 0; r * cell < below + above; ++r)
                 for (int c = 0; c < 4; ++c) {
                     SetRgb(cr, (r + c) % 2 ? kInk : kWhite, 0.92);
-                    cairo_rectangle(cr, -0.5 + c * cell, r * cell, cell, cell);
+                    cairo_rectangle(cr, -0.5 + c * cell, -below + r * cell, cell, std::min(cell, below + above - r * cell));
                     cairo_fill(cr);
                 }
-            Shape(cr, [&] { RoundRect(cr, -0.06, h - 0.2, 0.12, 1.0, 0.05); }, Hex(0xb9c2c9), kLine);
-            Shape(cr, [&] { Poly(cr, {0.06, h + 0.75, 0.8, h + 0.55, 0.06, h + 0.3}); }, Hex(0xe23b2e), kLine);
+            Shape(cr, [&] { RoundRect(cr, -0.06, above - 0.2, 0.12, 1.0, 0.05); }, Hex(0xb9c2c9), kLine);
+            Shape(cr, [&] { Poly(cr, {0.06, above + 0.75, 0.8, above + 0.55, 0.06, above + 0.3}); }, Hex(0xe23b2e), kLine);
         });
     }
     if (pic.name == "Road/barrier") {
