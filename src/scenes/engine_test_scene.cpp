@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/app/app_options.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/log.h"
@@ -33,9 +34,11 @@ public:
     int roll = -1;
     bool marked = false;
     bool routineDone = false;
+    bool autoplay = false;
     std::string note = "idle";
 
     void Start() override {
+        autoplay = platform::AppOptions::autoplay();
         platform::Settings::SetInt("testStarts", platform::Settings::GetInt("testStarts") + 1);
         roll = platform::Random::Range(0, 1000);
         Invoke(&EngineTestMover::Mark, markDelay);
@@ -56,7 +59,8 @@ public:
         platform::Log::Info("mover marked");
     }
 
-    ZARVO_DESCRIBE(EngineTestMover, speed, markDelay, fixedSteps, updates, roll, marked, routineDone, note)
+    ZARVO_DESCRIBE(EngineTestMover, speed, markDelay, fixedSteps, updates, roll, marked, routineDone, autoplay,
+                   note)
 
 private:
     platform::Routine Settle() {

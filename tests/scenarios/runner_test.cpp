@@ -286,6 +286,25 @@ TEST(Runner, WindowedRunsOnRealTime) {
     EXPECT_LT(r.dumps[0]["time"].get<double>(), 5.0);
 }
 
+// The frame rate sets the fixed frame time, the screen size the canvas, and --autoplay reaches
+// game code through the app options.
+TEST(Runner, OptionsShapeTheRun) {
+    RunResult plain = RunZarvo(kTestScene, "frames 3\ndump\n");
+    RunResult shaped = RunZarvo({"--no-render", "--scene", "EngineTestScene", "--frame-rate", "30", "--screen", "1280x720",
+                                 "--autoplay", "--assets", ZARVO_ASSET_DIR},
+                                "frames 3\ndump\n");
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(shaped.exitCode, 0) << shaped.err;
+    ASSERT_EQ(plain.dumps.size(), 1u);
+    ASSERT_EQ(shaped.dumps.size(), 1u);
+    EXPECT_NEAR(plain.dumps[0]["time"].get<double>(), 3.0 / 60, 1e-6);
+    EXPECT_NEAR(shaped.dumps[0]["time"].get<double>(), 3.0 / 30, 1e-6);
+    EXPECT_EQ(DumpObject(plain.dumps[0], "Canvas")["position"], Json::parse("[960.0,540.0,0.0]"));
+    EXPECT_EQ(DumpObject(shaped.dumps[0], "Canvas")["position"], Json::parse("[640.0,360.0,0.0]"));
+    EXPECT_EQ(DumpObject(plain.dumps[0], "mover")["components"]["EngineTestMover"]["autoplay"], false);
+    EXPECT_EQ(DumpObject(shaped.dumps[0], "mover")["components"]["EngineTestMover"]["autoplay"], true);
+}
+
 // A run without a script plays until it is told to stop; SIGTERM ends it cleanly with what the
 // game wrote kept in the store.
 TEST(Runner, StopsCleanlyOnSigterm) {
