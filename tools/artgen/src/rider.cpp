@@ -21,13 +21,13 @@ V Lerp(V a, V b, double t) { return a + (b - a) * t; }
 double Len(V a) { return std::hypot(a.x, a.y); }
 
 struct Palette {
-    Rgb bike, trim, helmet, helmetStripe, shirt, trousers, skin, shoes;
+    Rgb bike, trim, helmet, helmetStripe, shirt, trousers, skin, shoes, vest;
 };
 
 const Palette kZarvo{Hex(0xe23b2e), Hex(0xffd23f), Hex(0xffcc33), Hex(0x2e9e4f), Hex(0x2e9e4f), Hex(0x34558b),
-                     Hex(0x7a4a2a), Hex(0x3b2618)};
+                     Hex(0x7a4a2a), Hex(0x3b2618), Hex(0xff9f1a)};
 const Palette kDravik{Hex(0x6a2fa0), Hex(0x1f1f2a), Hex(0x1f1f2a), Hex(0xe8322a), Hex(0xc0262d), Hex(0x2b2b36),
-                      Hex(0x5a3420), Hex(0x111111)};
+                      Hex(0x5a3420), Hex(0x111111), Hex(0x1f1f2a)};
 
 struct PassengerLook {
     Rgb top, bottom, skin, hat;
@@ -342,7 +342,7 @@ void Head(cairo_t* cr, V c, double r, Rgb skin, double mouth, const std::functio
 }
 
 void DrawFigure(cairo_t* cr, const Figure& f, Rgb top, Rgb bottom, Rgb skin, Rgb shoes, double mouth,
-                const std::function<void(V, double)>& hat, double waveArm) {
+                const std::function<void(V, double)>& hat, double waveArm, const Rgb* band = nullptr) {
     cairo_save(cr);
     cairo_translate(cr, f.hip.x, f.hip.y);
     cairo_rotate(cr, f.rot);
@@ -354,6 +354,23 @@ void DrawFigure(cairo_t* cr, const Figure& f, Rgb top, Rgb bottom, Rgb skin, Rgb
     // Torso as a thick rounded stroke.
     const V up = f.shoulder - f.hip;
     Limb(cr, {f.hip + up * 0.05, f.shoulder - up * 0.08}, 0.36, top);
+    if (band) {
+        // The rider's vest band, with the reflective stripe Lagos riders wear.
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_width(cr, 0.36);
+        SetRgb(cr, *band);
+        const V a = f.hip + up * 0.3, b = f.hip + up * 0.55;
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 0.05);
+        SetRgb(cr, kWhite, 0.9);
+        const V m = f.hip + up * 0.43;
+        const V side{up.y / std::max(1e-6, Len(up)) * 0.18, -up.x / std::max(1e-6, Len(up)) * 0.18};
+        cairo_move_to(cr, m.x - side.x, m.y - side.y);
+        cairo_line_to(cr, m.x + side.x, m.y + side.y);
+        cairo_stroke(cr);
+    }
     Limb(cr, {f.hip, f.knee, f.foot}, 0.19, bottom);
     Shape(cr, [&] { Ellipse(cr, f.foot.x + 0.07, f.foot.y + 0.03, 0.12, 0.065); }, shoes, kLine);
     const double l = std::max(1e-6, Len(up));
@@ -449,8 +466,9 @@ void Bike(cairo_t* cr, const Palette& pal, const Pose& p) {
         cairo_close_path(cr);
     }, pal.trim, 0);
     Shape(cr, [&] { RoundRect(cr, -0.98, 0.9, 1.02, 0.13, 0.06); }, Hex(0x2b2630), kLine, 0, 0.03);
-    // Rear light, front mudguard, headlamp, handlebar.
+    // Rear light and number plate, front mudguard, headlamp, handlebar.
     Shape(cr, [&] { RoundRect(cr, -1.04, 0.8, 0.1, 0.09, 0.03); }, Hex(0xff3b30), kLine * 0.7);
+    Shape(cr, [&] { RoundRect(cr, -1.1, 0.6, 0.09, 0.17, 0.02); }, Hex(0xfff3b0), kLine * 0.6);
     Shape(cr, [&] {
         cairo_arc(cr, front.x, front.y, kWheelR + 0.06, M_PI * 0.25, M_PI * 0.8);
         cairo_arc_negative(cr, front.x, front.y, kWheelR + 0.015, M_PI * 0.8, M_PI * 0.25);
@@ -548,7 +566,7 @@ void DrawRiderFrame(cairo_t* cr, const Palette& pal, const Pose& p, int look, bo
             Shape(cr, [&] { RoundRect(cr, c.x + r * 0.25, c.y + r * 0.3, r * 1.0, r * 0.38, r * 0.15); },
                   rival ? Hex(0xe8322a) : Hex(0x2b3a55), kLine * 0.8);
             cairo_restore(cr);
-        }, p.waveArm);
+        }, p.waveArm, &pal.vest);
     });
     if (p.dizzy >= 0) {
         const V c = p.rider.shoulder + V{0.05, 0.65};
