@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/app/dump.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/describe.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/store/settings.h"
+#include "platform/ui/label.h"
+
+namespace platform {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class Gauge : public Cloneable<Gauge, Behaviour> {
+public:
+    float level = 1.0f / 3.0f;
+    int ticks = 0;
+    ZARVO_DESCRIBE(Gauge, level, ticks)
+};
+
+class AppDump : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        SceneManager::Reset();
+        Time::Reset();
+        Settings::Close();
+        Settings::DeleteAll();
+        SceneManager::Register("AppDumpScene", [](Scene& scene) {
+            Object& sign = scene.CreateObject("sign");
+            sign.transform().SetPosition({1.0f / 3.0f, -0.0f, 2});
+            sign.transform().SetRotation(90);
+            auto& sprite = sign.AddComponent<SpriteRenderer>();
+            sprite.sortingOrder = -2;
+            sprite.color = {1, 0, 0, 0.5f};
+            sprite.SetEnabled(false);
+            sign.AddComponent<Label>().text = "N300";
+            sign.AddComponent<Gauge>();
+            sign.AddComponent<Gauge>().ticks = 7;
+
+            Object& caption = scene.CreateObject("caption", &sign);
+            caption.AddComponent<Label>().color = {0, 0, 1, 1};
+            Object& off = scene.CreateObject("off");
+            off.SetActive(false);
+        });
+        SceneManager::LoadScene("AppDumpScene");
+        Lifecycle::FinishFrame();
+        Log::TakeRecent();
+    }
+    void TearDown() override {
+        SceneManager::Reset();
+        Settings::DeleteAll();
+    }
+};
+
+// Inputs: one object of each kind the dump tells apart. Expected: the members and their order.
+TEST_F(AppDump, ShowsEachKindOfObject) {
+    Settings::SetString("name", "Ada");
+    Settings::SetInt("level", 3);
+    Log::Info("ready");
+    const Json d = BuildDump();
+
+    EXPECT_EQ(d["scene"], "AppDumpScene");
+    EXPECT_EQ(d["settings"].dump(), R"({"level":3,"name":"Ada"})") << "keys sorted, types kept";
+    ASSERT_EQ(d["objects"].size(), 3u);
+    EXPECT_EQ(d["log"].size(), 1u);
+    EXPECT_NE(d["log"][0].get<std::string>().find("ready"), std::string::npos);
+
+    const Json& sign = d["objects"][0];
+    EXPECT_EQ(sign.dump(),
+              R"({"name":"sign","path":"sign","active":true,"position":[0.333333,0.0,2.0],"scale":[1.0,1.0,1.0],)"
+              R"("rotation":90.0,"sortingOrder":-2,"sprite":null,"rendererEnabled":false,"color":[1.0,0.0,0.0,0.5],)"
+              R"("text":"N300","components":{"SpriteRenderer":{"enabled":false},)"
+              R"("Label":{"text":"N300","color":[1.0,1.0,1.0,1.0],"fontSize":36.0,"outlineWidth":0.0,"alignment":1},)"
+              R"("Gauge":{"level":0.333333,"ticks":0},"Gauge#2":{"level":0.333333,"ticks":7}}})");
+
+    const Json& caption = d["objects"][1];
+    EXPECT_EQ(caption["path"], "sign/caption");
+    EXPECT_EQ(caption["color"], Json::parse("[0.0,0.0,1.0,1.0]")) << "a label's colour when there is no sprite";
+    EXPECT_FALSE(caption.contains("sortingOrder"));
+    EXPECT_EQ(d["objects"][2]["active"], false);
+    EXPECT_FALSE(d["objects"][2].contains("text"));
+}
+
+// The log drains into one dump only; an empty store prints an empty object.
+TEST_F(AppDump, LogLinesAppearOnce) {
+    Log::Warning("first");
+    EXPECT_EQ(BuildDump()["log"].size(), 1u);
+    const Json again = BuildDump();
+    EXPECT_EQ(again["log"], Json::array());
+    EXPECT_EQ(again["settings"], Json::object());
+}
+
+}  // namespace
+}  // namespace platform
