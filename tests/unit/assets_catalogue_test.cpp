@@ -18,7 +18,7 @@ using nlohmann::json;
 
 const std::string kAssets = ZARVO_ASSET_DIR;
 const std::string kCatalogue = std::string(ZARVO_SOURCE_DIR) + "/tools/asset_catalogue.json";
-constexpr int kMaxPage = 2048;                       // texels per side
+constexpr int kMaxPage = 2048;                            // texels per side
 constexpr double kLevelSceneBudget = 96.0 * 1024 * 1024;  // bytes of RGBA per level scene
 
 json ReadJson(const std::string& path) {
@@ -92,16 +92,19 @@ TEST_F(AssetsTest, RiderAndRivalSetsFollowTheStateTables) {
         int first, last;
     };
     const Row rows[] = {
-        {"zarvo", "Move", 1, 25},           {"zarvo", "Hit Pothole", 26, 45},   {"zarvo", "Hit", 46, 65},
-        {"zarvo", "Start", 66, 77},         {"zarvo", "End", 78, 84},           {"zarvo", "Turbo", 85, 88},
-        {"zarvo", "Turbo Move", 88, 119},   {"zarvo", "Turbo End", 120, 122},   {"zarvo", "PsgJoin0", 123, 141},
-        {"zarvo", "PsgMove0", 142, 158},    {"zarvo", "PsgTurbo0", 170, 185},   {"zarvo", "PsgTurbo End0", 186, 196},
-        {"zarvo", "PsgJoin1", 197, 216},    {"zarvo", "PsgMove1", 217, 233},    {"zarvo", "PsgTurbo1", 241, 263},
-        {"zarvo", "PsgTurbo End1", 264, 271}, {"zarvo", "Jump", 272, 273},      {"zarvo", "PsgJump0", 274, 275},
-        {"zarvo", "PsgJump1", 276, 277},
-        {"dravik", "Start", 26, 37},        {"dravik", "Move", 1, 25},          {"dravik", "Turbo", 85, 88},
-        {"dravik", "Turbo Move", 88, 119},  {"dravik", "Turbo End", 120, 122},  {"dravik", "PsgJoin0", 123, 141},
-        {"dravik", "End", 78, 84},
+        {"zarvo", "Move", 1, 25},          {"zarvo", "Hit Pothole", 26, 45},
+        {"zarvo", "Hit", 46, 65},          {"zarvo", "Start", 66, 77},
+        {"zarvo", "End", 78, 84},          {"zarvo", "Turbo", 85, 88},
+        {"zarvo", "Turbo Move", 88, 119},  {"zarvo", "Turbo End", 120, 122},
+        {"zarvo", "PsgJoin0", 123, 141},   {"zarvo", "PsgMove0", 142, 158},
+        {"zarvo", "PsgTurbo0", 170, 185},  {"zarvo", "PsgTurbo End0", 186, 196},
+        {"zarvo", "PsgJoin1", 197, 216},   {"zarvo", "PsgMove1", 217, 233},
+        {"zarvo", "PsgTurbo1", 241, 263},  {"zarvo", "PsgTurbo End1", 264, 271},
+        {"zarvo", "Jump", 272, 273},       {"zarvo", "PsgJump0", 274, 275},
+        {"zarvo", "PsgJump1", 276, 277},   {"dravik", "Start", 26, 37},
+        {"dravik", "Move", 1, 25},         {"dravik", "Turbo", 85, 88},
+        {"dravik", "Turbo Move", 88, 119}, {"dravik", "Turbo End", 120, 122},
+        {"dravik", "PsgJoin0", 123, 141},  {"dravik", "End", 78, 84},
     };
     for (const Row& row : rows) {
         const json* set = Set(row.stem);
@@ -148,11 +151,11 @@ TEST_F(AssetsTest, EveryImageSetTheLevelAndMenusLoadHasItsFrames) {
         int atLeast, atMost;
     };
     const Need needs[] = {
-        {"lives", 6, 6},          {"circuit", 16, 1000},    {"circuit-red", 16, 1000}, {"psg_icon", 1, 1000},
-        {"boost_icon", 1, 1000},  {"psg_timer", 2, 1000},   {"boost_timer", 2, 1000},  {"lifelost", 2, 1000},
-        {"boost_up", 2, 1000},    {"psg_up", 2, 1000},      {"level_stars", 4, 4},     {"crumbs", 2, 2},
-        {"psg", 1, 1000},         {"boost", 1, 1000},       {"pothole", 1, 1000},      {"sewer", 1, 1000},
-        {"ramp", 1, 1000},        {"circlemask", 2, 1000},
+        {"lives", 6, 6},         {"circuit", 16, 1000},   {"circuit-red", 16, 1000}, {"psg_icon", 1, 1000},
+        {"boost_icon", 1, 1000}, {"psg_timer", 2, 1000},  {"boost_timer", 2, 1000},  {"lifelost", 2, 1000},
+        {"boost_up", 2, 1000},   {"psg_up", 2, 1000},     {"level_stars", 4, 4},     {"crumbs", 2, 2},
+        {"psg", 1, 1000},        {"boost", 1, 1000},      {"pothole", 1, 1000},      {"sewer", 1, 1000},
+        {"ramp", 1, 1000},       {"circlemask", 2, 1000},
     };
     for (const Need& need : needs) {
         const json* set = Set(need.stem);
@@ -160,7 +163,8 @@ TEST_F(AssetsTest, EveryImageSetTheLevelAndMenusLoadHasItsFrames) {
         const int frames = (*set)["frames"];
         EXPECT_GE(frames, need.atLeast) << need.stem;
         EXPECT_LE(frames, need.atMost) << need.stem;
-        for (int n = 1; n <= frames; ++n) EXPECT_TRUE(Has("Sprites/" + std::string(need.stem) + "_" + std::to_string(n)));
+        for (int n = 1; n <= frames; ++n)
+            EXPECT_TRUE(Has("Sprites/" + std::string(need.stem) + "_" + std::to_string(n)));
     }
     // The rival's marker is drawn over the rider's circuit frame by frame.
     EXPECT_EQ((*Set("circuit"))["frames"], (*Set("circuit-red"))["frames"]);
@@ -191,8 +195,9 @@ TEST_F(AssetsTest, TrafficHasDrivingAndHitRangesAndTheRoadBlockTruck) {
 }
 
 TEST_F(AssetsTest, StoryPicturesAndBackdropsForEveryLevel) {
-    const std::vector<std::string> districts = {"Oshodi Express", "Lagos Island", "Victoria Island", "Lekki",
-                                                "Ikorodu",        "3rd Mainland", "Allen Avenue",    "Magodo"};
+    const std::vector<std::string> districts = {"Oshodi Express", "Lagos Island", "Victoria Island",
+                                                "Lekki",          "Ikorodu",      "3rd Mainland",
+                                                "Allen Avenue",   "Magodo"};
     EXPECT_EQ(catalogue["districts"].get<std::vector<std::string>>(), districts);
     for (int level = 1; level <= 8; ++level) {
         int panels = 0;
@@ -213,9 +218,10 @@ TEST_F(AssetsTest, StoryPicturesAndBackdropsForEveryLevel) {
     int strips = 0;
     while (Has("LevelEnd/8/End/" + std::to_string(strips + 1))) ++strips;
     EXPECT_GE(strips, 4);
-    for (const char* ui : {"UI/logo", "UI/help1", "UI/help2", "UI/lock", "UI/disabled", "UI/container", "UI/points-back",
-                           "UI/header", "UI/next", "UI/previous", "UI/home", "UI/sound_on", "UI/sound_off",
-                           "UI/difficulty_notice", "UI/share_card", "UI/pause_overlay", "UI/countdown_overlay"})
+    for (const char* ui :
+         {"UI/logo", "UI/help1", "UI/help2", "UI/lock", "UI/disabled", "UI/container", "UI/points-back",
+          "UI/header", "UI/next", "UI/previous", "UI/home", "UI/sound_on", "UI/sound_off",
+          "UI/difficulty_notice", "UI/share_card", "UI/pause_overlay", "UI/countdown_overlay"})
         EXPECT_TRUE(Has(ui)) << ui;
     for (int level = 1; level <= 8; ++level) EXPECT_TRUE(Has("UI/card_" + std::to_string(level)));
 }
@@ -259,7 +265,8 @@ TEST_F(AssetsTest, EveryLevelSceneFitsTheTextureBudget) {
     for (const auto& s : catalogue["sets"])
         for (int n = 1; n <= s["frames"].get<int>(); ++n)
             for (const auto& scene : s["scenes"])
-                pagesOf[scene].insert(sprites["Sprites/" + s["stem"].get<std::string>() + "_" + std::to_string(n)].page);
+                pagesOf[scene].insert(
+                    sprites["Sprites/" + s["stem"].get<std::string>() + "_" + std::to_string(n)].page);
     for (const auto& p : catalogue["pictures"])
         for (const auto& scene : p["scenes"]) pagesOf[scene].insert(sprites[p["name"]].page);
     for (int level = 1; level <= 8; ++level) {
@@ -267,7 +274,8 @@ TEST_F(AssetsTest, EveryLevelSceneFitsTheTextureBudget) {
         ASSERT_TRUE(pagesOf.count(scene)) << scene;
         double bytes = 0;
         for (int page : pagesOf[scene])
-            bytes += 4.0 * manifest["pages"][page]["width"].get<int>() * manifest["pages"][page]["height"].get<int>();
+            bytes += 4.0 * manifest["pages"][page]["width"].get<int>() *
+                     manifest["pages"][page]["height"].get<int>();
         EXPECT_LT(bytes, kLevelSceneBudget) << scene << " needs " << bytes / (1024 * 1024) << " MB";
     }
 }
@@ -281,8 +289,16 @@ Wav ReadWav(const std::string& path) {
     Wav w;
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    auto u32 = [&](size_t at) { uint32_t v; std::copy_n(&bytes[at], 4, reinterpret_cast<char*>(&v)); return v; };
-    auto u16 = [&](size_t at) { uint16_t v; std::copy_n(&bytes[at], 2, reinterpret_cast<char*>(&v)); return v; };
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::copy_n(&bytes[at], 4, reinterpret_cast<char*>(&v));
+        return v;
+    };
+    auto u16 = [&](size_t at) {
+        uint16_t v;
+        std::copy_n(&bytes[at], 2, reinterpret_cast<char*>(&v));
+        return v;
+    };
     if (bytes.size() < 44 || std::string(bytes.data(), 4) != "RIFF") return w;
     for (size_t at = 12; at + 8 <= bytes.size();) {
         const std::string id(&bytes[at], 4);
@@ -329,9 +345,10 @@ TEST_F(AssetsTest, SoundsArePlayableLoopsJoinAndEffectsStartAndEndSilently) {
             EXPECT_LE(std::abs(w.samples.back()), 330) << name << " ends with a click";
         }
     }
-    for (const char* need : {"title", "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8",
-                             "tamvel", "closing", "beep", "letsgo", "crash", "turbo", "ching", "engine", "ride",
-                             "vehicle_crash1", "vehicle_crash2"})
+    for (const char* need :
+         {"title",  "level1", "level2", "level3",  "level4",         "level5",        "level6",
+          "level7", "level8", "tamvel", "closing", "beep",           "letsgo",        "crash",
+          "turbo",  "ching",  "engine", "ride",    "vehicle_crash1", "vehicle_crash2"})
         EXPECT_TRUE(names.count(need)) << need;
 }
 

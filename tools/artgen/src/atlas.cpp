@@ -69,7 +69,8 @@ void CopyRegion(AtlasPage& page, const Region& r, bool extrude) {
             const int sy = std::clamp(dy, 0, r.box.h - 1) + r.box.y;
             const int px = r.x + dx, py = r.y + dy;
             if (px < 0 || py < 0 || px >= page.width || py >= page.height) continue;
-            page.pixels[static_cast<size_t>(py) * page.width + px] = img.pixels[static_cast<size_t>(sy) * img.width + sx];
+            page.pixels[static_cast<size_t>(py) * page.width + px] =
+                img.pixels[static_cast<size_t>(sy) * img.width + sx];
         }
 }
 
@@ -81,13 +82,16 @@ Atlas BuildAtlas(const std::vector<AtlasInput>& inputs) {
     std::unordered_multimap<uint64_t, int> seen;
     for (size_t i = 0; i < inputs.size(); ++i) {
         const AtlasInput& in = inputs[i];
-        const Trimmed box = in.fullscreen ? Trimmed{0, 0, in.image->width, in.image->height} : TrimBox(*in.image);
-        const uint64_t h = Hash(*in.image, box) ^ std::hash<std::string>{}(in.group) ^ (in.fullscreen ? 7 : 0);
+        const Trimmed box =
+            in.fullscreen ? Trimmed{0, 0, in.image->width, in.image->height} : TrimBox(*in.image);
+        const uint64_t h =
+            Hash(*in.image, box) ^ std::hash<std::string>{}(in.group) ^ (in.fullscreen ? 7 : 0);
         int found = -1;
         auto [lo, hi] = seen.equal_range(h);
         for (auto it = lo; it != hi; ++it) {
             const Region& r = regions[it->second];
-            if (r.group == in.group && r.fullscreen == in.fullscreen && SamePixels(*r.image, r.box, *in.image, box)) {
+            if (r.group == in.group && r.fullscreen == in.fullscreen &&
+                SamePixels(*r.image, r.box, *in.image, box)) {
                 found = it->second;
                 break;
             }
@@ -105,7 +109,8 @@ Atlas BuildAtlas(const std::vector<AtlasInput>& inputs) {
     // Groups in order of first appearance, so the page order follows the catalogue.
     std::vector<std::string> groups;
     for (const Region& r : regions)
-        if (!r.fullscreen && std::find(groups.begin(), groups.end(), r.group) == groups.end()) groups.push_back(r.group);
+        if (!r.fullscreen && std::find(groups.begin(), groups.end(), r.group) == groups.end())
+            groups.push_back(r.group);
 
     for (const std::string& g : groups) {
         std::vector<int> order;
@@ -124,7 +129,8 @@ Atlas BuildAtlas(const std::vector<AtlasInput>& inputs) {
             while (next < order.size()) {
                 Region& r = regions[order[next]];
                 const int w = r.box.w + 2 * kPadding, h = r.box.h + 2 * kPadding;
-                if (w > kMaxPageSize || h > kMaxPageSize) throw std::runtime_error("region larger than a page");
+                if (w > kMaxPageSize || h > kMaxPageSize)
+                    throw std::runtime_error("region larger than a page");
                 if (x - kPadding + w > kMaxPageSize) {
                     shelfY += shelfH;
                     shelfH = 0;
@@ -207,8 +213,15 @@ void WriteAtlas(const Atlas& atlas, const std::string& dir, int threads) {
         j["pages"].push_back({{"file", p.file}, {"width", p.width}, {"height", p.height}});
     j["sprites"] = nlohmann::ordered_json::array();
     for (const AtlasSprite& s : atlas.sprites)
-        j["sprites"].push_back({{"name", s.name}, {"page", s.page}, {"x", s.x}, {"y", s.y}, {"w", s.w}, {"h", s.h},
-                                {"pivotX", round4(s.pivotX)}, {"pivotY", round4(s.pivotY)}, {"ppu", s.ppu}});
+        j["sprites"].push_back({{"name", s.name},
+                                {"page", s.page},
+                                {"x", s.x},
+                                {"y", s.y},
+                                {"w", s.w},
+                                {"h", s.h},
+                                {"pivotX", round4(s.pivotX)},
+                                {"pivotY", round4(s.pivotY)},
+                                {"ppu", s.ppu}});
     std::ofstream out(dir + "/manifest.json");
     out << j.dump(0) << "\n";
     if (!out) throw std::runtime_error("cannot write manifest into " + dir);

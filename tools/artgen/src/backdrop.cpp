@@ -17,14 +17,22 @@ struct SkyLook {
 };
 SkyLook Sky(int d) {
     switch (d) {
-        case 0: return {Hex(0x7cc4f0), Hex(0xffd9a8), kWhite, false, false};
-        case 1: return {Hex(0x4fa9ec), Hex(0xbfe6ff), kWhite, false, false};
-        case 2: return {Hex(0x3d9be9), Hex(0xaee0ff), kWhite, false, false};
-        case 3: return {Hex(0x5bbfe8), Hex(0xd4f4f0), kWhite, false, false};
-        case 4: return {Hex(0x6d7f96), Hex(0xb8c4cf), Hex(0xdfe3e8), false, true};
-        case 5: return {Hex(0x5a4a9a), Hex(0xffa36b), Hex(0xffd0b0), false, false};
-        case 6: return {Hex(0x5aa0e0), Hex(0xffe2a0), Hex(0xfff3dc), false, false};
-        default: return {Hex(0x141a40), Hex(0x3a3f7a), Hex(0x5a5f9a), true, false};
+        case 0:
+            return {Hex(0x7cc4f0), Hex(0xffd9a8), kWhite, false, false};
+        case 1:
+            return {Hex(0x4fa9ec), Hex(0xbfe6ff), kWhite, false, false};
+        case 2:
+            return {Hex(0x3d9be9), Hex(0xaee0ff), kWhite, false, false};
+        case 3:
+            return {Hex(0x5bbfe8), Hex(0xd4f4f0), kWhite, false, false};
+        case 4:
+            return {Hex(0x6d7f96), Hex(0xb8c4cf), Hex(0xdfe3e8), false, true};
+        case 5:
+            return {Hex(0x5a4a9a), Hex(0xffa36b), Hex(0xffd0b0), false, false};
+        case 6:
+            return {Hex(0x5aa0e0), Hex(0xffe2a0), Hex(0xfff3dc), false, false};
+        default:
+            return {Hex(0x141a40), Hex(0x3a3f7a), Hex(0x5a5f9a), true, false};
     }
 }
 
@@ -39,12 +47,15 @@ void Wrapped(cairo_t* cr, double width, const std::function<void()>& f) {
 }
 
 void Cloud(cairo_t* cr, double x, double y, double s, Rgb c) {
-    Shape(cr, [&] {
-        Ellipse(cr, x, y, 60 * s, 26 * s);
-        Ellipse(cr, x - 38 * s, y + 6 * s, 34 * s, 20 * s);
-        Ellipse(cr, x + 40 * s, y + 4 * s, 38 * s, 22 * s);
-        Ellipse(cr, x + 6 * s, y - 18 * s, 34 * s, 26 * s);
-    }, c, 2.2 * s, 0, -6 * s);
+    Shape(
+        cr,
+        [&] {
+            Ellipse(cr, x, y, 60 * s, 26 * s);
+            Ellipse(cr, x - 38 * s, y + 6 * s, 34 * s, 20 * s);
+            Ellipse(cr, x + 40 * s, y + 4 * s, 38 * s, 22 * s);
+            Ellipse(cr, x + 6 * s, y - 18 * s, 34 * s, 26 * s);
+        },
+        c, 2.2 * s, 0, -6 * s);
 }
 
 void Windows(cairo_t* cr, double x, double y, double w, double h, double px, Rgb c, bool lit, uint32_t seed) {
@@ -59,49 +70,73 @@ void Windows(cairo_t* cr, double x, double y, double w, double h, double px, Rgb
         }
 }
 
-void Block(cairo_t* cr, double x, double ground, double w, double h, Rgb c, double px, bool lit, uint32_t seed,
-           Rgb win = Hex(0x9fd8f5)) {
-    Shape(cr, [&] { cairo_rectangle(cr, x, ground - h, w, h); }, c, 2.5, -0.1 * px, 0);
+void Block(cairo_t* cr, double x, double ground, double w, double h, Rgb c, double px, bool lit,
+           uint32_t seed, Rgb win = Hex(0x9fd8f5)) {
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x, ground - h, w, h); }, c, 2.5, -0.1 * px, 0);
     Windows(cr, x, ground - h, w, h, px, win, lit, seed);
-    Shape(cr, [&] { cairo_rectangle(cr, x - 0.05 * px, ground - h - 0.1 * px, w + 0.1 * px, 0.1 * px); }, Dark(c, 0.8), 2);
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x - 0.05 * px, ground - h - 0.1 * px, w + 0.1 * px, 0.1 * px); },
+        Dark(c, 0.8), 2);
 }
 
 void Palm(cairo_t* cr, double x, double ground, double h, double px) {
-    Shape(cr, [&] {
-        cairo_move_to(cr, x - 0.06 * px, ground);
-        cairo_curve_to(cr, x - 0.05 * px, ground - h * 0.5, x + 0.15 * px, ground - h * 0.8, x + 0.1 * px, ground - h);
-        cairo_line_to(cr, x + 0.2 * px, ground - h);
-        cairo_curve_to(cr, x + 0.25 * px, ground - h * 0.8, x + 0.06 * px, ground - h * 0.5, x + 0.08 * px, ground);
-        cairo_close_path(cr);
-    }, Hex(0x9a6a3a), 2);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, x - 0.06 * px, ground);
+            cairo_curve_to(cr, x - 0.05 * px, ground - h * 0.5, x + 0.15 * px, ground - h * 0.8, x + 0.1 * px,
+                           ground - h);
+            cairo_line_to(cr, x + 0.2 * px, ground - h);
+            cairo_curve_to(cr, x + 0.25 * px, ground - h * 0.8, x + 0.06 * px, ground - h * 0.5,
+                           x + 0.08 * px, ground);
+            cairo_close_path(cr);
+        },
+        Hex(0x9a6a3a), 2);
     for (int k = 0; k < 6; ++k) {
         const double a = -M_PI / 2 + (k - 2.5) * 0.55;
         const double tx = x + 0.15 * px, ty = ground - h;
-        Shape(cr, [&] {
-            cairo_move_to(cr, tx, ty);
-            cairo_curve_to(cr, tx + std::cos(a - 0.3) * 0.5 * px, ty + std::sin(a - 0.3) * 0.5 * px - 0.1 * px,
-                           tx + std::cos(a) * 0.9 * px, ty + std::sin(a) * 0.5 * px, tx + std::cos(a) * 1.0 * px,
-                           ty + std::sin(a) * 0.45 * px + 0.35 * px);
-            cairo_curve_to(cr, tx + std::cos(a) * 0.6 * px, ty + std::sin(a) * 0.4 * px + 0.05 * px,
-                           tx + std::cos(a + 0.3) * 0.4 * px, ty + std::sin(a + 0.3) * 0.4 * px, tx, ty);
-            cairo_close_path(cr);
-        }, Hex(0x3faa4a), 2);
+        Shape(
+            cr,
+            [&] {
+                cairo_move_to(cr, tx, ty);
+                cairo_curve_to(cr, tx + std::cos(a - 0.3) * 0.5 * px,
+                               ty + std::sin(a - 0.3) * 0.5 * px - 0.1 * px, tx + std::cos(a) * 0.9 * px,
+                               ty + std::sin(a) * 0.5 * px, tx + std::cos(a) * 1.0 * px,
+                               ty + std::sin(a) * 0.45 * px + 0.35 * px);
+                cairo_curve_to(cr, tx + std::cos(a) * 0.6 * px, ty + std::sin(a) * 0.4 * px + 0.05 * px,
+                               tx + std::cos(a + 0.3) * 0.4 * px, ty + std::sin(a + 0.3) * 0.4 * px, tx, ty);
+                cairo_close_path(cr);
+            },
+            Hex(0x3faa4a), 2);
     }
 }
 
 void Tree(cairo_t* cr, double x, double ground, double h, double px, Rgb leaf) {
-    Shape(cr, [&] { cairo_rectangle(cr, x - 0.08 * px, ground - h * 0.5, 0.16 * px, h * 0.5); }, Hex(0x8a5a32), 2);
-    Shape(cr, [&] {
-        Ellipse(cr, x, ground - h * 0.7, h * 0.32, h * 0.28);
-        Ellipse(cr, x - h * 0.22, ground - h * 0.55, h * 0.22, h * 0.2);
-        Ellipse(cr, x + h * 0.22, ground - h * 0.55, h * 0.22, h * 0.2);
-    }, leaf, 2.2, 0.06 * px, 0.06 * px);
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x - 0.08 * px, ground - h * 0.5, 0.16 * px, h * 0.5); }, Hex(0x8a5a32),
+        2);
+    Shape(
+        cr,
+        [&] {
+            Ellipse(cr, x, ground - h * 0.7, h * 0.32, h * 0.28);
+            Ellipse(cr, x - h * 0.22, ground - h * 0.55, h * 0.22, h * 0.2);
+            Ellipse(cr, x + h * 0.22, ground - h * 0.55, h * 0.22, h * 0.2);
+        },
+        leaf, 2.2, 0.06 * px, 0.06 * px);
 }
 
-void House(cairo_t* cr, double x, double ground, double w, double h, Rgb wall, Rgb roof, double px, bool lit) {
-    Shape(cr, [&] { cairo_rectangle(cr, x, ground - h, w, h); }, wall, 2.2, -0.08 * px, 0);
-    Shape(cr, [&] { Poly(cr, {x - 0.15 * px, ground - h, x + w / 2, ground - h - 0.55 * px, x + w + 0.15 * px, ground - h}); },
-          roof, 2.2, 0, 0.08 * px);
+void House(cairo_t* cr, double x, double ground, double w, double h, Rgb wall, Rgb roof, double px,
+           bool lit) {
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x, ground - h, w, h); }, wall, 2.2, -0.08 * px, 0);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {x - 0.15 * px, ground - h, x + w / 2, ground - h - 0.55 * px, x + w + 0.15 * px,
+                      ground - h});
+        },
+        roof, 2.2, 0, 0.08 * px);
     SetRgb(cr, lit ? Hex(0xffe58a) : Hex(0x6fb6dc));
     cairo_rectangle(cr, x + w * 0.15, ground - h * 0.7, w * 0.25, h * 0.3);
     cairo_rectangle(cr, x + w * 0.6, ground - h * 0.7, w * 0.25, h * 0.3);
@@ -112,31 +147,49 @@ void House(cairo_t* cr, double x, double ground, double w, double h, Rgb wall, R
 }
 
 void Billboard(cairo_t* cr, double x, double ground, double px, Rgb c, const char* word) {
-    Shape(cr, [&] { cairo_rectangle(cr, x + 0.5 * px, ground - 2.2 * px, 0.12 * px, 2.2 * px); }, Hex(0x5d6670), 2);
-    Shape(cr, [&] { RoundRect(cr, x, ground - 3.1 * px, 1.6 * px, 0.9 * px, 0.08 * px); }, c, 2.5, 0, 0.08 * px);
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x + 0.5 * px, ground - 2.2 * px, 0.12 * px, 2.2 * px); }, Hex(0x5d6670),
+        2);
+    Shape(
+        cr, [&] { RoundRect(cr, x, ground - 3.1 * px, 1.6 * px, 0.9 * px, 0.08 * px); }, c, 2.5, 0,
+        0.08 * px);
     Text(cr, word, x + 0.8 * px, ground - 2.5 * px, 0.36 * px, kWhite, 2);
 }
 
-
 void Umbrella(cairo_t* cr, double x, double ground, double px, Rgb a, Rgb b) {
-    Shape(cr, [&] { cairo_rectangle(cr, x - 0.04 * px, ground - 1.3 * px, 0.08 * px, 1.3 * px); }, Hex(0x5d6670), 2);
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x - 0.04 * px, ground - 1.3 * px, 0.08 * px, 1.3 * px); },
+        Hex(0x5d6670), 2);
     for (int k = 0; k < 4; ++k)
-        Shape(cr, [&] {
-            cairo_move_to(cr, x, ground - 1.65 * px);
-            cairo_line_to(cr, x - 0.8 * px + k * 0.4 * px, ground - 1.2 * px);
-            cairo_line_to(cr, x - 0.4 * px + k * 0.4 * px, ground - 1.2 * px);
-            cairo_close_path(cr);
-        }, k % 2 ? a : b, 2.2);
-    Shape(cr, [&] { RoundRect(cr, x - 0.55 * px, ground - 0.6 * px, 1.1 * px, 0.6 * px, 0.05 * px); }, Hex(0xb07a44), 2.2, 0, -0.06 * px);
+        Shape(
+            cr,
+            [&] {
+                cairo_move_to(cr, x, ground - 1.65 * px);
+                cairo_line_to(cr, x - 0.8 * px + k * 0.4 * px, ground - 1.2 * px);
+                cairo_line_to(cr, x - 0.4 * px + k * 0.4 * px, ground - 1.2 * px);
+                cairo_close_path(cr);
+            },
+            k % 2 ? a : b, 2.2);
+    Shape(
+        cr, [&] { RoundRect(cr, x - 0.55 * px, ground - 0.6 * px, 1.1 * px, 0.6 * px, 0.05 * px); },
+        Hex(0xb07a44), 2.2, 0, -0.06 * px);
     const Rgb fruit[3] = {Hex(0xff8c1a), Hex(0xe23b2e), Hex(0x6fe05a)};
     for (int k = 0; k < 5; ++k)
-        Shape(cr, [&] { Ellipse(cr, x - 0.4 * px + k * 0.2 * px, ground - 0.68 * px, 0.1 * px, 0.09 * px); }, fruit[k % 3], 1.5);
+        Shape(
+            cr, [&] { Ellipse(cr, x - 0.4 * px + k * 0.2 * px, ground - 0.68 * px, 0.1 * px, 0.09 * px); },
+            fruit[k % 3], 1.5);
 }
 
 void Lamp(cairo_t* cr, double x, double ground, double px, bool lit) {
-    Shape(cr, [&] { cairo_rectangle(cr, x - 0.05 * px, ground - 1.9 * px, 0.1 * px, 1.9 * px); }, Hex(0x4a4550), 2);
-    Shape(cr, [&] { RoundRect(cr, x - 0.05 * px, ground - 1.95 * px, 0.45 * px, 0.08 * px, 0.03 * px); }, Hex(0x4a4550), 2);
-    Shape(cr, [&] { Ellipse(cr, x + 0.38 * px, ground - 1.86 * px, 0.12 * px, 0.07 * px); }, lit ? Hex(0xffe58a) : Hex(0xe8e4dc), 2);
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x - 0.05 * px, ground - 1.9 * px, 0.1 * px, 1.9 * px); }, Hex(0x4a4550),
+        2);
+    Shape(
+        cr, [&] { RoundRect(cr, x - 0.05 * px, ground - 1.95 * px, 0.45 * px, 0.08 * px, 0.03 * px); },
+        Hex(0x4a4550), 2);
+    Shape(
+        cr, [&] { Ellipse(cr, x + 0.38 * px, ground - 1.86 * px, 0.12 * px, 0.07 * px); },
+        lit ? Hex(0xffe58a) : Hex(0xe8e4dc), 2);
     if (lit) {
         SetRgb(cr, Hex(0xffe58a), 0.25);
         Ellipse(cr, x + 0.38 * px, ground - 1.7 * px, 0.4 * px, 0.3 * px);
@@ -145,28 +198,42 @@ void Lamp(cairo_t* cr, double x, double ground, double px, bool lit) {
 }
 
 void Bin(cairo_t* cr, double x, double ground, double px, Rgb c) {
-    Shape(cr, [&] { Poly(cr, {x - 0.22 * px, ground - 0.62 * px, x + 0.22 * px, ground - 0.62 * px, x + 0.18 * px, ground,
-                              x - 0.18 * px, ground}); }, c, 2.2, 0.05 * px, 0);
-    Shape(cr, [&] { RoundRect(cr, x - 0.26 * px, ground - 0.7 * px, 0.52 * px, 0.1 * px, 0.04 * px); }, Dark(c, 0.8), 2);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {x - 0.22 * px, ground - 0.62 * px, x + 0.22 * px, ground - 0.62 * px, x + 0.18 * px,
+                      ground, x - 0.18 * px, ground});
+        },
+        c, 2.2, 0.05 * px, 0);
+    Shape(
+        cr, [&] { RoundRect(cr, x - 0.26 * px, ground - 0.7 * px, 0.52 * px, 0.1 * px, 0.04 * px); },
+        Dark(c, 0.8), 2);
 }
 
 void Sign(cairo_t* cr, double x, double ground, double px, Rgb c, const char* word) {
-    Shape(cr, [&] { cairo_rectangle(cr, x - 0.04 * px, ground - 1.5 * px, 0.08 * px, 1.5 * px); }, Hex(0x7d858c), 2);
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x - 0.04 * px, ground - 1.5 * px, 0.08 * px, 1.5 * px); },
+        Hex(0x7d858c), 2);
     const double w = std::max(0.9 * px, TextWidth(cr, word, 0.22 * px) + 0.25 * px);
-    Shape(cr, [&] { RoundRect(cr, x - w / 2, ground - 1.85 * px, w, 0.42 * px, 0.06 * px); }, c, 2.2);
+    Shape(
+        cr, [&] { RoundRect(cr, x - w / 2, ground - 1.85 * px, w, 0.42 * px, 0.06 * px); }, c, 2.2);
     Text(cr, word, x, ground - 1.56 * px, 0.22 * px, kWhite, 1.5);
 }
 
 void Bush(cairo_t* cr, double x, double ground, double px, Rgb c) {
-    Shape(cr, [&] {
-        Ellipse(cr, x, ground - 0.3 * px, 0.5 * px, 0.32 * px);
-        Ellipse(cr, x - 0.38 * px, ground - 0.2 * px, 0.3 * px, 0.22 * px);
-        Ellipse(cr, x + 0.4 * px, ground - 0.22 * px, 0.32 * px, 0.24 * px);
-    }, c, 2.2, 0.06 * px, 0.06 * px);
+    Shape(
+        cr,
+        [&] {
+            Ellipse(cr, x, ground - 0.3 * px, 0.5 * px, 0.32 * px);
+            Ellipse(cr, x - 0.38 * px, ground - 0.2 * px, 0.3 * px, 0.22 * px);
+            Ellipse(cr, x + 0.4 * px, ground - 0.22 * px, 0.32 * px, 0.24 * px);
+        },
+        c, 2.2, 0.06 * px, 0.06 * px);
 }
 
 void Puddle(cairo_t* cr, double x, double ground, double px) {
-    Shape(cr, [&] { Ellipse(cr, x, ground - 0.1 * px, 0.7 * px, 0.12 * px); }, Hex(0x7fa6c6), 2);
+    Shape(
+        cr, [&] { Ellipse(cr, x, ground - 0.1 * px, 0.7 * px, 0.12 * px); }, Hex(0x7fa6c6), 2);
     SetRgb(cr, kWhite, 0.6);
     Ellipse(cr, x + 0.2 * px, ground - 0.13 * px, 0.2 * px, 0.03 * px);
     cairo_fill(cr);
@@ -178,8 +245,10 @@ void Dressing(cairo_t* cr, int d, double width, double ground, double px) {
         const double x = (k + 0.5) * width / 4;
         switch (d) {
             case 0:
-                if (k % 2 == 0) Sign(cr, x - 0.6 * px, ground, px, Hex(0x2f7bd6), "BUS STOP");
-                else Umbrella(cr, x, ground, px, Hex(0xe23b2e), kYellow);
+                if (k % 2 == 0)
+                    Sign(cr, x - 0.6 * px, ground, px, Hex(0x2f7bd6), "BUS STOP");
+                else
+                    Umbrella(cr, x, ground, px, Hex(0xe23b2e), kYellow);
                 Bin(cr, x + 1.2 * px, ground, px, Hex(0x2e9e4f));
                 break;
             case 1:
@@ -189,8 +258,10 @@ void Dressing(cairo_t* cr, int d, double width, double ground, double px) {
             case 2:
             case 3:
                 Palm(cr, x, ground, 1.7 * px, px);
-                Shape(cr, [&] { RoundRect(cr, x - 0.3 * px, ground - 0.35 * px, 0.9 * px, 0.35 * px, 0.05 * px); },
-                      Hex(0xd8d4cc), 2.2);
+                Shape(
+                    cr,
+                    [&] { RoundRect(cr, x - 0.3 * px, ground - 0.35 * px, 0.9 * px, 0.35 * px, 0.05 * px); },
+                    Hex(0xd8d4cc), 2.2);
                 if (d == 3 && k % 2) Sign(cr, x + 1.5 * px, ground, px, Hex(0x3c6fb0), "BEACH");
                 break;
             case 4:
@@ -200,8 +271,10 @@ void Dressing(cairo_t* cr, int d, double width, double ground, double px) {
                 break;
             case 6:
                 Lamp(cr, x, ground, px, false);
-                if (k % 2) Sign(cr, x + 1.2 * px, ground, px, Hex(0x6a2fa0), "RECHARGE");
-                else Bin(cr, x + 1.0 * px, ground, px, Hex(0x2f7bd6));
+                if (k % 2)
+                    Sign(cr, x + 1.2 * px, ground, px, Hex(0x6a2fa0), "RECHARGE");
+                else
+                    Bin(cr, x + 1.0 * px, ground, px, Hex(0x2f7bd6));
                 break;
             case 7:
                 Bush(cr, x - 0.8 * px, ground, px, Hex(0x2f6a4a));
@@ -227,7 +300,8 @@ void DrawSky(cairo_t* cr, int d, double w, double h, double px) {
     Dice dice(101 + d);
     if (s.night) {
         for (int k = 0; k < 60; ++k) {
-            const double x = dice.Uniform(0, w), y = dice.Uniform(0, h * 0.7), r = dice.Uniform(0.6, 1.8) * px / 45;
+            const double x = dice.Uniform(0, w), y = dice.Uniform(0, h * 0.7),
+                         r = dice.Uniform(0.6, 1.8) * px / 45;
             Wrapped(cr, w, [&] {
                 SetRgb(cr, kWhite, 0.9);
                 Ellipse(cr, x, y, r, r);
@@ -235,14 +309,18 @@ void DrawSky(cairo_t* cr, int d, double w, double h, double px) {
             });
         }
         Wrapped(cr, w, [&] {
-            Shape(cr, [&] { Ellipse(cr, w * 0.7, h * 0.22, 0.9 * px, 0.9 * px); }, Hex(0xfff3c4), 2);
+            Shape(
+                cr, [&] { Ellipse(cr, w * 0.7, h * 0.22, 0.9 * px, 0.9 * px); }, Hex(0xfff3c4), 2);
             SetRgb(cr, Hex(0xe8dca8));
             Ellipse(cr, w * 0.7 + 0.25 * px, h * 0.22 - 0.2 * px, 0.2 * px, 0.2 * px);
             cairo_fill(cr);
         });
     } else if (d != 4) {
-        Wrapped(cr, w, [&] { Shape(cr, [&] { Ellipse(cr, w * 0.18, h * 0.2, 1.0 * px, 1.0 * px); },
-                                   d == 5 ? Hex(0xffb36b) : Hex(0xffe58a), 0); });
+        Wrapped(cr, w, [&] {
+            Shape(
+                cr, [&] { Ellipse(cr, w * 0.18, h * 0.2, 1.0 * px, 1.0 * px); },
+                d == 5 ? Hex(0xffb36b) : Hex(0xffe58a), 0);
+        });
     }
     const int clouds = s.rain ? 9 : 6;
     for (int k = 0; k < clouds; ++k) {
@@ -278,7 +356,8 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
         double x = 0;
         Dice far(900 + d);
         while (x < width) {
-            const double w = far.Uniform(0.8, 1.6) * px, h = far.Uniform(1.2, 2.6) * px * (d == 4 || d == 7 ? 0.6 : 1);
+            const double w = far.Uniform(0.8, 1.6) * px,
+                         h = far.Uniform(1.2, 2.6) * px * (d == 4 || d == 7 ? 0.6 : 1);
             const double x0 = x;
             Wrapped(cr, width, [&] {
                 SetRgb(cr, haze);
@@ -300,31 +379,51 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
                       k % 2 ? Hex(0xe8b06a) : Hex(0xd98a6a), px, false, k);
             });
             spread(3, [&](double x, int k) {
-                Billboard(cr, x + 0.6 * px, ground, px, k % 2 ? Hex(0xe23b2e) : Hex(0x2f7bd6), k % 2 ? "OKADA" : "EKO");
+                Billboard(cr, x + 0.6 * px, ground, px, k % 2 ? Hex(0xe23b2e) : Hex(0x2f7bd6),
+                          k % 2 ? "OKADA" : "EKO");
             });
             Wrapped(cr, width, [&] {
-                Shape(cr, [&] { cairo_rectangle(cr, width * 0.55, ground - 1.9 * px, 4.5 * px, 0.3 * px); },
-                      Hex(0x9aa3ab), 2.5, 0, 0.1 * px);
+                Shape(
+                    cr, [&] { cairo_rectangle(cr, width * 0.55, ground - 1.9 * px, 4.5 * px, 0.3 * px); },
+                    Hex(0x9aa3ab), 2.5, 0, 0.1 * px);
                 for (int k = 0; k < 2; ++k)
-                    Shape(cr, [&] { cairo_rectangle(cr, width * 0.55 + (0.3 + k * 3.7) * px, ground - 1.6 * px, 0.2 * px, 1.6 * px); },
-                          Hex(0x7d858c), 2);
+                    Shape(
+                        cr,
+                        [&] {
+                            cairo_rectangle(cr, width * 0.55 + (0.3 + k * 3.7) * px, ground - 1.6 * px,
+                                            0.2 * px, 1.6 * px);
+                        },
+                        Hex(0x7d858c), 2);
             });
             break;
         case 1:  // Lagos Island: old balconied houses, a green dome and towers behind
             spread(5, [&](double x, int k) {
-                Block(cr, x + 0.4 * px, ground - 0.6 * px, 1.3 * px, (2.2 + (k % 3) * 0.45) * px, Hex(0xa9c4d8), px, false, k + 40);
+                Block(cr, x + 0.4 * px, ground - 0.6 * px, 1.3 * px, (2.2 + (k % 3) * 0.45) * px,
+                      Hex(0xa9c4d8), px, false, k + 40);
             });
             Wrapped(cr, width, [&] {
                 const double x = width * 0.3;
-                Shape(cr, [&] { cairo_rectangle(cr, x, ground - 1.6 * px, 2.0 * px, 1.6 * px); }, Hex(0xf1e6c8), 2.5);
-                Shape(cr, [&] { cairo_arc(cr, x + 1.0 * px, ground - 1.6 * px, 0.8 * px, M_PI, 2 * M_PI); }, Hex(0x2e9e4f), 2.5, 0, 0.1 * px);
-                Shape(cr, [&] { cairo_rectangle(cr, x + 2.2 * px, ground - 3.0 * px, 0.35 * px, 3.0 * px); }, Hex(0xf1e6c8), 2.5);
-                Shape(cr, [&] { Poly(cr, {x + 2.15 * px, ground - 3.0 * px, x + 2.375 * px, ground - 3.5 * px, x + 2.6 * px, ground - 3.0 * px}); },
-                      Hex(0x2e9e4f), 2);
+                Shape(
+                    cr, [&] { cairo_rectangle(cr, x, ground - 1.6 * px, 2.0 * px, 1.6 * px); }, Hex(0xf1e6c8),
+                    2.5);
+                Shape(
+                    cr, [&] { cairo_arc(cr, x + 1.0 * px, ground - 1.6 * px, 0.8 * px, M_PI, 2 * M_PI); },
+                    Hex(0x2e9e4f), 2.5, 0, 0.1 * px);
+                Shape(
+                    cr, [&] { cairo_rectangle(cr, x + 2.2 * px, ground - 3.0 * px, 0.35 * px, 3.0 * px); },
+                    Hex(0xf1e6c8), 2.5);
+                Shape(
+                    cr,
+                    [&] {
+                        Poly(cr, {x + 2.15 * px, ground - 3.0 * px, x + 2.375 * px, ground - 3.5 * px,
+                                  x + 2.6 * px, ground - 3.0 * px});
+                    },
+                    Hex(0x2e9e4f), 2);
             });
             spread(8, [&](double x, int k) {
                 const Rgb walls[3] = {Hex(0xf2a65a), Hex(0xe8d36a), Hex(0xd97b7b)};
-                House(cr, x, ground, 1.2 * px, (1.1 + (k % 2) * 0.3) * px, walls[k % 3], Hex(0x8a4a32), px, false);
+                House(cr, x, ground, 1.2 * px, (1.1 + (k % 2) * 0.3) * px, walls[k % 3], Hex(0x8a4a32), px,
+                      false);
             });
             break;
         case 2:  // Victoria Island: glass towers and palms
@@ -341,23 +440,28 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
                 cairo_fill(cr);
             });
             spread(7, [&](double x, int k) {
-                House(cr, x, ground, 1.6 * px, 1.2 * px, k % 2 ? Hex(0xfff1dc) : Hex(0xe8e0f0), Hex(0x3c6fb0), px, false);
+                House(cr, x, ground, 1.6 * px, 1.2 * px, k % 2 ? Hex(0xfff1dc) : Hex(0xe8e0f0), Hex(0x3c6fb0),
+                      px, false);
             });
             spread(8, [&](double x, int) { Palm(cr, x + 0.8 * px, ground, 1.9 * px, px); });
             break;
         case 4:  // Ikorodu: hills, trees and zinc roofs
             Wrapped(cr, width, [&] {
-                Shape(cr, [&] {
-                    cairo_move_to(cr, 0, ground);
-                    for (int k = 0; k <= 8; ++k)
-                        cairo_line_to(cr, k * width / 8, ground - (1.6 + 0.5 * std::sin(k * 2.0)) * px);
-                    cairo_line_to(cr, width, ground);
-                    cairo_close_path(cr);
-                }, Hex(0x6f9a6a), 2.5);
+                Shape(
+                    cr,
+                    [&] {
+                        cairo_move_to(cr, 0, ground);
+                        for (int k = 0; k <= 8; ++k)
+                            cairo_line_to(cr, k * width / 8, ground - (1.6 + 0.5 * std::sin(k * 2.0)) * px);
+                        cairo_line_to(cr, width, ground);
+                        cairo_close_path(cr);
+                    },
+                    Hex(0x6f9a6a), 2.5);
             });
             spread(6, [&](double x, int) { Tree(cr, x + 0.5 * px, ground, 1.8 * px, px, Hex(0x3f8a4a)); });
             spread(9, [&](double x, int k) {
-                House(cr, x, ground, 1.1 * px, 0.9 * px, k % 2 ? Hex(0xd9c2a0) : Hex(0xc8a080), Hex(0x9aa3ab), px, false);
+                House(cr, x, ground, 1.1 * px, 0.9 * px, k % 2 ? Hex(0xd9c2a0) : Hex(0xc8a080), Hex(0x9aa3ab),
+                      px, false);
             });
             break;
         case 5:  // 3rd Mainland: the lagoon, a far city and stilt houses
@@ -375,12 +479,19 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
                         (0.6 + (k * 5 % 4) * 0.35) * px, px * 0.6, Hex(0x3a3a6a), true, k);
             });
             spread(5, [&](double x, int k) {
-                Shape(cr, [&] { Poly(cr, {x, ground - 0.5 * px, x + 0.5 * px, ground - 0.9 * px, x + 1.0 * px, ground - 0.5 * px}); },
-                      Hex(0x8a5a32), 2);
+                Shape(
+                    cr,
+                    [&] {
+                        Poly(cr, {x, ground - 0.5 * px, x + 0.5 * px, ground - 0.9 * px, x + 1.0 * px,
+                                  ground - 0.5 * px});
+                    },
+                    Hex(0x8a5a32), 2);
                 SetRgb(cr, kInk);
                 cairo_set_line_width(cr, 2);
-                cairo_move_to(cr, x + 0.15 * px, ground - 0.5 * px); cairo_line_to(cr, x + 0.15 * px, ground);
-                cairo_move_to(cr, x + 0.85 * px, ground - 0.5 * px); cairo_line_to(cr, x + 0.85 * px, ground);
+                cairo_move_to(cr, x + 0.15 * px, ground - 0.5 * px);
+                cairo_line_to(cr, x + 0.15 * px, ground);
+                cairo_move_to(cr, x + 0.85 * px, ground - 0.5 * px);
+                cairo_line_to(cr, x + 0.85 * px, ground);
                 cairo_stroke(cr);
                 SetRgb(cr, Hex(0xffd0b0), 0.6);
                 cairo_rectangle(cr, 0 + k * 0, ground - 0.35 * px, 0, 0);
@@ -390,22 +501,32 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
             spread(8, [&](double x, int k) {
                 const Rgb c[4] = {Hex(0xf2a65a), Hex(0x8ac26a), Hex(0xe06a8a), Hex(0x6a9ae0)};
                 Block(cr, x, ground, 1.6 * px, (1.8 + (k % 3) * 0.5) * px, c[k % 4], px, false, k + 120);
-                Shape(cr, [&] { RoundRect(cr, x + 0.15 * px, ground - 1.1 * px, 1.3 * px, 0.35 * px, 0.05 * px); },
-                      k % 2 ? kYellow : kWhite, 2);
+                Shape(
+                    cr,
+                    [&] { RoundRect(cr, x + 0.15 * px, ground - 1.1 * px, 1.3 * px, 0.35 * px, 0.05 * px); },
+                    k % 2 ? kYellow : kWhite, 2);
             });
-            spread(2, [&](double x, int k) { Billboard(cr, x + 1.0 * px, ground, px, k ? Hex(0x6a2fa0) : Hex(0xe23b2e), k ? "RACE!" : "SHOP"); });
+            spread(2, [&](double x, int k) {
+                Billboard(cr, x + 1.0 * px, ground, px, k ? Hex(0x6a2fa0) : Hex(0xe23b2e),
+                          k ? "RACE!" : "SHOP");
+            });
             break;
         default:  // Magodo at night: villas, gates and trees
             Wrapped(cr, width, [&] {
-                Shape(cr, [&] {
-                    cairo_move_to(cr, 0, ground);
-                    for (int k = 0; k <= 6; ++k) cairo_line_to(cr, k * width / 6, ground - (1.4 + 0.4 * std::cos(k * 2.3)) * px);
-                    cairo_line_to(cr, width, ground);
-                    cairo_close_path(cr);
-                }, Hex(0x2a3a5a), 2.5);
+                Shape(
+                    cr,
+                    [&] {
+                        cairo_move_to(cr, 0, ground);
+                        for (int k = 0; k <= 6; ++k)
+                            cairo_line_to(cr, k * width / 6, ground - (1.4 + 0.4 * std::cos(k * 2.3)) * px);
+                        cairo_line_to(cr, width, ground);
+                        cairo_close_path(cr);
+                    },
+                    Hex(0x2a3a5a), 2.5);
             });
             spread(6, [&](double x, int k) {
-                House(cr, x, ground, 1.8 * px, 1.3 * px, k % 2 ? Hex(0xc8c0e0) : Hex(0xb0b8d8), Hex(0x8a3a3a), px, true);
+                House(cr, x, ground, 1.8 * px, 1.3 * px, k % 2 ? Hex(0xc8c0e0) : Hex(0xb0b8d8), Hex(0x8a3a3a),
+                      px, true);
             });
             spread(7, [&](double x, int) { Tree(cr, x + 1.0 * px, ground, 1.6 * px, px, Hex(0x2f6a4a)); });
             break;
@@ -434,7 +555,8 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
     }
     // Street: the three-lane road, its kerbs and pavements; placed at world (0, 0).
     const double px = pic.ppu;
-    const int w = static_cast<int>(kLayerWidth), h = static_cast<int>(std::ceil((kStreetTop - kStreetBottom) * px));
+    const int w = static_cast<int>(kLayerWidth),
+              h = static_cast<int>(std::ceil((kStreetTop - kStreetBottom) * px));
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     auto Y = [&](double worldY) { return (kStreetTop - worldY) * px; };
@@ -499,9 +621,12 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
         cairo_rectangle(cr, 0, Y(kNearKerb) + 90, w, h);
         cairo_fill(cr);
         for (int k = 0; k < 32; ++k) {
-            Shape(cr, [&] { cairo_rectangle(cr, k * stripe + 10, Y(kNearKerb) + 30, 14, 90); }, Hex(0xd8d4cc), 2.5);
+            Shape(
+                cr, [&] { cairo_rectangle(cr, k * stripe + 10, Y(kNearKerb) + 30, 14, 90); }, Hex(0xd8d4cc),
+                2.5);
         }
-        Shape(cr, [&] { cairo_rectangle(cr, -5, Y(kNearKerb) + 26, w + 10, 16); }, Hex(0xe8e4dc), 2.5);
+        Shape(
+            cr, [&] { cairo_rectangle(cr, -5, Y(kNearKerb) + 26, w + 10, 16); }, Hex(0xe8e4dc), 2.5);
         SetRgb(cr, kWhite, 0.5);
         for (int k = 0; k < 16; ++k) {
             cairo_rectangle(cr, k * w / 16 + 20, Y(kNearKerb) + 160 + (k % 3) * 40, 60, 4);
@@ -521,9 +646,12 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
         }
         cairo_stroke(cr);
         for (int k = 0; k < 4; ++k) {
-            Shape(cr, [&] { RoundRect(cr, k * w / 4 + 100, Y(kNearKerb) + 34, 150, 34, 6); }, Hex(0x4a4550), 2.5);
+            Shape(
+                cr, [&] { RoundRect(cr, k * w / 4 + 100, Y(kNearKerb) + 34, 150, 34, 6); }, Hex(0x4a4550),
+                2.5);
             SetRgb(cr, Hex(0x2a2228));
-            for (int s = 0; s < 6; ++s) cairo_rectangle(cr, k * w / 4 + 112 + s * 22, Y(kNearKerb) + 40, 10, 22);
+            for (int s = 0; s < 6; ++s)
+                cairo_rectangle(cr, k * w / 4 + 112 + s * 22, Y(kNearKerb) + 40, 10, 22);
             cairo_fill(cr);
         }
     }

@@ -23,7 +23,8 @@ Catalogue LoadCatalogue(const std::string& path) {
         e.draw = s.at("draw");
         e.pivot = s.at("pivot");
         if (s.contains("states"))
-            for (const auto& st : s["states"]) e.states.push_back({st.at("name"), st.at("first"), st.at("last")});
+            for (const auto& st : s["states"])
+                e.states.push_back({st.at("name"), st.at("first"), st.at("last")});
         c.sets.push_back(std::move(e));
     }
     for (const auto& p : j.at("pictures")) {

@@ -8,8 +8,8 @@
 namespace artgen {
 namespace {
 
-constexpr int kSheetWidth = 3600;   // pixels
-constexpr int kLabelWidth = 190;    // state names on the left
+constexpr int kSheetWidth = 3600;  // pixels
+constexpr int kLabelWidth = 190;   // state names on the left
 constexpr int kMargin = 12;
 
 struct Box {
@@ -62,7 +62,8 @@ Image DrawContactSheet(const Catalogue& cat, const std::vector<std::vector<Image
     const bool full = !prefix.empty();
     // "stem:State" narrows a set to one of its rows.
     const std::string namePrefix = prefix.substr(0, prefix.find(':'));
-    const std::string onlyRow = prefix.find(':') == std::string::npos ? "" : prefix.substr(prefix.find(':') + 1);
+    const std::string onlyRow =
+        prefix.find(':') == std::string::npos ? "" : prefix.substr(prefix.find(':') + 1);
     auto wanted = [&](const std::string& n) { return namePrefix.empty() || n.rfind(namePrefix, 0) == 0; };
     // Two passes: measure, then draw on a canvas of the measured height.
     int height = 0;
@@ -120,7 +121,8 @@ Image DrawContactSheet(const Catalogue& cat, const std::vector<std::vector<Image
             }
             const double maxW = full ? kSheetWidth - 2 * kMargin : (p.fullscreen ? 420.0 : 260.0);
             const double maxH = full ? 2400.0 : (p.fullscreen ? 240.0 : 200.0);
-            const double s = full ? std::min(zoom, maxW / img.width) : std::min({1.0, maxW / img.width, maxH / img.height});
+            const double s = full ? std::min(zoom, maxW / img.width)
+                                  : std::min({1.0, maxW / img.width, maxH / img.height});
             const double w = img.width * s, h = img.height * s;
             if (x + w > kSheetWidth - kMargin) {
                 x = kMargin;
@@ -136,8 +138,10 @@ Image DrawContactSheet(const Catalogue& cat, const std::vector<std::vector<Image
             rowH = std::max(rowH, h + 28);
         }
         y += rowH + kMargin;
-        if (pass == 0) height = static_cast<int>(std::ceil(y));
-        else return canvas.Finish(0, 0, 1);
+        if (pass == 0)
+            height = static_cast<int>(std::ceil(y));
+        else
+            return canvas.Finish(0, 0, 1);
     }
     return {};
 }

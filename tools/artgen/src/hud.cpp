@@ -16,14 +16,18 @@ Image DrawPx(int w, int h, double ppu, Draw&& draw) {
 
 void Helmet(cairo_t* cr, double cx, double cy, double r, bool lost) {
     const Rgb shell = lost ? Hex(0x8d8a92) : kYellow;
-    Shape(cr, [&] {
-        cairo_arc(cr, cx, cy, r, M_PI, 2 * M_PI);
-        cairo_line_to(cr, cx + r, cy + r * 0.35);
-        cairo_line_to(cr, cx - r, cy + r * 0.35);
-        cairo_close_path(cr);
-    }, shell, kLine, -3, 3);
-    Shape(cr, [&] { RoundRect(cr, cx + r * 0.05, cy - r * 0.2, r * 0.95, r * 0.45, r * 0.15); },
-          lost ? Hex(0x55525a) : Hex(0x2b3a55), kLine * 0.7);
+    Shape(
+        cr,
+        [&] {
+            cairo_arc(cr, cx, cy, r, M_PI, 2 * M_PI);
+            cairo_line_to(cr, cx + r, cy + r * 0.35);
+            cairo_line_to(cr, cx - r, cy + r * 0.35);
+            cairo_close_path(cr);
+        },
+        shell, kLine, -3, 3);
+    Shape(
+        cr, [&] { RoundRect(cr, cx + r * 0.05, cy - r * 0.2, r * 0.95, r * 0.45, r * 0.15); },
+        lost ? Hex(0x55525a) : Hex(0x2b3a55), kLine * 0.7);
     if (!lost) {
         SetRgb(cr, Hex(0x2e9e4f));
         cairo_rectangle(cr, cx - r * 0.15, cy - r * 0.98, r * 0.3, r * 0.75);
@@ -50,15 +54,19 @@ void StarPath(cairo_t* cr, double cx, double cy, double r) {
     for (int k = 0; k < 10; ++k) {
         const double a = -M_PI / 2 + k * M_PI / 5;
         const double rr = k % 2 ? r * 0.45 : r;
-        if (k == 0) cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        if (k == 0)
+            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        else
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
     }
     cairo_close_path(cr);
 }
 
 void Badge(cairo_t* cr, double c, double r, Rgb ring) {
-    Shape(cr, [&] { Ellipse(cr, c, c, r, r); }, kWhite, kLine, -2, 3);
-    Shape(cr, [&] { Ellipse(cr, c, c, r * 0.8, r * 0.8); }, ring, 0);
+    Shape(
+        cr, [&] { Ellipse(cr, c, c, r, r); }, kWhite, kLine, -2, 3);
+    Shape(
+        cr, [&] { Ellipse(cr, c, c, r * 0.8, r * 0.8); }, ring, 0);
 }
 
 // A word that pops in: grows past full size, then settles.
@@ -87,8 +95,11 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                 const double x0 = 30, x1 = 316, y = 40;
                 const double x = x0 + (x1 - x0) * t;
                 if (!red) {
-                    Shape(cr, [&] { RoundRect(cr, x0 - 14, y - 13, x1 - x0 + 28, 26, 13); }, Hex(0x4a4550), kLine);
-                    Shape(cr, [&] { RoundRect(cr, x0 - 10, y - 9, (x - x0) + 20, 18, 9); }, Hex(0x4fcf5a), 0);
+                    Shape(
+                        cr, [&] { RoundRect(cr, x0 - 14, y - 13, x1 - x0 + 28, 26, 13); }, Hex(0x4a4550),
+                        kLine);
+                    Shape(
+                        cr, [&] { RoundRect(cr, x0 - 10, y - 9, (x - x0) + 20, 18, 9); }, Hex(0x4fcf5a), 0);
                     SetRgb(cr, kWhite, 0.8);
                     cairo_set_line_width(cr, 2.5);
                     const double dash[] = {10, 9};
@@ -106,14 +117,19 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                     Helmet(cr, x, y - 2, 14, false);
                 } else {
                     // Dravik's marker rides above the bar so both can be read.
-                    Shape(cr, [&] {
-                        cairo_move_to(cr, x, y - 10);
-                        cairo_line_to(cr, x - 9, y - 24);
-                        cairo_line_to(cr, x + 9, y - 24);
-                        cairo_close_path(cr);
-                    }, Hex(0xe8322a), kLine * 0.7);
-                    Shape(cr, [&] { Ellipse(cr, x, y - 32, 12, 12); }, Hex(0x6a2fa0), kLine);
-                    Shape(cr, [&] { Ellipse(cr, x + 3, y - 33, 6, 4); }, Hex(0xe8322a), 0);
+                    Shape(
+                        cr,
+                        [&] {
+                            cairo_move_to(cr, x, y - 10);
+                            cairo_line_to(cr, x - 9, y - 24);
+                            cairo_line_to(cr, x + 9, y - 24);
+                            cairo_close_path(cr);
+                        },
+                        Hex(0xe8322a), kLine * 0.7);
+                    Shape(
+                        cr, [&] { Ellipse(cr, x, y - 32, 12, 12); }, Hex(0x6a2fa0), kLine);
+                    Shape(
+                        cr, [&] { Ellipse(cr, x + 3, y - 33, 6, 4); }, Hex(0xe8322a), 0);
                 }
             }));
         } else if (set.stem == "psg_icon" || set.stem == "boost_icon") {
@@ -123,19 +139,29 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                 cairo_scale(cr, 80.0 / 96, 80.0 / 96);
                 Badge(cr, 48, 38, psg ? Hex(0x4fcf5a) : Hex(0xff9f1a));
                 if (psg) {
-                    Shape(cr, [&] { Ellipse(cr, 48, 52, 14, 14); }, Hex(0x5c3620), kLine * 0.8);
-                    Shape(cr, [&] {
-                        cairo_move_to(cr, 32, 46);
-                        cairo_curve_to(cr, 30, 24, 58, 20, 66, 38);
-                        cairo_curve_to(cr, 56, 40, 44, 40, 32, 46);
-                        cairo_close_path(cr);
-                    }, Hex(0xff8c1a), kLine * 0.8);
+                    Shape(
+                        cr, [&] { Ellipse(cr, 48, 52, 14, 14); }, Hex(0x5c3620), kLine * 0.8);
+                    Shape(
+                        cr,
+                        [&] {
+                            cairo_move_to(cr, 32, 46);
+                            cairo_curve_to(cr, 30, 24, 58, 20, 66, 38);
+                            cairo_curve_to(cr, 56, 40, 44, 40, 32, 46);
+                            cairo_close_path(cr);
+                        },
+                        Hex(0xff8c1a), kLine * 0.8);
                     SetRgb(cr, kInk);
                     Ellipse(cr, 53, 52, 2, 2.6);
                     cairo_fill(cr);
-                    Shape(cr, [&] { RoundRect(cr, 36, 66, 24, 10, 4); }, Hex(0xe0408a), kLine * 0.7);
+                    Shape(
+                        cr, [&] { RoundRect(cr, 36, 66, 24, 10, 4); }, Hex(0xe0408a), kLine * 0.7);
                 } else {
-                    Shape(cr, [&] { Poly(cr, {54, 22, 34, 52, 47, 52, 42, 76, 64, 42, 51, 42}); }, kWhite, kLine);
+                    Shape(
+                        cr,
+                        [&] {
+                            Poly(cr, {54, 22, 34, 52, 47, 52, 42, 76, 64, 42, 51, 42});
+                        },
+                        kWhite, kLine);
                 }
             }));
         } else if (set.stem == "psg_timer" || set.stem == "boost_timer") {
@@ -166,7 +192,8 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                 const double s = 52 * (i < 6 ? PopScale(i, 7) : 1.0);
                 const Rgb red = Hex(0xe8322a);
                 if (i < 7) {
-                    Shape(cr, [&] { Heart(cr, 120, 104, s); }, red, kLine, -4, 5);
+                    Shape(
+                        cr, [&] { Heart(cr, 120, 104, s); }, red, kLine, -4, 5);
                     if (i >= 5) {
                         SetRgb(cr, kInk);
                         cairo_set_line_width(cr, 4);
@@ -186,10 +213,13 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                         cairo_rotate(cr, side * 0.5 * u);
                         cairo_translate(cr, -120, -104);
                         cairo_new_path(cr);
-                        if (side < 0) cairo_rectangle(cr, 0, 0, 120, 200);
-                        else cairo_rectangle(cr, 120, 0, 120, 200);
+                        if (side < 0)
+                            cairo_rectangle(cr, 0, 0, 120, 200);
+                        else
+                            cairo_rectangle(cr, 120, 0, 120, 200);
                         cairo_clip(cr);
-                        Shape(cr, [&] { Heart(cr, 120, 104, 52); }, red, kLine, -4, 5);
+                        Shape(
+                            cr, [&] { Heart(cr, 120, 104, 52); }, red, kLine, -4, 5);
                         cairo_restore(cr);
                     }
                 }
@@ -211,7 +241,8 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                     cairo_close_path(cr);
                     cairo_fill(cr);
                 }
-                Text(cr, boost ? "TURBO!" : "PASSENGER!", 0, 20, boost ? 58 : 42, boost ? Hex(0xffc62e) : Hex(0x6fe05a), 6);
+                Text(cr, boost ? "TURBO!" : "PASSENGER!", 0, 20, boost ? 58 : 42,
+                     boost ? Hex(0xffc62e) : Hex(0x6fe05a), 6);
             }));
         }
     }
@@ -225,13 +256,17 @@ std::vector<Image> DrawMenuSet(const SetEntry& set) {
             out.push_back(DrawPx(300, 104, set.ppu, [&](cairo_t* cr) {
                 for (int k = 0; k < 3; ++k) {
                     const double cx = 56 + k * 94, cy = k == 1 ? 46 : 58, r = k == 1 ? 42 : 36;
-                    Shape(cr, [&] { StarPath(cr, cx, cy, r); }, k < i ? Hex(0xffc62e) : Hex(0x8d8a92), kLine, -3, 4);
+                    Shape(
+                        cr, [&] { StarPath(cr, cx, cy, r); }, k < i ? Hex(0xffc62e) : Hex(0x8d8a92), kLine,
+                        -3, 4);
                 }
             }));
         } else if (set.stem == "crumbs") {
             out.push_back(DrawPx(84, 36, set.ppu, [&](cairo_t* cr) {
                 for (int k = 0; k < 2; ++k)
-                    Shape(cr, [&] { Ellipse(cr, 24 + k * 36, 18, 11, 11); }, k == i ? kWhite : Hex(0x8d8a92), kLine);
+                    Shape(
+                        cr, [&] { Ellipse(cr, 24 + k * 36, 18, 11, 11); }, k == i ? kWhite : Hex(0x8d8a92),
+                        kLine);
             }));
         } else {  // circlemask: the view opens through a growing circle
             out.push_back(DrawPx(480, 270, set.ppu, [&](cairo_t* cr) {

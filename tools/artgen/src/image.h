@@ -12,7 +12,7 @@ namespace artgen {
 /// them, with the pivot in pixels from the top-left of the untrimmed canvas.
 struct Image {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // row-major, premultiplied ARGB (Cairo's native layout)
+    std::vector<uint32_t> pixels;   // row-major, premultiplied ARGB (Cairo's native layout)
     double pivotX = 0, pivotY = 0;  // pixels from the top-left
     double ppu = 100;
 };

@@ -1,7 +1,6 @@
 // artgen: draws every sprite set and picture of the asset catalogue into atlas pages,
 // and optionally a contact sheet to judge the art by.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,7 +25,8 @@ int main(int argc, char** argv) {
     app.add_option("--catalogue", cataloguePath, "asset catalogue (JSON)")->required();
     app.add_option("--out", outDir, "asset folder to write atlas/ into");
     app.add_option("--contact-sheet", sheetPath, "also draw every set as a labelled grid into this PNG");
-    app.add_option("--only", only, "contact sheet of the sets and pictures whose name starts with this, at full size");
+    app.add_option("--only", only,
+                   "contact sheet of the sets and pictures whose name starts with this, at full size");
     double zoom = 1;
     std::string previewPath;
     int previewDistrict = 1;
@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
         std::vector<std::vector<Image>> setImages(cat.sets.size());
         std::vector<Image> pictureImages(cat.pictures.size());
         const std::string onlyName = only.substr(0, only.find(':'));
-        auto wanted = [&](const std::string& name) { return onlyName.empty() || name.rfind(onlyName, 0) == 0; };
+        auto wanted = [&](const std::string& name) {
+            return onlyName.empty() || name.rfind(onlyName, 0) == 0;
+        };
         std::atomic<size_t> next{0};
         auto work = [&] {
             for (size_t i = next++; i < tasks; i = next++) {
@@ -66,8 +68,8 @@ int main(int argc, char** argv) {
                 if (static_cast<int>(setImages[s].size()) != cat.sets[s].frames)
                     throw std::runtime_error("set " + cat.sets[s].stem + " drew the wrong number of frames");
                 for (size_t f = 0; f < setImages[s].size(); ++f)
-                    inputs.push_back({"Sprites/" + cat.sets[s].stem + "_" + std::to_string(f + 1), cat.sets[s].group,
-                                      false, &setImages[s][f]});
+                    inputs.push_back({"Sprites/" + cat.sets[s].stem + "_" + std::to_string(f + 1),
+                                      cat.sets[s].group, false, &setImages[s][f]});
             }
             for (size_t p = 0; p < cat.pictures.size(); ++p)
                 inputs.push_back({cat.pictures[p].name, cat.pictures[p].group, cat.pictures[p].fullscreen,
@@ -86,16 +88,18 @@ int main(int argc, char** argv) {
                 for (const auto& scene : p.scenes) pagesOf[scene].insert(atlas.sprites[k].page);
                 ++k;
             }
-            std::printf("artgen: %zu names, %d unique regions, %zu pages\n", atlas.sprites.size(), atlas.uniqueRegions,
-                        atlas.pages.size());
+            std::printf("artgen: %zu names, %d unique regions, %zu pages\n", atlas.sprites.size(),
+                        atlas.uniqueRegions, atlas.pages.size());
             for (const auto& [scene, pages] : pagesOf) {
                 double bytes = 0;
                 for (int p : pages) bytes += 4.0 * atlas.pages[p].width * atlas.pages[p].height;
-                std::printf("  %-18s %2zu pages %6.1f MB\n", scene.c_str(), pages.size(), bytes / (1024 * 1024));
+                std::printf("  %-18s %2zu pages %6.1f MB\n", scene.c_str(), pages.size(),
+                            bytes / (1024 * 1024));
             }
         }
         if (!previewPath.empty()) {
-            const Image view = DrawPreview(cat, setImages, pictureImages, std::clamp(previewDistrict, 1, 8) - 1);
+            const Image view =
+                DrawPreview(cat, setImages, pictureImages, std::clamp(previewDistrict, 1, 8) - 1);
             if (!WritePng(view, previewPath)) throw std::runtime_error("cannot write " + previewPath);
         }
         if (!sheetPath.empty()) {

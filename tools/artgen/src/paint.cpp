@@ -6,7 +6,9 @@
 
 namespace artgen {
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 Rgb Dark(Rgb c, double f) {
     // Shade towards a warm purple rather than grey, so shadows stay lively.
@@ -14,7 +16,9 @@ Rgb Dark(Rgb c, double f) {
     return Mix(tint, c, f);
 }
 
-void SetRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void SetRgb(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void Shape(cairo_t* cr, const PathFn& path, Rgb base, double line, double dx, double dy) {
     // The outline is stroked first at double width and the fill laid over it, so a shape built
@@ -86,8 +90,8 @@ double TextWidth(cairo_t* cr, const std::string& s, double size) {
     return e.x_advance;
 }
 
-void Text(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill, double outline, Align align,
-          Rgb outlineColour) {
+void Text(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill, double outline,
+          Align align, Rgb outlineColour) {
     cairo_save(cr);
     const double w = TextWidth(cr, s, size);
     const double x0 = align == Align::Left ? x : align == Align::Center ? x - w / 2 : x - w;
@@ -120,7 +124,8 @@ void TextBlock(cairo_t* cr, const std::string& s, double cx, double y, double si
         }
     }
     if (!line.empty()) lines.push_back(line);
-    for (size_t i = 0; i < lines.size(); ++i) Text(cr, lines[i], cx, y + i * size * lineGap, size, fill, outline);
+    for (size_t i = 0; i < lines.size(); ++i)
+        Text(cr, lines[i], cx, y + i * size * lineGap, size, fill, outline);
 }
 
 }  // namespace artgen

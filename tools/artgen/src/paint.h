@@ -19,7 +19,7 @@ Rgb Mix(Rgb a, Rgb b, double t);
 /// The one shade of a flat colour.
 Rgb Dark(Rgb c, double f = 0.74);
 
-inline constexpr Rgb kInk = Hex(0x2a1a12);     // outlines
+inline constexpr Rgb kInk = Hex(0x2a1a12);  // outlines
 inline constexpr Rgb kWhite = Hex(0xfffbf0);
 inline constexpr Rgb kYellow = Hex(0xffc62e);  // Lagos bus yellow
 
@@ -38,8 +38,8 @@ void Poly(cairo_t* cr, std::initializer_list<double> xy);
 
 enum class Align { Left, Center, Right };
 /// Bold text with a dark outline, baseline at y, in the current (y-down) user space.
-void Text(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill,
-          double outline = 0, Align align = Align::Center, Rgb outlineColour = kInk);
+void Text(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill, double outline = 0,
+          Align align = Align::Center, Rgb outlineColour = kInk);
 /// Width of a bold text at a size.
 double TextWidth(cairo_t* cr, const std::string& s, double size);
 /// Wraps words into lines no wider than maxWidth and draws them centred from y down.

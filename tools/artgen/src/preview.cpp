@@ -33,14 +33,19 @@ Image DrawPreview(const Catalogue& cat, const std::vector<std::vector<Image>>& s
     }
     if (auto* p = picture("Road/finishline")) place(*p, 9.3, 1.6, 1);
     const double lanes[3] = {-2.0, 1.6, 4.2}, scales[3] = {0.75, 0.65, 0.55};
-    struct Thing { const char* stem; int pos, lane; double x; };
-    const Thing things[] = {{"keke", 1, 2, 4.5},  {"psg", 1, 2, -3.0}, {"danfo", 3, 1, 3.0}, {"boost", 1, 1, -2.0},
-                            {"zarvo", 3, 1, -6.5}, {"lastma", 1, 0, 7.0}, {"pothole", 1, 0, 1.0}, {"ramp", 1, 0, -1.5},
-                            {"zarvo", 150, 0, -8.0}};
+    struct Thing {
+        const char* stem;
+        int pos, lane;
+        double x;
+    };
+    const Thing things[] = {{"keke", 1, 2, 4.5},    {"psg", 1, 2, -3.0},   {"danfo", 3, 1, 3.0},
+                            {"boost", 1, 1, -2.0},  {"zarvo", 3, 1, -6.5}, {"lastma", 1, 0, 7.0},
+                            {"pothole", 1, 0, 1.0}, {"ramp", 1, 0, -1.5},  {"zarvo", 150, 0, -8.0}};
     for (const Thing& t : things)
         if (auto* img = frame(t.stem, t.pos)) place(*img, t.x, lanes[t.lane], scales[t.lane]);
     if (auto* img = frame("lives", 2)) place(*img, 10.67 - 60.0 / kPxPerUnit - 1.5, 6 - 60.0 / kPxPerUnit, 1);
-    if (auto* img = frame("circuit", 12)) place(*img, -10.67 + 60.0 / kPxPerUnit + 1.9, 6 - 60.0 / kPxPerUnit, 1);
+    if (auto* img = frame("circuit", 12))
+        place(*img, -10.67 + 60.0 / kPxPerUnit + 1.9, 6 - 60.0 / kPxPerUnit, 1);
     return canvas.Finish(0, 0, 1);
 }
 

@@ -5,29 +5,39 @@
 namespace artgen {
 namespace {
 
-constexpr double kLine = 0.045;            // outline width, world units
-constexpr double kWheelR = 0.36;           // tyre radius
+constexpr double kLine = 0.045;   // outline width, world units
+constexpr double kWheelR = 0.36;  // tyre radius
 constexpr double kRearX = -0.78, kFrontX = 0.8;
-constexpr int kSpokes = 6;                 // spoke symmetry: a sixth of a turn looks the same
+constexpr int kSpokes = 6;  // spoke symmetry: a sixth of a turn looks the same
 constexpr double kCanvasLeft = 3.3, kCanvasRight = 3.5, kCanvasDown = 0.35, kCanvasUp = 3.5;
 
 struct V {
     double x = 0, y = 0;
 };
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator*(V a, double s) { return {a.x * s, a.y * s}; }
-V Lerp(V a, V b, double t) { return a + (b - a) * t; }
-double Len(V a) { return std::hypot(a.x, a.y); }
+V operator+(V a, V b) {
+    return {a.x + b.x, a.y + b.y};
+}
+V operator-(V a, V b) {
+    return {a.x - b.x, a.y - b.y};
+}
+V operator*(V a, double s) {
+    return {a.x * s, a.y * s};
+}
+V Lerp(V a, V b, double t) {
+    return a + (b - a) * t;
+}
+double Len(V a) {
+    return std::hypot(a.x, a.y);
+}
 
 struct Palette {
     Rgb bike, trim, helmet, helmetStripe, shirt, trousers, skin, shoes, vest;
 };
 
-const Palette kZarvo{Hex(0xe23b2e), Hex(0xffd23f), Hex(0xffcc33), Hex(0x2e9e4f), Hex(0x2e9e4f), Hex(0x34558b),
-                     Hex(0x7a4a2a), Hex(0x3b2618), Hex(0xff9f1a)};
-const Palette kDravik{Hex(0x6a2fa0), Hex(0x1f1f2a), Hex(0x1f1f2a), Hex(0xe8322a), Hex(0xc0262d), Hex(0x2b2b36),
-                      Hex(0x5a3420), Hex(0x111111), Hex(0x1f1f2a)};
+const Palette kZarvo{Hex(0xe23b2e), Hex(0xffd23f), Hex(0xffcc33), Hex(0x2e9e4f), Hex(0x2e9e4f),
+                     Hex(0x34558b), Hex(0x7a4a2a), Hex(0x3b2618), Hex(0xff9f1a)};
+const Palette kDravik{Hex(0x6a2fa0), Hex(0x1f1f2a), Hex(0x1f1f2a), Hex(0xe8322a), Hex(0xc0262d),
+                      Hex(0x2b2b36), Hex(0x5a3420), Hex(0x111111), Hex(0x1f1f2a)};
 
 struct PassengerLook {
     Rgb top, bottom, skin, hat;
@@ -41,14 +51,14 @@ const PassengerLook kPassengers[2] = {
 /// Joint positions of one figure (world units, y up).
 struct Figure {
     V hip, knee, foot, knee2, foot2, shoulder, hand, hand2;
-    double rot = 0;       // tumble about the hip
-    bool onBike = true;   // follows the bike's pitch and offset
-    double mouth = 0;     // 0 smile, 1 open "oh"
+    double rot = 0;      // tumble about the hip
+    bool onBike = true;  // follows the bike's pitch and offset
+    double mouth = 0;    // 0 smile, 1 open "oh"
 };
 
 Figure Seated() {
-    return {{-0.2, 1.02}, {0.22, 0.98}, {0.05, 0.56}, {0.18, 0.98}, {0.0, 0.56},
-            {0.02, 1.58}, {0.47, 1.30}, {0.42, 1.31}};
+    return {{-0.2, 1.02}, {0.22, 0.98}, {0.05, 0.56}, {0.18, 0.98},
+            {0.0, 0.56},  {0.02, 1.58}, {0.47, 1.30}, {0.42, 1.31}};
 }
 Figure Crouched() {
     Figure f = Seated();
@@ -63,28 +73,36 @@ Figure LeanBack() {
 }
 Figure Standing(double x, double walk) {
     const double s = std::sin(walk) * 0.22;
-    Figure f{{x, 0.92}, {x + 0.06 + s * 0.5, 0.48}, {x + s, 0.04}, {x + 0.06 - s * 0.5, 0.48}, {x - s, 0.04},
-             {x + 0.04, 1.5}, {x + 0.05 - s, 1.0}, {x + 0.05 + s, 1.0}};
+    Figure f{{x, 0.92},           {x + 0.06 + s * 0.5, 0.48},
+             {x + s, 0.04},       {x + 0.06 - s * 0.5, 0.48},
+             {x - s, 0.04},       {x + 0.04, 1.5},
+             {x + 0.05 - s, 1.0}, {x + 0.05 + s, 1.0}};
     f.onBike = false;
     return f;
 }
 Figure SittingOnGround(double x) {
-    Figure f{{x, 0.18}, {x + 0.36, 0.4}, {x + 0.62, 0.06}, {x + 0.3, 0.38}, {x + 0.55, 0.06},
-             {x - 0.04, 0.74}, {x - 0.28, 0.2}, {x + 0.3, 0.5}};
+    Figure f{{x, 0.18},        {x + 0.36, 0.4},  {x + 0.62, 0.06}, {x + 0.3, 0.38},
+             {x + 0.55, 0.06}, {x - 0.04, 0.74}, {x - 0.28, 0.2},  {x + 0.3, 0.5}};
     f.onBike = false;
     return f;
 }
 Figure Tucked(V hip, double rot) {
-    Figure f{hip, hip + V{0.3, 0.22}, hip + V{0.08, -0.06}, hip + V{0.26, 0.18}, hip + V{0.04, -0.06},
-             hip + V{0.04, 0.52}, hip + V{0.32, 0.3}, hip + V{0.28, 0.34}};
+    Figure f{hip,
+             hip + V{0.3, 0.22},
+             hip + V{0.08, -0.06},
+             hip + V{0.26, 0.18},
+             hip + V{0.04, -0.06},
+             hip + V{0.04, 0.52},
+             hip + V{0.32, 0.3},
+             hip + V{0.28, 0.34}};
     f.rot = rot;
     f.onBike = false;
     f.mouth = 1;
     return f;
 }
 Figure PassengerSeated() {
-    return {{-0.62, 1.04}, {-0.22, 0.98}, {-0.38, 0.56}, {-0.26, 0.98}, {-0.42, 0.56},
-            {-0.58, 1.58}, {-0.16, 1.2}, {-0.2, 1.22}};
+    return {{-0.62, 1.04}, {-0.22, 0.98}, {-0.38, 0.56}, {-0.26, 0.98},
+            {-0.42, 0.56}, {-0.58, 1.58}, {-0.16, 1.2},  {-0.2, 1.22}};
 }
 Figure Mix(const Figure& a, const Figure& b, double t) {
     Figure f = a;
@@ -107,21 +125,21 @@ Figure Shift(Figure f, V d) {
 }
 
 struct Pose {
-    double wheel = 0;          // wheel turn, radians
-    double bob = 0;            // suspension bob of body and riders
-    double pitch = 0;          // bike rotation about its rear contact, + nose up
-    V bikeOffset{};            // skid slide
+    double wheel = 0;  // wheel turn, radians
+    double bob = 0;    // suspension bob of body and riders
+    double pitch = 0;  // bike rotation about its rear contact, + nose up
+    V bikeOffset{};    // skid slide
     Figure rider = Seated();
-    int passenger = -1;        // -1 none, else look 0 / 1
+    int passenger = -1;  // -1 none, else look 0 / 1
     Figure psg = PassengerSeated();
-    double flame = 0;          // 0..1
-    double flicker = 0;        // phase for the flame's wobble
-    double speedLines = 0;     // 0..1
-    double dust = 0;           // 0..1 puff behind the rear wheel
-    double smoke = 0;          // exhaust puff phase (kick-start), 0 none
-    double dizzy = -1;         // star circle phase, <0 none
-    double impact = 0;         // crash burst size
-    double waveArm = 0;        // 0..1 the rider's free arm waves (end)
+    double flame = 0;       // 0..1
+    double flicker = 0;     // phase for the flame's wobble
+    double speedLines = 0;  // 0..1
+    double dust = 0;        // 0..1 puff behind the rear wheel
+    double smoke = 0;       // exhaust puff phase (kick-start), 0 none
+    double dizzy = -1;      // star circle phase, <0 none
+    double impact = 0;      // crash burst size
+    double waveArm = 0;     // 0..1 the rider's free arm waves (end)
 };
 
 double SeamlessStep(int n, double degreesPerFrame) {
@@ -312,8 +330,10 @@ void Star(cairo_t* cr, V c, double r, Rgb fill) {
     for (int k = 0; k < 10; ++k) {
         const double a = M_PI / 2 + k * M_PI / 5;
         const double rr = k % 2 ? r * 0.45 : r;
-        if (k == 0) cairo_move_to(cr, c.x + rr * std::cos(a), c.y + rr * std::sin(a));
-        else cairo_line_to(cr, c.x + rr * std::cos(a), c.y + rr * std::sin(a));
+        if (k == 0)
+            cairo_move_to(cr, c.x + rr * std::cos(a), c.y + rr * std::sin(a));
+        else
+            cairo_line_to(cr, c.x + rr * std::cos(a), c.y + rr * std::sin(a));
     }
     cairo_close_path(cr);
     SetRgb(cr, fill);
@@ -324,7 +344,8 @@ void Star(cairo_t* cr, V c, double r, Rgb fill) {
 }
 
 void Head(cairo_t* cr, V c, double r, Rgb skin, double mouth, const std::function<void()>& hat) {
-    Shape(cr, [&] { Ellipse(cr, c.x, c.y, r, r); }, skin, kLine, 0.04, 0.04);
+    Shape(
+        cr, [&] { Ellipse(cr, c.x, c.y, r, r); }, skin, kLine, 0.04, 0.04);
     hat();
     // Eye and mouth on the side facing right.
     SetRgb(cr, kInk);
@@ -350,7 +371,8 @@ void DrawFigure(cairo_t* cr, const Figure& f, Rgb top, Rgb bottom, Rgb skin, Rgb
     // Far limbs first, in the one shade.
     Limb(cr, {f.shoulder, Elbow(f.shoulder, f.hand2, 0.08), f.hand2}, 0.12, Dark(top));
     Limb(cr, {f.hip, f.knee2, f.foot2}, 0.18, Dark(bottom));
-    Shape(cr, [&] { Ellipse(cr, f.foot2.x + 0.06, f.foot2.y + 0.03, 0.11, 0.06); }, Dark(shoes), kLine);
+    Shape(
+        cr, [&] { Ellipse(cr, f.foot2.x + 0.06, f.foot2.y + 0.03, 0.11, 0.06); }, Dark(shoes), kLine);
     // Torso as a thick rounded stroke.
     const V up = f.shoulder - f.hip;
     Limb(cr, {f.hip + up * 0.05, f.shoulder - up * 0.08}, 0.36, top);
@@ -372,7 +394,8 @@ void DrawFigure(cairo_t* cr, const Figure& f, Rgb top, Rgb bottom, Rgb skin, Rgb
         cairo_stroke(cr);
     }
     Limb(cr, {f.hip, f.knee, f.foot}, 0.19, bottom);
-    Shape(cr, [&] { Ellipse(cr, f.foot.x + 0.07, f.foot.y + 0.03, 0.12, 0.065); }, shoes, kLine);
+    Shape(
+        cr, [&] { Ellipse(cr, f.foot.x + 0.07, f.foot.y + 0.03, 0.12, 0.065); }, shoes, kLine);
     const double l = std::max(1e-6, Len(up));
     const V headC = f.shoulder + up * (0.27 / l) + V{0.05, 0};
     Head(cr, headC, 0.21, skin, std::max(mouth, f.mouth), [&] {});
@@ -381,13 +404,16 @@ void DrawFigure(cairo_t* cr, const Figure& f, Rgb top, Rgb bottom, Rgb skin, Rgb
     V hand = f.hand;
     if (waveArm > 0) hand = Lerp(f.hand, f.shoulder + V{0.18, 0.42}, waveArm);
     Limb(cr, {f.shoulder, Elbow(f.shoulder, hand, 0.09), hand}, 0.13, top);
-    Shape(cr, [&] { Ellipse(cr, hand.x, hand.y, 0.07, 0.07); }, skin, kLine);
+    Shape(
+        cr, [&] { Ellipse(cr, hand.x, hand.y, 0.07, 0.07); }, skin, kLine);
     cairo_restore(cr);
 }
 
 void Wheel(cairo_t* cr, V c, double angle, Rgb rim) {
-    Shape(cr, [&] { Ellipse(cr, c.x, c.y, kWheelR, kWheelR); }, Hex(0x2d2a2e), kLine);
-    Shape(cr, [&] { Ellipse(cr, c.x, c.y, kWheelR * 0.68, kWheelR * 0.68); }, Hex(0xcfd6dc), kLine * 0.7);
+    Shape(
+        cr, [&] { Ellipse(cr, c.x, c.y, kWheelR, kWheelR); }, Hex(0x2d2a2e), kLine);
+    Shape(
+        cr, [&] { Ellipse(cr, c.x, c.y, kWheelR * 0.68, kWheelR * 0.68); }, Hex(0xcfd6dc), kLine * 0.7);
     cairo_set_line_width(cr, 0.035);
     SetRgb(cr, Hex(0x7d858c));
     for (int k = 0; k < kSpokes; ++k) {
@@ -396,7 +422,8 @@ void Wheel(cairo_t* cr, V c, double angle, Rgb rim) {
         cairo_line_to(cr, c.x + std::cos(-a) * kWheelR * 0.66, c.y + std::sin(-a) * kWheelR * 0.66);
     }
     cairo_stroke(cr);
-    Shape(cr, [&] { Ellipse(cr, c.x, c.y, 0.08, 0.08); }, rim, kLine * 0.7);
+    Shape(
+        cr, [&] { Ellipse(cr, c.x, c.y, 0.08, 0.08); }, rim, kLine * 0.7);
     // A tyre mark that turns with the wheel makes the roll read even on still frames.
     SetRgb(cr, Hex(0x555056));
     cairo_set_line_width(cr, 0.03);
@@ -410,14 +437,18 @@ void Flame(cairo_t* cr, V tip, double size, double flicker) {
     const double len = 0.25 + 1.05 * size * (1 + 0.12 * std::sin(flicker * 1.0));
     const double h = 0.12 + 0.14 * size;
     auto tongue = [&](double l, double hh, Rgb c) {
-        Shape(cr, [&] {
-            cairo_move_to(cr, tip.x, tip.y + hh);
-            cairo_curve_to(cr, tip.x - l * 0.4, tip.y + hh * 1.2, tip.x - l * 0.8, tip.y + hh * (0.4 + 0.3 * std::sin(flicker)),
-                           tip.x - l, tip.y + 0.04 * std::sin(flicker * 2));
-            cairo_curve_to(cr, tip.x - l * 0.8, tip.y - hh * (0.4 + 0.3 * std::cos(flicker)), tip.x - l * 0.4, tip.y - hh * 1.2,
-                           tip.x, tip.y - hh);
-            cairo_close_path(cr);
-        }, c, 0);
+        Shape(
+            cr,
+            [&] {
+                cairo_move_to(cr, tip.x, tip.y + hh);
+                cairo_curve_to(cr, tip.x - l * 0.4, tip.y + hh * 1.2, tip.x - l * 0.8,
+                               tip.y + hh * (0.4 + 0.3 * std::sin(flicker)), tip.x - l,
+                               tip.y + 0.04 * std::sin(flicker * 2));
+                cairo_curve_to(cr, tip.x - l * 0.8, tip.y - hh * (0.4 + 0.3 * std::cos(flicker)),
+                               tip.x - l * 0.4, tip.y - hh * 1.2, tip.x, tip.y - hh);
+                cairo_close_path(cr);
+            },
+            c, 0);
     };
     tongue(len + 0.06, h + 0.04, kInk);
     tongue(len, h, Hex(0xff6a1a));
@@ -436,7 +467,8 @@ void Bike(cairo_t* cr, const Palette& pal, const Pose& p) {
     Limb(cr, {rear, {-0.1, 0.5}}, 0.07, Hex(0x4a4550));
     Limb(cr, {front, {0.58, 1.2}}, 0.085, Hex(0xa8b1b8));
     // Engine.
-    Shape(cr, [&] { RoundRect(cr, -0.32, 0.3, 0.52, 0.34, 0.08); }, Hex(0x5d6670), kLine, 0.03, 0.03);
+    Shape(
+        cr, [&] { RoundRect(cr, -0.32, 0.3, 0.52, 0.34, 0.08); }, Hex(0x5d6670), kLine, 0.03, 0.03);
     SetRgb(cr, Hex(0x3c434a));
     cairo_set_line_width(cr, 0.025);
     for (int k = 0; k < 3; ++k) {
@@ -445,37 +477,63 @@ void Bike(cairo_t* cr, const Palette& pal, const Pose& p) {
     }
     cairo_stroke(cr);
     // Rear mudguard, side panel, tank and seat.
-    Shape(cr, [&] {
-        cairo_arc(cr, rear.x, rear.y, kWheelR + 0.07, M_PI * 0.15, M_PI * 0.85);
-        cairo_arc_negative(cr, rear.x, rear.y, kWheelR + 0.015, M_PI * 0.85, M_PI * 0.15);
-        cairo_close_path(cr);
-    }, pal.bike, kLine);
-    Shape(cr, [&] { Poly(cr, {-0.95, 0.8, -0.02, 0.6, 0.3, 0.72, 0.1, 0.92, -0.92, 0.94}); }, pal.bike, kLine, 0.03, 0.04);
-    Shape(cr, [&] {
-        cairo_move_to(cr, -0.02, 0.86);
-        cairo_curve_to(cr, 0.05, 1.05, 0.42, 1.08, 0.56, 0.98);
-        cairo_line_to(cr, 0.42, 0.74);
-        cairo_line_to(cr, 0.02, 0.74);
-        cairo_close_path(cr);
-    }, pal.bike, kLine, 0.03, 0.05);
-    Shape(cr, [&] {
-        cairo_move_to(cr, 0.08, 0.98);
-        cairo_curve_to(cr, 0.2, 1.02, 0.36, 1.02, 0.46, 0.96);
-        cairo_line_to(cr, 0.42, 0.92);
-        cairo_curve_to(cr, 0.3, 0.96, 0.18, 0.96, 0.1, 0.93);
-        cairo_close_path(cr);
-    }, pal.trim, 0);
-    Shape(cr, [&] { RoundRect(cr, -0.98, 0.9, 1.02, 0.13, 0.06); }, Hex(0x2b2630), kLine, 0, 0.03);
+    Shape(
+        cr,
+        [&] {
+            cairo_arc(cr, rear.x, rear.y, kWheelR + 0.07, M_PI * 0.15, M_PI * 0.85);
+            cairo_arc_negative(cr, rear.x, rear.y, kWheelR + 0.015, M_PI * 0.85, M_PI * 0.15);
+            cairo_close_path(cr);
+        },
+        pal.bike, kLine);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {-0.95, 0.8, -0.02, 0.6, 0.3, 0.72, 0.1, 0.92, -0.92, 0.94});
+        },
+        pal.bike, kLine, 0.03, 0.04);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, -0.02, 0.86);
+            cairo_curve_to(cr, 0.05, 1.05, 0.42, 1.08, 0.56, 0.98);
+            cairo_line_to(cr, 0.42, 0.74);
+            cairo_line_to(cr, 0.02, 0.74);
+            cairo_close_path(cr);
+        },
+        pal.bike, kLine, 0.03, 0.05);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, 0.08, 0.98);
+            cairo_curve_to(cr, 0.2, 1.02, 0.36, 1.02, 0.46, 0.96);
+            cairo_line_to(cr, 0.42, 0.92);
+            cairo_curve_to(cr, 0.3, 0.96, 0.18, 0.96, 0.1, 0.93);
+            cairo_close_path(cr);
+        },
+        pal.trim, 0);
+    Shape(
+        cr, [&] { RoundRect(cr, -0.98, 0.9, 1.02, 0.13, 0.06); }, Hex(0x2b2630), kLine, 0, 0.03);
     // Rear light and number plate, front mudguard, headlamp, handlebar.
-    Shape(cr, [&] { RoundRect(cr, -1.04, 0.8, 0.1, 0.09, 0.03); }, Hex(0xff3b30), kLine * 0.7);
-    Shape(cr, [&] { RoundRect(cr, -1.1, 0.6, 0.09, 0.17, 0.02); }, Hex(0xfff3b0), kLine * 0.6);
-    Shape(cr, [&] {
-        cairo_arc(cr, front.x, front.y, kWheelR + 0.06, M_PI * 0.25, M_PI * 0.8);
-        cairo_arc_negative(cr, front.x, front.y, kWheelR + 0.015, M_PI * 0.8, M_PI * 0.25);
-        cairo_close_path(cr);
-    }, pal.bike, kLine);
-    Shape(cr, [&] { Poly(cr, {0.5, 0.95, 0.78, 0.98, 0.86, 1.16, 0.62, 1.22}); }, pal.bike, kLine, 0.02, 0.03);
-    Shape(cr, [&] { Ellipse(cr, 0.84, 1.08, 0.07, 0.09); }, Hex(0xfff3b0), kLine * 0.8);
+    Shape(
+        cr, [&] { RoundRect(cr, -1.04, 0.8, 0.1, 0.09, 0.03); }, Hex(0xff3b30), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, -1.1, 0.6, 0.09, 0.17, 0.02); }, Hex(0xfff3b0), kLine * 0.6);
+    Shape(
+        cr,
+        [&] {
+            cairo_arc(cr, front.x, front.y, kWheelR + 0.06, M_PI * 0.25, M_PI * 0.8);
+            cairo_arc_negative(cr, front.x, front.y, kWheelR + 0.015, M_PI * 0.8, M_PI * 0.25);
+            cairo_close_path(cr);
+        },
+        pal.bike, kLine);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {0.5, 0.95, 0.78, 0.98, 0.86, 1.16, 0.62, 1.22});
+        },
+        pal.bike, kLine, 0.02, 0.03);
+    Shape(
+        cr, [&] { Ellipse(cr, 0.84, 1.08, 0.07, 0.09); }, Hex(0xfff3b0), kLine * 0.8);
     Limb(cr, {{0.58, 1.2}, {0.5, 1.33}, {0.4, 1.34}}, 0.05, Hex(0x3a3a40));
 }
 
@@ -496,8 +554,10 @@ void Effects(cairo_t* cr, const Pose& p) {
     if (p.dust > 0.01) {
         for (int k = 0; k < 3; ++k) {
             const double r = (0.1 + 0.07 * k) * (0.5 + p.dust);
-            Shape(cr, [&] { Ellipse(cr, kRearX - 0.45 - 0.3 * k * (0.6 + p.dust), 0.1 + 0.05 * k, r, r * 0.8); },
-                  Hex(0xe6d3b3), kLine * 0.6);
+            Shape(
+                cr,
+                [&] { Ellipse(cr, kRearX - 0.45 - 0.3 * k * (0.6 + p.dust), 0.1 + 0.05 * k, r, r * 0.8); },
+                Hex(0xe6d3b3), kLine * 0.6);
         }
     }
     if (p.smoke > 0) {
@@ -505,7 +565,9 @@ void Effects(cairo_t* cr, const Pose& p) {
             const double age = p.smoke - k * 2;
             if (age < 0 || age > 6) continue;
             const double r = 0.08 + 0.05 * age;
-            Shape(cr, [&] { Ellipse(cr, -1.2 - 0.22 * age, 0.55 + 0.12 * age, r, r); }, Hex(0xd8d8dc), kLine * 0.6);
+            Shape(
+                cr, [&] { Ellipse(cr, -1.2 - 0.22 * age, 0.55 + 0.12 * age, r, r); }, Hex(0xd8d8dc),
+                kLine * 0.6);
         }
     }
 }
@@ -535,38 +597,58 @@ void DrawRiderFrame(cairo_t* cr, const Palette& pal, const Pose& p, int look, bo
     if (look >= 0) {
         const PassengerLook& pl = kPassengers[look];
         drawFig(p.psg, [&](const Figure& f) {
-            DrawFigure(cr, f, pl.top, pl.bottom, pl.skin, Hex(0x6b3b1e), 0, [&](V c, double r) {
-                if (pl.gele) {
-                    Shape(cr, [&] {
-                        cairo_move_to(cr, c.x - r * 1.1, c.y + r * 0.2);
-                        cairo_curve_to(cr, c.x - r * 1.4, c.y + r * 1.6, c.x + r * 0.4, c.y + r * 2.2, c.x + r * 1.1, c.y + r * 0.9);
-                        cairo_curve_to(cr, c.x + r * 0.6, c.y + r * 0.6, c.x, c.y + r * 0.5, c.x - r * 1.1, c.y + r * 0.2);
-                        cairo_close_path(cr);
-                    }, pl.hat, kLine, 0.03, -0.03);
-                } else {
-                    Shape(cr, [&] { RoundRect(cr, c.x - r * 1.0, c.y + r * 0.35, r * 1.9, r * 0.85, r * 0.3); }, pl.hat,
-                          kLine, 0.02, -0.02);
-                }
-            }, 0);
+            DrawFigure(
+                cr, f, pl.top, pl.bottom, pl.skin, Hex(0x6b3b1e), 0,
+                [&](V c, double r) {
+                    if (pl.gele) {
+                        Shape(
+                            cr,
+                            [&] {
+                                cairo_move_to(cr, c.x - r * 1.1, c.y + r * 0.2);
+                                cairo_curve_to(cr, c.x - r * 1.4, c.y + r * 1.6, c.x + r * 0.4, c.y + r * 2.2,
+                                               c.x + r * 1.1, c.y + r * 0.9);
+                                cairo_curve_to(cr, c.x + r * 0.6, c.y + r * 0.6, c.x, c.y + r * 0.5,
+                                               c.x - r * 1.1, c.y + r * 0.2);
+                                cairo_close_path(cr);
+                            },
+                            pl.hat, kLine, 0.03, -0.03);
+                    } else {
+                        Shape(
+                            cr,
+                            [&] { RoundRect(cr, c.x - r * 1.0, c.y + r * 0.35, r * 1.9, r * 0.85, r * 0.3); },
+                            pl.hat, kLine, 0.02, -0.02);
+                    }
+                },
+                0);
         });
     }
     drawFig(p.rider, [&](const Figure& f) {
-        DrawFigure(cr, f, pal.shirt, pal.trousers, pal.skin, pal.shoes, 0, [&](V c, double r) {
-            // The helmet sits over the head; its visor faces the road ahead.
-            cairo_save(cr);
-            Shape(cr, [&] {
-                cairo_arc(cr, c.x - 0.01, c.y + 0.02, r * 1.22, M_PI * 0.05, M_PI * 1.08);
-                cairo_close_path(cr);
-            }, pal.helmet, kLine, 0.04, -0.04);
-            Shape(cr, [&] {
-                cairo_arc(cr, c.x - 0.01, c.y + 0.02, r * 1.22, M_PI * 0.42, M_PI * 0.62);
-                cairo_arc_negative(cr, c.x - 0.01, c.y + 0.02, r * 0.6, M_PI * 0.62, M_PI * 0.42);
-                cairo_close_path(cr);
-            }, pal.helmetStripe, 0);
-            Shape(cr, [&] { RoundRect(cr, c.x + r * 0.25, c.y + r * 0.3, r * 1.0, r * 0.38, r * 0.15); },
-                  rival ? Hex(0xe8322a) : Hex(0x2b3a55), kLine * 0.8);
-            cairo_restore(cr);
-        }, p.waveArm, &pal.vest);
+        DrawFigure(
+            cr, f, pal.shirt, pal.trousers, pal.skin, pal.shoes, 0,
+            [&](V c, double r) {
+                // The helmet sits over the head; its visor faces the road ahead.
+                cairo_save(cr);
+                Shape(
+                    cr,
+                    [&] {
+                        cairo_arc(cr, c.x - 0.01, c.y + 0.02, r * 1.22, M_PI * 0.05, M_PI * 1.08);
+                        cairo_close_path(cr);
+                    },
+                    pal.helmet, kLine, 0.04, -0.04);
+                Shape(
+                    cr,
+                    [&] {
+                        cairo_arc(cr, c.x - 0.01, c.y + 0.02, r * 1.22, M_PI * 0.42, M_PI * 0.62);
+                        cairo_arc_negative(cr, c.x - 0.01, c.y + 0.02, r * 0.6, M_PI * 0.62, M_PI * 0.42);
+                        cairo_close_path(cr);
+                    },
+                    pal.helmetStripe, 0);
+                Shape(
+                    cr, [&] { RoundRect(cr, c.x + r * 0.25, c.y + r * 0.3, r * 1.0, r * 0.38, r * 0.15); },
+                    rival ? Hex(0xe8322a) : Hex(0x2b3a55), kLine * 0.8);
+                cairo_restore(cr);
+            },
+            p.waveArm, &pal.vest);
     });
     if (p.dizzy >= 0) {
         const V c = p.rider.shoulder + V{0.05, 0.65};
@@ -584,7 +666,8 @@ void DrawRiderFrame(cairo_t* cr, const Palette& pal, const Pose& p, int look, bo
 
 }  // namespace
 
-void DrawRiderPose(cairo_t* cr, Character who, const std::string& state, int index, int count, int passenger) {
+void DrawRiderPose(cairo_t* cr, Character who, const std::string& state, int index, int count,
+                   int passenger) {
     int look = -1;
     std::string name = state;
     if (passenger >= 0 && name.rfind("Psg", 0) != 0) name = "Psg" + name + std::to_string(passenger);
@@ -597,19 +680,28 @@ void DrawHailingPassenger(cairo_t* cr, int look, double wavePhase) {
     Figure f = Standing(0, 0);
     f.hand = f.shoulder + V{0.25 + 0.08 * std::sin(wavePhase), 0.45 + 0.05 * std::cos(wavePhase)};
     f.hand2 = f.hip + V{0.12, 0.12};
-    DrawFigure(cr, f, pl.top, pl.bottom, pl.skin, Hex(0x6b3b1e), 0, [&](V c, double r) {
-        if (pl.gele) {
-            Shape(cr, [&] {
-                cairo_move_to(cr, c.x - r * 1.1, c.y + r * 0.2);
-                cairo_curve_to(cr, c.x - r * 1.4, c.y + r * 1.6, c.x + r * 0.4, c.y + r * 2.2, c.x + r * 1.1, c.y + r * 0.9);
-                cairo_curve_to(cr, c.x + r * 0.6, c.y + r * 0.6, c.x, c.y + r * 0.5, c.x - r * 1.1, c.y + r * 0.2);
-                cairo_close_path(cr);
-            }, pl.hat, kLine, 0.03, -0.03);
-        } else {
-            Shape(cr, [&] { RoundRect(cr, c.x - r * 1.0, c.y + r * 0.35, r * 1.9, r * 0.85, r * 0.3); }, pl.hat, kLine,
-                  0.02, -0.02);
-        }
-    }, 0);
+    DrawFigure(
+        cr, f, pl.top, pl.bottom, pl.skin, Hex(0x6b3b1e), 0,
+        [&](V c, double r) {
+            if (pl.gele) {
+                Shape(
+                    cr,
+                    [&] {
+                        cairo_move_to(cr, c.x - r * 1.1, c.y + r * 0.2);
+                        cairo_curve_to(cr, c.x - r * 1.4, c.y + r * 1.6, c.x + r * 0.4, c.y + r * 2.2,
+                                       c.x + r * 1.1, c.y + r * 0.9);
+                        cairo_curve_to(cr, c.x + r * 0.6, c.y + r * 0.6, c.x, c.y + r * 0.5, c.x - r * 1.1,
+                                       c.y + r * 0.2);
+                        cairo_close_path(cr);
+                    },
+                    pl.hat, kLine, 0.03, -0.03);
+            } else {
+                Shape(
+                    cr, [&] { RoundRect(cr, c.x - r * 1.0, c.y + r * 0.35, r * 1.9, r * 0.85, r * 0.3); },
+                    pl.hat, kLine, 0.02, -0.02);
+            }
+        },
+        0);
 }
 
 std::vector<Image> DrawRiderSet(const SetEntry& set, bool rival) {

@@ -24,15 +24,18 @@ Image DrawOn(const Frame& fr, double ppu, Draw&& draw) {
 }
 
 void CarWheel(cairo_t* cr, double x, double r, double angle) {
-    Shape(cr, [&] { Ellipse(cr, x, r, r, r); }, Hex(0x2d2a2e), kLine);
-    Shape(cr, [&] { Ellipse(cr, x, r, r * 0.55, r * 0.55); }, Hex(0xc9d0d6), kLine * 0.7);
+    Shape(
+        cr, [&] { Ellipse(cr, x, r, r, r); }, Hex(0x2d2a2e), kLine);
+    Shape(
+        cr, [&] { Ellipse(cr, x, r, r * 0.55, r * 0.55); }, Hex(0xc9d0d6), kLine * 0.7);
     SetRgb(cr, Hex(0x6d757c));
     for (int k = 0; k < 6; ++k) {
         const double a = -angle + k * M_PI / 3;
         Ellipse(cr, x + std::cos(a) * r * 0.33, r + std::sin(a) * r * 0.33, r * 0.07, r * 0.07);
         cairo_fill(cr);
     }
-    Shape(cr, [&] { Ellipse(cr, x, r, r * 0.14, r * 0.14); }, Hex(0x8d959c), kLine * 0.5);
+    Shape(
+        cr, [&] { Ellipse(cr, x, r, r * 0.14, r * 0.14); }, Hex(0x8d959c), kLine * 0.5);
 }
 
 void Burst(cairo_t* cr, double x, double y, double r, Rgb c) {
@@ -40,8 +43,10 @@ void Burst(cairo_t* cr, double x, double y, double r, Rgb c) {
     for (int k = 0; k < 16; ++k) {
         const double a = k * M_PI / 8;
         const double rr = k % 2 ? r * 0.5 : r;
-        if (k == 0) cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
-        else cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+        if (k == 0)
+            cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+        else
+            cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
     }
     cairo_close_path(cr);
     SetRgb(cr, c);
@@ -52,18 +57,24 @@ void Burst(cairo_t* cr, double x, double y, double r, Rgb c) {
 }
 
 void Puff(cairo_t* cr, double x, double y, double r, Rgb c) {
-    Shape(cr, [&] {
-        Ellipse(cr, x, y, r, r * 0.85);
-        Ellipse(cr, x + r * 0.8, y + r * 0.2, r * 0.7, r * 0.6);
-        Ellipse(cr, x - r * 0.7, y + r * 0.1, r * 0.6, r * 0.55);
-    }, c, 0);
+    Shape(
+        cr,
+        [&] {
+            Ellipse(cr, x, y, r, r * 0.85);
+            Ellipse(cr, x + r * 0.8, y + r * 0.2, r * 0.7, r * 0.6);
+            Ellipse(cr, x - r * 0.7, y + r * 0.1, r * 0.6, r * 0.55);
+        },
+        c, 0);
 }
 
 void Window(cairo_t* cr, double x, double y, double w, double h, bool person, Rgb skin) {
-    Shape(cr, [&] { RoundRect(cr, x, y, w, h, 0.08); }, Hex(0x8fd3f0), kLine, 0.04, -0.04);
+    Shape(
+        cr, [&] { RoundRect(cr, x, y, w, h, 0.08); }, Hex(0x8fd3f0), kLine, 0.04, -0.04);
     if (person) {
-        Shape(cr, [&] { Ellipse(cr, x + w * 0.5, y + h * 0.35, w * 0.22, h * 0.28); }, skin, kLine * 0.7);
-        Shape(cr, [&] { RoundRect(cr, x + w * 0.18, y - 0.01, w * 0.64, h * 0.16, 0.04); }, Hex(0x5a6f8a), 0);
+        Shape(
+            cr, [&] { Ellipse(cr, x + w * 0.5, y + h * 0.35, w * 0.22, h * 0.28); }, skin, kLine * 0.7);
+        Shape(
+            cr, [&] { RoundRect(cr, x + w * 0.18, y - 0.01, w * 0.64, h * 0.16, 0.04); }, Hex(0x5a6f8a), 0);
     }
     SetRgb(cr, kWhite, 0.7);
     cairo_set_line_width(cr, 0.04);
@@ -74,15 +85,18 @@ void Window(cairo_t* cr, double x, double y, double w, double h, bool person, Rg
 
 // Vehicle bodies, side view facing right, ground at y 0.
 void Danfo(cairo_t* cr, double wheel, int) {
-    Shape(cr, [&] {
-        cairo_move_to(cr, -2.05, 0.42);
-        cairo_line_to(cr, -2.05, 1.95);
-        cairo_curve_to(cr, -2.05, 2.12, -1.95, 2.15, -1.8, 2.15);
-        cairo_line_to(cr, 1.35, 2.15);
-        cairo_curve_to(cr, 1.7, 2.15, 2.0, 1.5, 2.05, 1.05);
-        cairo_line_to(cr, 2.05, 0.42);
-        cairo_close_path(cr);
-    }, kYellow, kLine, 0.05, 0.07);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, -2.05, 0.42);
+            cairo_line_to(cr, -2.05, 1.95);
+            cairo_curve_to(cr, -2.05, 2.12, -1.95, 2.15, -1.8, 2.15);
+            cairo_line_to(cr, 1.35, 2.15);
+            cairo_curve_to(cr, 1.7, 2.15, 2.0, 1.5, 2.05, 1.05);
+            cairo_line_to(cr, 2.05, 0.42);
+            cairo_close_path(cr);
+        },
+        kYellow, kLine, 0.05, 0.07);
     // The black stripes every Lagos bus wears.
     SetRgb(cr, Hex(0x1d1a1c));
     cairo_rectangle(cr, -2.05, 1.0, 4.1, 0.11);
@@ -90,19 +104,31 @@ void Danfo(cairo_t* cr, double wheel, int) {
     cairo_fill(cr);
     const Rgb skins[4] = {Hex(0x6b3f24), Hex(0x8a5634), Hex(0x5c3620), Hex(0x7a4a2a)};
     for (int k = 0; k < 4; ++k) Window(cr, -1.85 + k * 0.78, 1.38, 0.62, 0.58, k != 2, skins[k]);
-    Shape(cr, [&] { Poly(cr, {1.28, 1.38, 1.5, 1.38, 1.9, 1.2, 1.78, 1.96, 1.28, 1.96}); }, Hex(0x8fd3f0), kLine);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {1.28, 1.38, 1.5, 1.38, 1.9, 1.2, 1.78, 1.96, 1.28, 1.96});
+        },
+        Hex(0x8fd3f0), kLine);
     // Sliding door seam, bumper, lights, roof rack with luggage.
     SetRgb(cr, Dark(kYellow, 0.55));
     cairo_set_line_width(cr, 0.03);
     cairo_rectangle(cr, 0.2, 0.5, 0.9, 0.82);
     cairo_stroke(cr);
-    Shape(cr, [&] { RoundRect(cr, -2.12, 0.36, 4.24, 0.14, 0.05); }, Hex(0x5d6670), kLine);
-    Shape(cr, [&] { Ellipse(cr, 2.0, 0.8, 0.07, 0.1); }, Hex(0xfff3b0), kLine * 0.7);
-    Shape(cr, [&] { RoundRect(cr, -2.1, 0.7, 0.08, 0.22, 0.03); }, Hex(0xff3b30), kLine * 0.7);
-    Shape(cr, [&] { RoundRect(cr, -1.6, 2.15, 2.6, 0.08, 0.03); }, Hex(0x4a4550), kLine * 0.7);
-    Shape(cr, [&] { RoundRect(cr, -1.4, 2.23, 0.8, 0.35, 0.08); }, Hex(0x3c8dd6), kLine, 0.03, 0.03);
-    Shape(cr, [&] { RoundRect(cr, -0.55, 2.23, 0.6, 0.28, 0.08); }, Hex(0xd64f3c), kLine, 0.03, 0.03);
-    Shape(cr, [&] { RoundRect(cr, 0.1, 2.23, 0.7, 0.22, 0.08); }, Hex(0x4f9e3a), kLine, 0.03, 0.03);
+    Shape(
+        cr, [&] { RoundRect(cr, -2.12, 0.36, 4.24, 0.14, 0.05); }, Hex(0x5d6670), kLine);
+    Shape(
+        cr, [&] { Ellipse(cr, 2.0, 0.8, 0.07, 0.1); }, Hex(0xfff3b0), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, -2.1, 0.7, 0.08, 0.22, 0.03); }, Hex(0xff3b30), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, -1.6, 2.15, 2.6, 0.08, 0.03); }, Hex(0x4a4550), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, -1.4, 2.23, 0.8, 0.35, 0.08); }, Hex(0x3c8dd6), kLine, 0.03, 0.03);
+    Shape(
+        cr, [&] { RoundRect(cr, -0.55, 2.23, 0.6, 0.28, 0.08); }, Hex(0xd64f3c), kLine, 0.03, 0.03);
+    Shape(
+        cr, [&] { RoundRect(cr, 0.1, 2.23, 0.7, 0.22, 0.08); }, Hex(0x4f9e3a), kLine, 0.03, 0.03);
     CarWheel(cr, -1.35, 0.38, wheel);
     CarWheel(cr, 1.35, 0.38, wheel);
 }
@@ -111,71 +137,108 @@ void Keke(cairo_t* cr, double wheel, int) {
     // Canopy poles, roof, cab body, driver and the rear bench.
     cairo_set_line_width(cr, 0.07);
     SetRgb(cr, kInk);
-    cairo_move_to(cr, -1.15, 1.0); cairo_line_to(cr, -1.15, 1.95);
-    cairo_move_to(cr, 0.55, 1.2); cairo_line_to(cr, 0.7, 1.95);
+    cairo_move_to(cr, -1.15, 1.0);
+    cairo_line_to(cr, -1.15, 1.95);
+    cairo_move_to(cr, 0.55, 1.2);
+    cairo_line_to(cr, 0.7, 1.95);
     cairo_stroke(cr);
-    Shape(cr, [&] {
-        cairo_move_to(cr, -1.3, 1.9);
-        cairo_curve_to(cr, -1.2, 2.25, 0.6, 2.25, 0.85, 1.95);
-        cairo_line_to(cr, 0.8, 1.85);
-        cairo_line_to(cr, -1.3, 1.85);
-        cairo_close_path(cr);
-    }, Hex(0x2e9e4f), kLine, 0.03, 0.05);
-    Shape(cr, [&] { Ellipse(cr, -0.15, 1.45, 0.2, 0.2); }, Hex(0x6b3f24), kLine);
-    Shape(cr, [&] { Ellipse(cr, -0.8, 1.42, 0.19, 0.19); }, Hex(0x8a5634), kLine);
-    Shape(cr, [&] {
-        cairo_move_to(cr, -1.3, 0.35);
-        cairo_line_to(cr, -1.3, 1.15);
-        cairo_line_to(cr, -0.4, 1.15);
-        cairo_line_to(cr, 0.55, 1.25);
-        cairo_curve_to(cr, 1.0, 1.2, 1.25, 0.8, 1.25, 0.35);
-        cairo_close_path(cr);
-    }, kYellow, kLine, 0.04, 0.06);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, -1.3, 1.9);
+            cairo_curve_to(cr, -1.2, 2.25, 0.6, 2.25, 0.85, 1.95);
+            cairo_line_to(cr, 0.8, 1.85);
+            cairo_line_to(cr, -1.3, 1.85);
+            cairo_close_path(cr);
+        },
+        Hex(0x2e9e4f), kLine, 0.03, 0.05);
+    Shape(
+        cr, [&] { Ellipse(cr, -0.15, 1.45, 0.2, 0.2); }, Hex(0x6b3f24), kLine);
+    Shape(
+        cr, [&] { Ellipse(cr, -0.8, 1.42, 0.19, 0.19); }, Hex(0x8a5634), kLine);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, -1.3, 0.35);
+            cairo_line_to(cr, -1.3, 1.15);
+            cairo_line_to(cr, -0.4, 1.15);
+            cairo_line_to(cr, 0.55, 1.25);
+            cairo_curve_to(cr, 1.0, 1.2, 1.25, 0.8, 1.25, 0.35);
+            cairo_close_path(cr);
+        },
+        kYellow, kLine, 0.04, 0.06);
     SetRgb(cr, Hex(0x2e9e4f));
     cairo_rectangle(cr, -1.3, 0.7, 2.5, 0.1);
     cairo_fill(cr);
-    Shape(cr, [&] { Poly(cr, {0.6, 1.25, 0.95, 1.95, 0.75, 1.95, 0.5, 1.25}); }, Hex(0x8fd3f0), kLine * 0.8);
-    Shape(cr, [&] { Ellipse(cr, 1.2, 0.95, 0.07, 0.09); }, Hex(0xfff3b0), kLine * 0.7);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {0.6, 1.25, 0.95, 1.95, 0.75, 1.95, 0.5, 1.25});
+        },
+        Hex(0x8fd3f0), kLine * 0.8);
+    Shape(
+        cr, [&] { Ellipse(cr, 1.2, 0.95, 0.07, 0.09); }, Hex(0xfff3b0), kLine * 0.7);
     CarWheel(cr, -0.85, 0.3, wheel);
     CarWheel(cr, 0.95, 0.27, wheel);
 }
 
 void Car(cairo_t* cr, double wheel, int) {
     const Rgb blue = Hex(0x2f7bd6);
-    Shape(cr, [&] {
-        cairo_move_to(cr, -1.8, 0.35);
-        cairo_line_to(cr, -1.85, 0.95);
-        cairo_line_to(cr, -1.0, 1.05);
-        cairo_curve_to(cr, -0.7, 1.55, 0.6, 1.6, 0.8, 1.05);
-        cairo_line_to(cr, 1.75, 0.9);
-        cairo_curve_to(cr, 1.85, 0.8, 1.85, 0.45, 1.8, 0.35);
-        cairo_close_path(cr);
-    }, blue, kLine, 0.04, 0.06);
-    Shape(cr, [&] { Poly(cr, {-0.85, 1.07, -0.12, 1.07, -0.12, 1.45, -0.55, 1.43}); }, Hex(0x8fd3f0), kLine * 0.8);
-    Shape(cr, [&] { Poly(cr, {-0.02, 1.07, 0.68, 1.07, 0.45, 1.42, -0.02, 1.45}); }, Hex(0x8fd3f0), kLine * 0.8);
-    Shape(cr, [&] { Ellipse(cr, 0.2, 1.22, 0.11, 0.12); }, Hex(0x7a4a2a), kLine * 0.6);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, -1.8, 0.35);
+            cairo_line_to(cr, -1.85, 0.95);
+            cairo_line_to(cr, -1.0, 1.05);
+            cairo_curve_to(cr, -0.7, 1.55, 0.6, 1.6, 0.8, 1.05);
+            cairo_line_to(cr, 1.75, 0.9);
+            cairo_curve_to(cr, 1.85, 0.8, 1.85, 0.45, 1.8, 0.35);
+            cairo_close_path(cr);
+        },
+        blue, kLine, 0.04, 0.06);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {-0.85, 1.07, -0.12, 1.07, -0.12, 1.45, -0.55, 1.43});
+        },
+        Hex(0x8fd3f0), kLine * 0.8);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {-0.02, 1.07, 0.68, 1.07, 0.45, 1.42, -0.02, 1.45});
+        },
+        Hex(0x8fd3f0), kLine * 0.8);
+    Shape(
+        cr, [&] { Ellipse(cr, 0.2, 1.22, 0.11, 0.12); }, Hex(0x7a4a2a), kLine * 0.6);
     SetRgb(cr, Dark(blue, 0.55));
     cairo_set_line_width(cr, 0.03);
-    cairo_move_to(cr, -0.1, 0.45); cairo_line_to(cr, -0.1, 1.05);
+    cairo_move_to(cr, -0.1, 0.45);
+    cairo_line_to(cr, -0.1, 1.05);
     cairo_stroke(cr);
-    Shape(cr, [&] { RoundRect(cr, 1.65, 0.6, 0.15, 0.14, 0.04); }, Hex(0xfff3b0), kLine * 0.7);
-    Shape(cr, [&] { RoundRect(cr, -1.9, 0.65, 0.1, 0.16, 0.03); }, Hex(0xff3b30), kLine * 0.7);
-    Shape(cr, [&] { RoundRect(cr, -1.92, 0.32, 3.82, 0.12, 0.05); }, Hex(0x5d6670), kLine);
+    Shape(
+        cr, [&] { RoundRect(cr, 1.65, 0.6, 0.15, 0.14, 0.04); }, Hex(0xfff3b0), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, -1.9, 0.65, 0.1, 0.16, 0.03); }, Hex(0xff3b30), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, -1.92, 0.32, 3.82, 0.12, 0.05); }, Hex(0x5d6670), kLine);
     CarWheel(cr, -1.15, 0.34, wheel);
     CarWheel(cr, 1.15, 0.34, wheel);
 }
 
 void Lastma(cairo_t* cr, double wheel, int frame) {
     const Rgb white = Hex(0xf3f1ea), green = Hex(0x1f8a4c), maroon = Hex(0x8a2232);
-    Shape(cr, [&] {
-        cairo_move_to(cr, -1.95, 0.38);
-        cairo_line_to(cr, -1.95, 1.75);
-        cairo_line_to(cr, 0.9, 1.75);
-        cairo_line_to(cr, 1.45, 1.1);
-        cairo_line_to(cr, 1.95, 1.0);
-        cairo_line_to(cr, 1.95, 0.38);
-        cairo_close_path(cr);
-    }, white, kLine, 0.04, 0.06);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, -1.95, 0.38);
+            cairo_line_to(cr, -1.95, 1.75);
+            cairo_line_to(cr, 0.9, 1.75);
+            cairo_line_to(cr, 1.45, 1.1);
+            cairo_line_to(cr, 1.95, 1.0);
+            cairo_line_to(cr, 1.95, 0.38);
+            cairo_close_path(cr);
+        },
+        white, kLine, 0.04, 0.06);
     SetRgb(cr, green);
     cairo_rectangle(cr, -1.95, 0.75, 3.9, 0.16);
     cairo_fill(cr);
@@ -184,9 +247,16 @@ void Lastma(cairo_t* cr, double wheel, int frame) {
     cairo_fill(cr);
     Window(cr, -1.75, 1.12, 0.7, 0.48, false, Hex(0x000000));
     Window(cr, -0.9, 1.12, 0.7, 0.48, false, Hex(0x000000));
-    Shape(cr, [&] { Poly(cr, {0.05, 1.12, 0.85, 1.12, 1.3, 1.1, 0.85, 1.62, 0.05, 1.62}); }, Hex(0x8fd3f0), kLine * 0.8);
-    Shape(cr, [&] { Ellipse(cr, 0.5, 1.32, 0.13, 0.14); }, Hex(0x6b3f24), kLine * 0.6);
-    Shape(cr, [&] { RoundRect(cr, 0.33, 1.42, 0.34, 0.1, 0.03); }, maroon, kLine * 0.5);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {0.05, 1.12, 0.85, 1.12, 1.3, 1.1, 0.85, 1.62, 0.05, 1.62});
+        },
+        Hex(0x8fd3f0), kLine * 0.8);
+    Shape(
+        cr, [&] { Ellipse(cr, 0.5, 1.32, 0.13, 0.14); }, Hex(0x6b3f24), kLine * 0.6);
+    Shape(
+        cr, [&] { RoundRect(cr, 0.33, 1.42, 0.34, 0.1, 0.03); }, maroon, kLine * 0.5);
     // The word on the door, drawn the right way up in this y-up space.
     cairo_save(cr);
     cairo_translate(cr, -0.6, 0.79);
@@ -195,13 +265,27 @@ void Lastma(cairo_t* cr, double wheel, int frame) {
     cairo_restore(cr);
     // Light bar: red and blue take turns.
     const bool redOn = frame % 2 == 0;
-    Shape(cr, [&] { RoundRect(cr, -0.7, 1.75, 1.2, 0.1, 0.03); }, Hex(0x4a4550), kLine * 0.7);
-    Shape(cr, [&] { RoundRect(cr, -0.65, 1.85, 0.5, 0.17, 0.06); }, redOn ? Hex(0xff2a2a) : Hex(0x7a2020), kLine * 0.8);
-    Shape(cr, [&] { RoundRect(cr, -0.05, 1.85, 0.5, 0.17, 0.06); }, redOn ? Hex(0x1f3f8a) : Hex(0x3a8cff), kLine * 0.8);
-    if (redOn) { SetRgb(cr, Hex(0xff5050), 0.35); Ellipse(cr, -0.4, 1.95, 0.45, 0.25); cairo_fill(cr); }
-    else { SetRgb(cr, Hex(0x50a0ff), 0.35); Ellipse(cr, 0.2, 1.95, 0.45, 0.25); cairo_fill(cr); }
-    Shape(cr, [&] { RoundRect(cr, 1.8, 0.62, 0.15, 0.14, 0.04); }, Hex(0xfff3b0), kLine * 0.7);
-    Shape(cr, [&] { RoundRect(cr, -2.02, 0.34, 4.04, 0.12, 0.05); }, Hex(0x5d6670), kLine);
+    Shape(
+        cr, [&] { RoundRect(cr, -0.7, 1.75, 1.2, 0.1, 0.03); }, Hex(0x4a4550), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, -0.65, 1.85, 0.5, 0.17, 0.06); }, redOn ? Hex(0xff2a2a) : Hex(0x7a2020),
+        kLine * 0.8);
+    Shape(
+        cr, [&] { RoundRect(cr, -0.05, 1.85, 0.5, 0.17, 0.06); }, redOn ? Hex(0x1f3f8a) : Hex(0x3a8cff),
+        kLine * 0.8);
+    if (redOn) {
+        SetRgb(cr, Hex(0xff5050), 0.35);
+        Ellipse(cr, -0.4, 1.95, 0.45, 0.25);
+        cairo_fill(cr);
+    } else {
+        SetRgb(cr, Hex(0x50a0ff), 0.35);
+        Ellipse(cr, 0.2, 1.95, 0.45, 0.25);
+        cairo_fill(cr);
+    }
+    Shape(
+        cr, [&] { RoundRect(cr, 1.8, 0.62, 0.15, 0.14, 0.04); }, Hex(0xfff3b0), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, -2.02, 0.34, 4.04, 0.12, 0.05); }, Hex(0x5d6670), kLine);
     CarWheel(cr, -1.25, 0.36, wheel);
     CarWheel(cr, 1.25, 0.36, wheel);
 }
@@ -209,7 +293,12 @@ void Lastma(cairo_t* cr, double wheel, int frame) {
 void RampTruck(cairo_t* cr, double wheel, int) {
     const Rgb orange = Hex(0xf07a22), wood = Hex(0xc98b4a);
     // Flatbed with the loading ramp down at the back: riders who meet it are thrown up.
-    Shape(cr, [&] { Poly(cr, {-3.0, 0.0, -1.5, 1.05, -1.5, 1.2, -1.7, 1.2, -3.05, 0.08}); }, wood, kLine, 0.02, 0.05);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {-3.0, 0.0, -1.5, 1.05, -1.5, 1.2, -1.7, 1.2, -3.05, 0.08});
+        },
+        wood, kLine, 0.02, 0.05);
     SetRgb(cr, Dark(wood, 0.6));
     cairo_set_line_width(cr, 0.025);
     for (int k = 1; k < 5; ++k) {
@@ -218,23 +307,29 @@ void RampTruck(cairo_t* cr, double wheel, int) {
         cairo_line_to(cr, x - 0.12, (x + 3.0) * 0.7 + 0.12);
     }
     cairo_stroke(cr);
-    Shape(cr, [&] { RoundRect(cr, -1.6, 0.75, 3.0, 0.45, 0.05); }, wood, kLine, 0.03, 0.05);
+    Shape(
+        cr, [&] { RoundRect(cr, -1.6, 0.75, 3.0, 0.45, 0.05); }, wood, kLine, 0.03, 0.05);
     SetRgb(cr, kYellow);
     for (int k = 0; k < 6; ++k) {
         cairo_rectangle(cr, -1.55 + k * 0.5, 0.8, 0.25, 0.12);
     }
     cairo_fill(cr);
-    Shape(cr, [&] { RoundRect(cr, -1.7, 0.45, 3.3, 0.32, 0.05); }, Hex(0x4a4550), kLine);
-    Shape(cr, [&] {
-        cairo_move_to(cr, 1.45, 0.45);
-        cairo_line_to(cr, 1.45, 2.0);
-        cairo_line_to(cr, 2.2, 2.0);
-        cairo_line_to(cr, 2.55, 1.3);
-        cairo_line_to(cr, 2.55, 0.45);
-        cairo_close_path(cr);
-    }, orange, kLine, 0.04, 0.06);
+    Shape(
+        cr, [&] { RoundRect(cr, -1.7, 0.45, 3.3, 0.32, 0.05); }, Hex(0x4a4550), kLine);
+    Shape(
+        cr,
+        [&] {
+            cairo_move_to(cr, 1.45, 0.45);
+            cairo_line_to(cr, 1.45, 2.0);
+            cairo_line_to(cr, 2.2, 2.0);
+            cairo_line_to(cr, 2.55, 1.3);
+            cairo_line_to(cr, 2.55, 0.45);
+            cairo_close_path(cr);
+        },
+        orange, kLine, 0.04, 0.06);
     Window(cr, 1.65, 1.35, 0.55, 0.5, true, Hex(0x6b3f24));
-    Shape(cr, [&] { RoundRect(cr, 2.45, 0.62, 0.12, 0.14, 0.04); }, Hex(0xfff3b0), kLine * 0.7);
+    Shape(
+        cr, [&] { RoundRect(cr, 2.45, 0.62, 0.12, 0.14, 0.04); }, Hex(0xfff3b0), kLine * 0.7);
     CarWheel(cr, -1.1, 0.4, wheel);
     CarWheel(cr, 0.2, 0.4, wheel);
     CarWheel(cr, 2.0, 0.4, wheel);
@@ -244,7 +339,11 @@ void RampTruck(cairo_t* cr, double wheel, int) {
 
 void DrawVehicleFrame(cairo_t* cr, const std::string& stem, int pos) {
     using Body = void (*)(cairo_t*, double, int);
-    Body body = stem == "danfo" ? Danfo : stem == "keke" ? Keke : stem == "car" ? Car : stem == "lastma" ? Lastma : RampTruck;
+    Body body = stem == "danfo"    ? Danfo
+                : stem == "keke"   ? Keke
+                : stem == "car"    ? Car
+                : stem == "lastma" ? Lastma
+                                   : RampTruck;
     const int moveCount = stem == "ramptruck" ? 4 : 8;
     const bool hit = pos > moveCount;
     const int i = hit ? pos - moveCount - 1 : pos - 1;
@@ -296,7 +395,8 @@ Frame ItemFrame(const std::string& stem) {
 std::vector<Image> DrawItemSet(const SetEntry& set) {
     std::vector<Image> out;
     for (int pos = 1; pos <= set.frames; ++pos)
-        out.push_back(DrawOn(ItemFrame(set.stem), set.ppu, [&](cairo_t* cr) { DrawItemFrame(cr, set.stem, pos - 1, set.frames); }));
+        out.push_back(DrawOn(ItemFrame(set.stem), set.ppu,
+                             [&](cairo_t* cr) { DrawItemFrame(cr, set.stem, pos - 1, set.frames); }));
     return out;
 }
 
@@ -323,10 +423,17 @@ void DrawItemFrame(cairo_t* cr, const std::string& stem, int i, int n) {
                 cairo_save(cr);
                 cairo_translate(cr, 0, cy);
                 cairo_scale(cr, sx, 1);
-                Shape(cr, [&] { Ellipse(cr, 0, 0, 0.42, 0.42); }, Hex(0xff9f1a), kLine / sx * 0.6 + kLine * 0.4, 0.04, -0.04);
-                Shape(cr, [&] { Ellipse(cr, 0, 0, 0.32, 0.32); }, Hex(0xffc62e), 0);
-                Shape(cr, [&] { Poly(cr, {0.06, 0.3, -0.16, -0.02, 0.0, -0.02, -0.06, -0.3, 0.16, 0.04, 0.0, 0.04}); },
-                      kWhite, kLine);
+                Shape(
+                    cr, [&] { Ellipse(cr, 0, 0, 0.42, 0.42); }, Hex(0xff9f1a), kLine / sx * 0.6 + kLine * 0.4,
+                    0.04, -0.04);
+                Shape(
+                    cr, [&] { Ellipse(cr, 0, 0, 0.32, 0.32); }, Hex(0xffc62e), 0);
+                Shape(
+                    cr,
+                    [&] {
+                        Poly(cr, {0.06, 0.3, -0.16, -0.02, 0.0, -0.02, -0.06, -0.3, 0.16, 0.04, 0.0, 0.04});
+                    },
+                    kWhite, kLine);
                 cairo_restore(cr);
                 if (std::cos(phase) > 0.7) {
                     SetRgb(cr, kWhite);
@@ -336,33 +443,42 @@ void DrawItemFrame(cairo_t* cr, const std::string& stem, int i, int n) {
             }
         } else if (stem == "pothole") {
             {
-                Shape(cr, [&] {
-                    cairo_move_to(cr, -0.85, 0.0);
-                    cairo_curve_to(cr, -0.8, 0.22, -0.3, 0.28, 0.1, 0.24);
-                    cairo_curve_to(cr, 0.5, 0.26, 0.9, 0.18, 0.85, -0.02);
-                    cairo_curve_to(cr, 0.8, -0.22, 0.2, -0.26, -0.2, -0.22);
-                    cairo_curve_to(cr, -0.6, -0.2, -0.9, -0.15, -0.85, 0.0);
-                    cairo_close_path(cr);
-                }, Hex(0x4a4048), kLine, 0.0, -0.06);
-                Shape(cr, [&] { Ellipse(cr, 0.05, -0.05, 0.55, 0.13); }, Hex(0x2b2328), 0);
+                Shape(
+                    cr,
+                    [&] {
+                        cairo_move_to(cr, -0.85, 0.0);
+                        cairo_curve_to(cr, -0.8, 0.22, -0.3, 0.28, 0.1, 0.24);
+                        cairo_curve_to(cr, 0.5, 0.26, 0.9, 0.18, 0.85, -0.02);
+                        cairo_curve_to(cr, 0.8, -0.22, 0.2, -0.26, -0.2, -0.22);
+                        cairo_curve_to(cr, -0.6, -0.2, -0.9, -0.15, -0.85, 0.0);
+                        cairo_close_path(cr);
+                    },
+                    Hex(0x4a4048), kLine, 0.0, -0.06);
+                Shape(
+                    cr, [&] { Ellipse(cr, 0.05, -0.05, 0.55, 0.13); }, Hex(0x2b2328), 0);
                 SetRgb(cr, Hex(0x7fb6d6), 0.8);
                 Ellipse(cr, 0.15, -0.08, 0.3, 0.06);
                 cairo_fill(cr);
                 SetRgb(cr, kInk);
                 cairo_set_line_width(cr, 0.03);
-                cairo_move_to(cr, 0.85, 0.0); cairo_line_to(cr, 0.98, 0.08);
-                cairo_move_to(cr, -0.85, 0.0); cairo_line_to(cr, -0.97, -0.07);
+                cairo_move_to(cr, 0.85, 0.0);
+                cairo_line_to(cr, 0.98, 0.08);
+                cairo_move_to(cr, -0.85, 0.0);
+                cairo_line_to(cr, -0.97, -0.07);
                 cairo_stroke(cr);
             }
         } else if (stem == "sewer") {
             {
-                Shape(cr, [&] { Ellipse(cr, 0, 0, 0.75, 0.24); }, Hex(0x8d959c), kLine, 0, -0.04);
-                Shape(cr, [&] { Ellipse(cr, 0, 0.01, 0.6, 0.17); }, Hex(0x1a1518), kLine * 0.7);
+                Shape(
+                    cr, [&] { Ellipse(cr, 0, 0, 0.75, 0.24); }, Hex(0x8d959c), kLine, 0, -0.04);
+                Shape(
+                    cr, [&] { Ellipse(cr, 0, 0.01, 0.6, 0.17); }, Hex(0x1a1518), kLine * 0.7);
                 SetRgb(cr, Hex(0x5a8a5a), 0.8);
                 Ellipse(cr, 0.05, -0.03, 0.38, 0.07);
                 cairo_fill(cr);
                 // The cover lies beside the opening.
-                Shape(cr, [&] { Ellipse(cr, 0.78, 0.12, 0.28, 0.1); }, Hex(0x6d757c), kLine);
+                Shape(
+                    cr, [&] { Ellipse(cr, 0.78, 0.12, 0.28, 0.1); }, Hex(0x6d757c), kLine);
                 SetRgb(cr, Hex(0x4a4550));
                 cairo_set_line_width(cr, 0.02);
                 for (int k = -1; k <= 1; ++k) {
@@ -376,8 +492,18 @@ void DrawItemFrame(cairo_t* cr, const std::string& stem, int i, int n) {
                 SetRgb(cr, kInk, 0.18);
                 Ellipse(cr, 0.1, 0.03, 1.0, 0.08);
                 cairo_fill(cr);
-                Shape(cr, [&] { Poly(cr, {-1.0, 0.0, 0.95, 0.0, 0.95, 0.75}); }, Hex(0xc98b4a), kLine, 0.03, 0.05);
-                Shape(cr, [&] { Poly(cr, {0.95, 0.0, 1.08, 0.0, 1.08, 0.72, 0.95, 0.75}); }, Hex(0x8f5a2a), kLine);
+                Shape(
+                    cr,
+                    [&] {
+                        Poly(cr, {-1.0, 0.0, 0.95, 0.0, 0.95, 0.75});
+                    },
+                    Hex(0xc98b4a), kLine, 0.03, 0.05);
+                Shape(
+                    cr,
+                    [&] {
+                        Poly(cr, {0.95, 0.0, 1.08, 0.0, 1.08, 0.72, 0.95, 0.75});
+                    },
+                    Hex(0x8f5a2a), kLine);
                 SetRgb(cr, Dark(Hex(0xc98b4a), 0.6));
                 cairo_set_line_width(cr, 0.025);
                 for (int k = 1; k < 6; ++k) {
@@ -391,7 +517,8 @@ void DrawItemFrame(cairo_t* cr, const std::string& stem, int i, int n) {
                 cairo_clip(cr);
                 for (int k = 0; k < 8; ++k) {
                     SetRgb(cr, k % 2 ? kInk : kYellow);
-                    Poly(cr, {-1.0 + k * 0.28, 0.0, -0.86 + k * 0.28, 0.0, -0.72 + k * 0.28, 0.14, -0.86 + k * 0.28, 0.14});
+                    Poly(cr, {-1.0 + k * 0.28, 0.0, -0.86 + k * 0.28, 0.0, -0.72 + k * 0.28, 0.14,
+                              -0.86 + k * 0.28, 0.14});
                     cairo_fill(cr);
                 }
                 cairo_restore(cr);
@@ -411,23 +538,33 @@ Image DrawRoadPicture(const PictureEntry& pic) {
             for (int r = 0; r * cell < below + above; ++r)
                 for (int c = 0; c < 4; ++c) {
                     SetRgb(cr, (r + c) % 2 ? kInk : kWhite, 0.92);
-                    cairo_rectangle(cr, -0.5 + c * cell, -below + r * cell, cell, std::min(cell, below + above - r * cell));
+                    cairo_rectangle(cr, -0.5 + c * cell, -below + r * cell, cell,
+                                    std::min(cell, below + above - r * cell));
                     cairo_fill(cr);
                 }
-            Shape(cr, [&] { RoundRect(cr, -0.06, above - 0.2, 0.12, 1.0, 0.05); }, Hex(0xb9c2c9), kLine);
-            Shape(cr, [&] { Poly(cr, {0.06, above + 0.75, 0.8, above + 0.55, 0.06, above + 0.3}); }, Hex(0xe23b2e), kLine);
+            Shape(
+                cr, [&] { RoundRect(cr, -0.06, above - 0.2, 0.12, 1.0, 0.05); }, Hex(0xb9c2c9), kLine);
+            Shape(
+                cr,
+                [&] {
+                    Poly(cr, {0.06, above + 0.75, 0.8, above + 0.55, 0.06, above + 0.3});
+                },
+                Hex(0xe23b2e), kLine);
         });
     }
     if (pic.name == "Road/barrier") {
         return DrawOn({1.0, 1.0, 0.05, 1.1}, pic.ppu, [&](cairo_t* cr) {
-            Shape(cr, [&] { RoundRect(cr, -0.8, 0, 0.12, 0.9, 0.04); }, Hex(0x5d6670), kLine);
-            Shape(cr, [&] { RoundRect(cr, 0.68, 0, 0.12, 0.9, 0.04); }, Hex(0x5d6670), kLine);
+            Shape(
+                cr, [&] { RoundRect(cr, -0.8, 0, 0.12, 0.9, 0.04); }, Hex(0x5d6670), kLine);
+            Shape(
+                cr, [&] { RoundRect(cr, 0.68, 0, 0.12, 0.9, 0.04); }, Hex(0x5d6670), kLine);
             cairo_save(cr);
             RoundRect(cr, -0.9, 0.45, 1.8, 0.35, 0.06);
             cairo_clip(cr);
             for (int k = 0; k < 10; ++k) {
                 SetRgb(cr, k % 2 ? kWhite : Hex(0xe23b2e));
-                Poly(cr, {-1.2 + k * 0.3, 0.45, -0.9 + k * 0.3, 0.45, -1.05 + k * 0.3, 0.8, -1.35 + k * 0.3, 0.8});
+                Poly(cr, {-1.2 + k * 0.3, 0.45, -0.9 + k * 0.3, 0.45, -1.05 + k * 0.3, 0.8, -1.35 + k * 0.3,
+                          0.8});
                 cairo_fill(cr);
             }
             cairo_restore(cr);
@@ -438,8 +575,14 @@ Image DrawRoadPicture(const PictureEntry& pic) {
         });
     }
     return DrawOn({0.4, 0.4, 0.05, 0.8}, pic.ppu, [&](cairo_t* cr) {  // cone
-        Shape(cr, [&] { RoundRect(cr, -0.3, 0, 0.6, 0.08, 0.03); }, Hex(0x2b2630), kLine);
-        Shape(cr, [&] { Poly(cr, {-0.22, 0.08, 0.22, 0.08, 0.05, 0.7, -0.05, 0.7}); }, Hex(0xff7a1a), kLine, 0.03, 0.03);
+        Shape(
+            cr, [&] { RoundRect(cr, -0.3, 0, 0.6, 0.08, 0.03); }, Hex(0x2b2630), kLine);
+        Shape(
+            cr,
+            [&] {
+                Poly(cr, {-0.22, 0.08, 0.22, 0.08, 0.05, 0.7, -0.05, 0.7});
+            },
+            Hex(0xff7a1a), kLine, 0.03, 0.03);
         SetRgb(cr, kWhite);
         Poly(cr, {-0.15, 0.3, 0.15, 0.3, 0.11, 0.42, -0.11, 0.42});
         cairo_fill(cr);

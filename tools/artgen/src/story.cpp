@@ -13,8 +13,8 @@ struct Actor {
     std::string kind;   // "zarvo", "dravik", "psg0", "psg1", a vehicle or item stem
     std::string state;  // rider state, or vehicle position as text
     int index = 0, count = 1, passenger = -1;
-    double x = 0.5;     // across the panel, 0..1
-    double scale = 1;   // relative size
+    double x = 0.5;    // across the panel, 0..1
+    double scale = 1;  // relative size
     bool mirror = false;
 };
 
@@ -26,38 +26,81 @@ struct Panel {
 
 std::vector<Panel> ComicOf(int level) {
     switch (level) {
-        case 1: return {
-            {"6 a.m. at Oshodi. Zarvo kick-starts his okada for the day's work.", "", {{"zarvo", "Start", 2, 12, -1, 0.5, 1.2}}},
-            {"Passengers wave from the roadside. Every drop pays N300!", "Okada! Oshodi, abeg!", {{"psg1", "", 0, 8, -1, 0.28, 1.1}, {"zarvo", "Move", 0, 25, -1, 0.68, 1.0}}},
-            {"Dodge the danfos, mind the potholes... and never touch LASTMA!", "", {{"danfo", "1", 0, 1, -1, 0.3, 0.8}, {"lastma", "1", 0, 1, -1, 0.75, 0.75}}}};
-        case 2: return {
-            {"Mid-morning: market day on Lagos Island.", "", {{"danfo", "2", 0, 1, -1, 0.5, 0.85}}},
-            {"A trader with a head-tie waves: Balogun market, quick quick!", "Quick quick o!", {{"psg0", "", 2, 8, -1, 0.3, 1.1}, {"zarvo", "End", 6, 7, -1, 0.7, 1.0}}},
-            {"Zarvo hums his favourite tune and rides on.", "", {{"zarvo", "PsgMove0", 3, 17, 0, 0.5, 1.2}}}};
-        case 3: return {
-            {"Noon on Victoria Island: glass towers and big money.", "", {{"car", "3", 0, 1, -1, 0.5, 0.95}}},
-            {"Grab a boost token, double tap, and blast past the traffic!", "TURBO!", {{"boost", "", 0, 8, -1, 0.2, 1.3}, {"zarvo", "Turbo Move", 4, 32, -1, 0.62, 1.1}}}};
-        case 4: return {
-            {"Afternoon on the Lekki road. The sea breeze is sweet.", "", {{"zarvo", "Move", 5, 25, -1, 0.5, 1.1}}},
-            {"A ramp on the road? Zarvo flies over the traffic!", "Wheee!", {{"ramp", "", 0, 1, -1, 0.3, 1.1}, {"zarvo", "Jump", 1, 2, -1, 0.62, 1.0}}},
-            {"Tricycles everywhere. Keep your lane, keep your money.", "", {{"keke", "3", 0, 1, -1, 0.5, 1.1}}}};
-        case 5: return {
-            {"Rain clouds over Ikorodu. The road turns to puddles.", "", {{"pothole", "", 0, 1, -1, 0.5, 1.6}}},
-            {"Steady hands, Zarvo! One bump too many and your bones will shake.", "Ah! My back!", {{"zarvo", "Hit Pothole", 2, 20, -1, 0.5, 1.2}}}};
-        case 6: return {
-            {"Evening rush on the 3rd Mainland Bridge.", "", {{"danfo", "4", 0, 1, -1, 0.5, 0.85}}},
-            {"The lagoon shines gold and the danfos honk.", "Pim pim!", {{"zarvo", "PsgMove1", 2, 17, 1, 0.5, 1.1}}},
-            {"Long bridge, long queue: turbo time!", "", {{"zarvo", "PsgTurbo1", 5, 23, 1, 0.5, 1.1}}}};
-        case 7: return {
-            {"Allen Avenue. A purple okada roars up beside Zarvo.", "", {{"dravik", "Move", 0, 25, -1, 0.5, 1.2}}},
-            {"Dravik: This road is mine. Race me to the end!", "Race me, old man!", {{"dravik", "End", 6, 7, -1, 0.5, 1.25}}},
-            {"Zarvo: Oya! Let's see who is fastest.", "Oya, let's go!", {{"zarvo", "End", 6, 7, -1, 0.5, 1.25}}},
-            {"Beat Dravik to the finish line, and still make your money.", "", {{"zarvo", "Turbo Move", 2, 32, -1, 0.3, 0.9}, {"dravik", "Turbo Move", 9, 32, -1, 0.72, 0.9}}}};
-        default: return {
-            {"Night falls. One last ride, home to Magodo.", "", {{"zarvo", "Move", 0, 25, -1, 0.5, 1.2}}},
-            {"The estate roads have open sewers. Jump them or ride around!", "", {{"sewer", "", 0, 1, -1, 0.5, 1.6}}},
-            {"No traffic moves tonight: full turbo all the way.", "", {{"zarvo", "Turbo Move", 7, 32, -1, 0.5, 1.15}}},
-            {"Finish the ride and a N10K bonus is yours!", "N10K!", {{"zarvo", "End", 6, 7, -1, 0.5, 1.3}}}};
+        case 1:
+            return {{"6 a.m. at Oshodi. Zarvo kick-starts his okada for the day's work.",
+                     "",
+                     {{"zarvo", "Start", 2, 12, -1, 0.5, 1.2}}},
+                    {"Passengers wave from the roadside. Every drop pays N300!",
+                     "Okada! Oshodi, abeg!",
+                     {{"psg1", "", 0, 8, -1, 0.28, 1.1}, {"zarvo", "Move", 0, 25, -1, 0.68, 1.0}}},
+                    {"Dodge the danfos, mind the potholes... and never touch LASTMA!",
+                     "",
+                     {{"danfo", "1", 0, 1, -1, 0.3, 0.8}, {"lastma", "1", 0, 1, -1, 0.75, 0.75}}}};
+        case 2:
+            return {{"Mid-morning: market day on Lagos Island.", "", {{"danfo", "2", 0, 1, -1, 0.5, 0.85}}},
+                    {"A trader with a head-tie waves: Balogun market, quick quick!",
+                     "Quick quick o!",
+                     {{"psg0", "", 2, 8, -1, 0.3, 1.1}, {"zarvo", "End", 6, 7, -1, 0.7, 1.0}}},
+                    {"Zarvo hums his favourite tune and rides on.",
+                     "",
+                     {{"zarvo", "PsgMove0", 3, 17, 0, 0.5, 1.2}}}};
+        case 3:
+            return {{"Noon on Victoria Island: glass towers and big money.",
+                     "",
+                     {{"car", "3", 0, 1, -1, 0.5, 0.95}}},
+                    {"Grab a boost token, double tap, and blast past the traffic!",
+                     "TURBO!",
+                     {{"boost", "", 0, 8, -1, 0.2, 1.3}, {"zarvo", "Turbo Move", 4, 32, -1, 0.62, 1.1}}}};
+        case 4:
+            return {{"Afternoon on the Lekki road. The sea breeze is sweet.",
+                     "",
+                     {{"zarvo", "Move", 5, 25, -1, 0.5, 1.1}}},
+                    {"A ramp on the road? Zarvo flies over the traffic!",
+                     "Wheee!",
+                     {{"ramp", "", 0, 1, -1, 0.3, 1.1}, {"zarvo", "Jump", 1, 2, -1, 0.62, 1.0}}},
+                    {"Tricycles everywhere. Keep your lane, keep your money.",
+                     "",
+                     {{"keke", "3", 0, 1, -1, 0.5, 1.1}}}};
+        case 5:
+            return {{"Rain clouds over Ikorodu. The road turns to puddles.",
+                     "",
+                     {{"pothole", "", 0, 1, -1, 0.5, 1.6}}},
+                    {"Steady hands, Zarvo! One bump too many and your bones will shake.",
+                     "Ah! My back!",
+                     {{"zarvo", "Hit Pothole", 2, 20, -1, 0.5, 1.2}}}};
+        case 6:
+            return {
+                {"Evening rush on the 3rd Mainland Bridge.", "", {{"danfo", "4", 0, 1, -1, 0.5, 0.85}}},
+                {"The lagoon shines gold and the danfos honk.",
+                 "Pim pim!",
+                 {{"zarvo", "PsgMove1", 2, 17, 1, 0.5, 1.1}}},
+                {"Long bridge, long queue: turbo time!", "", {{"zarvo", "PsgTurbo1", 5, 23, 1, 0.5, 1.1}}}};
+        case 7:
+            return {{"Allen Avenue. A purple okada roars up beside Zarvo.",
+                     "",
+                     {{"dravik", "Move", 0, 25, -1, 0.5, 1.2}}},
+                    {"Dravik: This road is mine. Race me to the end!",
+                     "Race me, old man!",
+                     {{"dravik", "End", 6, 7, -1, 0.5, 1.25}}},
+                    {"Zarvo: Oya! Let's see who is fastest.",
+                     "Oya, let's go!",
+                     {{"zarvo", "End", 6, 7, -1, 0.5, 1.25}}},
+                    {"Beat Dravik to the finish line, and still make your money.",
+                     "",
+                     {{"zarvo", "Turbo Move", 2, 32, -1, 0.3, 0.9},
+                      {"dravik", "Turbo Move", 9, 32, -1, 0.72, 0.9}}}};
+        default:
+            return {
+                {"Night falls. One last ride, home to Magodo.", "", {{"zarvo", "Move", 0, 25, -1, 0.5, 1.2}}},
+                {"The estate roads have open sewers. Jump them or ride around!",
+                 "",
+                 {{"sewer", "", 0, 1, -1, 0.5, 1.6}}},
+                {"No traffic moves tonight: full turbo all the way.",
+                 "",
+                 {{"zarvo", "Turbo Move", 7, 32, -1, 0.5, 1.15}}},
+                {"Finish the ride and a N10K bonus is yours!",
+                 "N10K!",
+                 {{"zarvo", "End", 6, 7, -1, 0.5, 1.3}}}};
     }
 }
 
@@ -66,15 +109,16 @@ void DrawActor(cairo_t* cr, const Actor& a, double gx, double gy, double s) {
     cairo_translate(cr, gx, gy);
     cairo_scale(cr, a.mirror ? -s : s, -s);
     if (a.kind == "zarvo" || a.kind == "dravik")
-        DrawRiderPose(cr, a.kind == "zarvo" ? Character::Zarvo : Character::Dravik, a.state, a.index, a.count, a.passenger);
+        DrawRiderPose(cr, a.kind == "zarvo" ? Character::Zarvo : Character::Dravik, a.state, a.index, a.count,
+                      a.passenger);
     else if (a.kind == "psg0" || a.kind == "psg1")
         DrawHailingPassenger(cr, a.kind == "psg0" ? 0 : 1, a.index * 0.8);
-    else if (a.kind == "danfo" || a.kind == "keke" || a.kind == "car" || a.kind == "lastma" || a.kind == "ramptruck") {
+    else if (a.kind == "danfo" || a.kind == "keke" || a.kind == "car" || a.kind == "lastma" ||
+             a.kind == "ramptruck") {
         // Traffic is drawn a little smaller than the riders so that it fits beside them in a panel.
         cairo_scale(cr, 0.62, 0.62);
         DrawVehicleFrame(cr, a.kind, std::stoi(a.state));
-    }
-    else
+    } else
         DrawItemFrame(cr, a.kind, a.index, a.count);
     cairo_restore(cr);
 }
@@ -126,7 +170,8 @@ void Caption(cairo_t* cr, const std::string& text, double x, double y, double w)
         }
     }
     const double h = lines * size * 1.25 + 26;
-    Shape(cr, [&] { cairo_rectangle(cr, x, y, w, h); }, Hex(0xfff1a8), 4);
+    Shape(
+        cr, [&] { cairo_rectangle(cr, x, y, w, h); }, Hex(0xfff1a8), 4);
     TextBlock(cr, text, x + w / 2, y + 13 + size, size, w - 40, kInk);
 }
 
@@ -135,10 +180,13 @@ void Bubble(cairo_t* cr, const std::string& text, double x, double y, double lef
     while (size > 20 && TextWidth(cr, text, size) + 60 > right - left - 40) size -= 2;
     const double w = TextWidth(cr, text, size) + 60, h = size * 2.1;
     x = std::clamp(x, left + w / 2 + 20, right - w / 2 - 20);
-    Shape(cr, [&] {
-        RoundRect(cr, x - w / 2, y, w, h, h / 2);
-        Poly(cr, {x - 20, y + h - 4, x + 24, y + h - 4, x - 30, y + h + 50});
-    }, kWhite, 4);
+    Shape(
+        cr,
+        [&] {
+            RoundRect(cr, x - w / 2, y, w, h, h / 2);
+            Poly(cr, {x - 20, y + h - 4, x + 24, y + h - 4, x - 30, y + h + 50});
+        },
+        kWhite, 4);
     SetRgb(cr, kWhite);
     RoundRect(cr, x - w / 2 + 3, y + 3, w - 6, h - 6, h / 2 - 3);
     cairo_fill(cr);
@@ -160,7 +208,12 @@ void Confetti(cairo_t* cr, uint32_t seed, int count) {
 }
 
 void Banner(cairo_t* cr, const std::string& text, Rgb c) {
-    Shape(cr, [&] { Poly(cr, {460, 40, 1460, 40, 1400, 120, 1460, 200, 460, 200, 520, 120}); }, c, 6, 0, -10);
+    Shape(
+        cr,
+        [&] {
+            Poly(cr, {460, 40, 1460, 40, 1400, 120, 1460, 200, 460, 200, 520, 120});
+        },
+        c, 6, 0, -10);
     Text(cr, text, 960, 150, 90, kYellow, 7);
 }
 
@@ -214,7 +267,9 @@ Image DrawStoryPicture(const PictureEntry& pic, const Catalogue& cat) {
         }
         if (panel == 1) {
             const std::string title = "LEVEL " + std::to_string(level) + ": " + cat.districts[level - 1];
-            Shape(cr, [&] { RoundRect(cr, x + 20, y + 170, TextWidth(cr, title, 36) + 50, 66, 20); }, Hex(0xe23b2e), 5);
+            Shape(
+                cr, [&] { RoundRect(cr, x + 20, y + 170, TextWidth(cr, title, 36) + 50, 66, 20); },
+                Hex(0xe23b2e), 5);
             Text(cr, title, x + 45, y + 216, 36, kYellow, 3, Align::Left);
         }
         return canvas.Finish(kW / 2.0, kH / 2.0, pic.ppu);
@@ -236,7 +291,8 @@ Image DrawStoryPicture(const PictureEntry& pic, const Catalogue& cat) {
         StreetScene(cr, level - 1, 0, 0, kW, kH, {{"zarvo", "End", 6, 7, -1, 0.24, 1.4}}, unit);
         Confetti(cr, 900 + level, 140);
         Banner(cr, "WELL DONE!", Hex(0x2e9e4f));
-        Text(cr, "Level " + std::to_string(level) + " - " + cat.districts[level - 1], 960, 270, 56, kWhite, 5);
+        Text(cr, "Level " + std::to_string(level) + " - " + cat.districts[level - 1], 960, 270, 56, kWhite,
+             5);
     } else if (parts[2] == "Fail") {
         StreetScene(cr, level - 1, 0, 0, kW, kH, {{"zarvo", "Hit", 10, 20, -1, 0.18, 1.4}}, unit);
         SetRgb(cr, Hex(0x2a3050), 0.45);
@@ -251,20 +307,31 @@ Image DrawStoryPicture(const PictureEntry& pic, const Catalogue& cat) {
         }
         cairo_stroke(cr);
         Banner(cr, "TRY AGAIN!", Hex(0xe23b2e));
-        Text(cr, "Level " + std::to_string(level) + " - " + cat.districts[level - 1], 960, 270, 56, kWhite, 5);
+        Text(cr, "Level " + std::to_string(level) + " - " + cat.districts[level - 1], 960, 270, 56, kWhite,
+             5);
     } else {
         // The closing strips of the last level.
         const int strip = std::stoi(parts[3]);
-        struct Strip { std::string caption; std::vector<Actor> actors; int district; };
+        struct Strip {
+            std::string caption;
+            std::vector<Actor> actors;
+            int district;
+        };
         const Strip strips[4] = {
             {"Night over Magodo. The last passenger of the day is home safe.",
-             {{"zarvo", "PsgMove0", 2, 17, 0, 0.5, 1.3}}, 7},
+             {{"zarvo", "PsgMove0", 2, 17, 0, 0.5, 1.3}},
+             7},
             {"Dravik rides up... and shakes Zarvo's hand. Respect!",
-             {{"zarvo", "End", 6, 7, -1, 0.3, 1.3}, {"dravik", "End", 6, 7, -1, 0.72, 1.3, true}}, 6},
+             {{"zarvo", "End", 6, 7, -1, 0.3, 1.3}, {"dravik", "End", 6, 7, -1, 0.72, 1.3, true}},
+             6},
             {"All of Lagos cheers: Mr Zarvo, king of the okada!",
-             {{"psg0", "", 1, 8, -1, 0.16, 1.1}, {"zarvo", "End", 6, 7, -1, 0.5, 1.4}, {"psg1", "", 3, 8, -1, 0.84, 1.1}}, 0},
+             {{"psg0", "", 1, 8, -1, 0.16, 1.1},
+              {"zarvo", "End", 6, 7, -1, 0.5, 1.4},
+              {"psg1", "", 3, 8, -1, 0.84, 1.1}},
+             0},
             {"THE END. Thank you for riding with Mr Zarvo HD!",
-             {{"zarvo", "Turbo Move", 0, 32, -1, 0.5, 1.3}}, 5},
+             {{"zarvo", "Turbo Move", 0, 32, -1, 0.5, 1.3}},
+             5},
         };
         const Strip& s = strips[(strip - 1) % 4];
         StreetScene(cr, s.district, 0, 0, kW, kH, s.actors, unit);

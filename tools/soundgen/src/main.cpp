@@ -1,6 +1,5 @@
 // soundgen: synthesises every sound of the asset catalogue into 16-bit mono WAV files.
 #include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +21,9 @@ int main(int argc, char** argv) {
         std::ifstream in(cataloguePath);
         if (!in) throw std::runtime_error("cannot read " + cataloguePath);
         const nlohmann::json cat = nlohmann::json::parse(in);
-        struct Job { std::string name, kind; };
+        struct Job {
+            std::string name, kind;
+        };
         std::vector<Job> jobs;
         for (const auto& s : cat.at("sounds")) jobs.push_back({s.at("name"), s.at("kind")});
         std::filesystem::create_directories(outDir);
@@ -31,9 +32,10 @@ int main(int argc, char** argv) {
         auto work = [&] {
             for (size_t i = next++; i < jobs.size(); i = next++) {
                 try {
-                    const soundgen::Buffer b =
-                        jobs[i].kind == "music" ? soundgen::Music(jobs[i].name) : soundgen::Effect(jobs[i].name);
-                    if (!soundgen::WriteWav(b, outDir + "/" + jobs[i].name + ".wav")) throw std::runtime_error("write");
+                    const soundgen::Buffer b = jobs[i].kind == "music" ? soundgen::Music(jobs[i].name)
+                                                                       : soundgen::Effect(jobs[i].name);
+                    if (!soundgen::WriteWav(b, outDir + "/" + jobs[i].name + ".wav"))
+                        throw std::runtime_error("write");
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "soundgen: %s: %s\n", jobs[i].name.c_str(), e.what());
                     failed = true;

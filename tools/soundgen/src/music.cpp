@@ -10,16 +10,16 @@ namespace {
 struct Song {
     double bpm;
     int bars;
-    int root;                    // midi note of the key
+    int root;  // midi note of the key
     bool minor;
-    std::vector<int> chords;     // scale degree (0..6) of each bar's chord
-    int timbre;                  // lead voice
-    uint32_t seed;               // melody
-    bool guitar;                 // highlife guitar arpeggios
-    bool pads;                   // slow warm chords
-    float drums;                 // drum level
-    int groove = 0;              // 0 Lagos dance (kick 1 and 3), 1 racing (kick every beat), 2 half time
-    uint8_t rhythm = 0xff;       // which of the bar's eight eighths the tune plays (bit 7 first)
+    std::vector<int> chords;  // scale degree (0..6) of each bar's chord
+    int timbre;               // lead voice
+    uint32_t seed;            // melody
+    bool guitar;              // highlife guitar arpeggios
+    bool pads;                // slow warm chords
+    float drums;              // drum level
+    int groove = 0;           // 0 Lagos dance (kick 1 and 3), 1 racing (kick every beat), 2 half time
+    uint8_t rhythm = 0xff;    // which of the bar's eight eighths the tune plays (bit 7 first)
 };
 
 const std::map<std::string, Song>& Songs() {
@@ -68,9 +68,9 @@ Buffer Music(const std::string& name) {
         for (int k = 0; k < 16; ++k) {
             const double t = t0 + k * six;
             if (s.drums > 0) {
-                const bool kick = s.groove == 1 ? k % 4 == 0
-                                : s.groove == 2 ? (k == 0 || (k == 6 && b % 2))
-                                                : (k == 0 || k == 8 || (k == 10 && b % 2));
+                const bool kick = s.groove == 1   ? k % 4 == 0
+                                  : s.groove == 2 ? (k == 0 || (k == 6 && b % 2))
+                                                  : (k == 0 || k == 8 || (k == 10 && b % 2));
                 const bool snare = s.groove == 2 ? k == 8 : (k == 4 || k == 12);
                 if (kick) Kick(buf, t, 0.8f * s.drums, wrap);
                 if (snare) Snare(buf, t, 0.35f * s.drums, wrap, 100 + b * 16 + k);
@@ -86,7 +86,8 @@ Buffer Music(const std::string& name) {
         if (s.guitar) {
             const int arp[8] = {0, 2, 4, 7, 4, 2, 4, 2};
             for (int k = 0; k < 8; ++k)
-                Pluck(buf, t0 + k * beat / 2, beat * 0.45, Degree(s, deg + arp[k]) + 12, 0.22f, wrap, 900 + b * 8 + k);
+                Pluck(buf, t0 + k * beat / 2, beat * 0.45, Degree(s, deg + arp[k]) + 12, 0.22f, wrap,
+                      900 + b * 8 + k);
         }
         if (s.pads)
             for (int k : {0, 2, 4}) Pad(buf, t0, bar * 0.95, Degree(s, deg + k), 0.16f, wrap);
@@ -123,8 +124,12 @@ struct Biquad {
     }
 };
 
-Buffer Blank(double seconds) { return Buffer(static_cast<size_t>(std::lround(seconds * kRate)), 0.0f); }
-double T(long i) { return static_cast<double>(i) / kRate; }
+Buffer Blank(double seconds) {
+    return Buffer(static_cast<size_t>(std::lround(seconds * kRate)), 0.0f);
+}
+double T(long i) {
+    return static_cast<double>(i) / kRate;
+}
 
 void Tone(Buffer& b, double start, double dur, double f0, double f1, float vol, double decay, int shape = 0) {
     double phase = 0;
@@ -140,15 +145,19 @@ void Tone(Buffer& b, double start, double dur, double f0, double f1, float vol, 
     }
 }
 
-void NoiseBurst(Buffer& b, double start, double dur, double hz0, double hz1, double q, float vol, double decay,
-                uint32_t seed) {
+void NoiseBurst(Buffer& b, double start, double dur, double hz0, double hz1, double q, float vol,
+                double decay, uint32_t seed) {
     Noise noise(seed);
     const long s = std::lround(start * kRate), n = std::lround(dur * kRate);
     Biquad f = Biquad::BandPass(hz0, q);
     for (long i = 0; i < n && s + i < static_cast<long>(b.size()); ++i) {
         if (i % 64 == 0 && hz1 != hz0) {
             Biquad g = Biquad::BandPass(hz0 + (hz1 - hz0) * i / n, q);
-            f.b0 = g.b0; f.b1 = g.b1; f.b2 = g.b2; f.a1 = g.a1; f.a2 = g.a2;
+            f.b0 = g.b0;
+            f.b1 = g.b1;
+            f.b2 = g.b2;
+            f.a1 = g.a1;
+            f.a2 = g.a2;
         }
         const double t = T(i);
         const double env = std::min(1.0, t * 600) * std::exp(-t * decay) * std::min(1.0, (n - i) / 80.0);
@@ -163,15 +172,19 @@ void PeriodicNoise(Buffer& b, double lowHz, double highHz, float vol, uint32_t s
     const int k0 = static_cast<int>(std::ceil(lowHz * period)), k1 = static_cast<int>(highHz * period);
     for (int k = k0; k <= k1; ++k) {
         const double f = k / period, ph = (dice.Next() + 1) * M_PI, a = vol / std::sqrt(f) * 0.5;
-        for (size_t i = 0; i < b.size(); ++i) b[i] += static_cast<float>(a * std::sin(2 * M_PI * f * T(i) + ph));
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] += static_cast<float>(a * std::sin(2 * M_PI * f * T(i) + ph));
     }
 }
 
 // "Let's go!": a buzzing voice through vowel resonances, with the hiss of the s.
 Buffer LetsGo() {
     Buffer b = Blank(0.8);
-    struct Seg { double t0, t1, f1a, f2a, f1b, f2b, amp; };
-    const Seg segs[] = {{0.00, 0.06, 360, 1300, 450, 1700, 0.5}, {0.06, 0.20, 530, 1840, 560, 1750, 1.0},
+    struct Seg {
+        double t0, t1, f1a, f2a, f1b, f2b, amp;
+    };
+    const Seg segs[] = {{0.00, 0.06, 360, 1300, 450, 1700, 0.5},
+                        {0.06, 0.20, 530, 1840, 560, 1750, 1.0},
                         {0.42, 0.78, 520, 950, 360, 720, 1.0}};
     double phase = 0;
     Biquad r1 = Biquad::BandPass(500, 6), r2 = Biquad::BandPass(1500, 8), r3 = Biquad::BandPass(2500, 10);
@@ -184,23 +197,31 @@ Buffer LetsGo() {
         phase += 2 * M_PI * f0 / kRate;
         const double pulse = std::pow(std::max(0.0, std::sin(phase)), 8) - 0.1;
         if (!seg) {
-            r1.Run(0); r2.Run(0); r3.Run(0);
+            r1.Run(0);
+            r2.Run(0);
+            r3.Run(0);
             continue;
         }
         if (i % 64 == 0) {
             const double u = (t - seg->t0) / (seg->t1 - seg->t0);
             Biquad a = Biquad::BandPass(seg->f1a + (seg->f1b - seg->f1a) * u, 6);
             Biquad c = Biquad::BandPass(seg->f2a + (seg->f2b - seg->f2a) * u, 8);
-            r1.b0 = a.b0; r1.b2 = a.b2; r1.a1 = a.a1; r1.a2 = a.a2;
-            r2.b0 = c.b0; r2.b2 = c.b2; r2.a1 = c.a1; r2.a2 = c.a2;
+            r1.b0 = a.b0;
+            r1.b2 = a.b2;
+            r1.a1 = a.a1;
+            r1.a2 = a.a2;
+            r2.b0 = c.b0;
+            r2.b2 = c.b2;
+            r2.a1 = c.a1;
+            r2.a2 = c.a2;
         }
         const double u = (t - seg->t0) / (seg->t1 - seg->t0);
         const double env = seg->amp * std::min(1.0, u * 8) * std::min(1.0, (1 - u) * 6);
         b[i] += static_cast<float>(env * (r1.Run(pulse) * 1.0 + r2.Run(pulse) * 0.6 + r3.Run(pulse) * 0.25));
     }
-    NoiseBurst(b, 0.20, 0.03, 3000, 3000, 1.5, 0.25f, 30, 5);   // t
-    NoiseBurst(b, 0.24, 0.13, 5500, 6000, 2.0, 0.15f, 2, 6);    // s
-    NoiseBurst(b, 0.38, 0.04, 900, 700, 1.5, 0.3f, 30, 7);      // g
+    NoiseBurst(b, 0.20, 0.03, 3000, 3000, 1.5, 0.25f, 30, 5);  // t
+    NoiseBurst(b, 0.24, 0.13, 5500, 6000, 2.0, 0.15f, 2, 6);   // s
+    NoiseBurst(b, 0.38, 0.04, 900, 700, 1.5, 0.3f, 30, 7);     // g
     return b;
 }
 
@@ -219,7 +240,8 @@ Buffer Effect(const std::string& name) {
         Tone(b, 0, 0.4, 90, 45, 0.9f, 8);
         NoiseBurst(b, 0, 0.5, 2500, 800, 0.7, 0.8f, 7, 11);
         for (double f : {420.0, 1130.0, 1870.0}) Tone(b, 0.02, 0.7, f, f * 0.98, 0.18f, 6);
-        for (int k = 0; k < 5; ++k) NoiseBurst(b, 0.25 + k * 0.11, 0.06, 3000, 3000, 3, 0.25f / (k + 1), 30, 20 + k);
+        for (int k = 0; k < 5; ++k)
+            NoiseBurst(b, 0.25 + k * 0.11, 0.06, 3000, 3000, 3, 0.25f / (k + 1), 30, 20 + k);
     } else if (name == "turbo") {
         b = Blank(1.2);
         Tone(b, 0, 1.15, 70, 520, 0.45f, 0.8, 2);
@@ -251,7 +273,8 @@ Buffer Effect(const std::string& name) {
         // Tyres on the road and wind past the helmet, repeating exactly every two seconds.
         b = Blank(2.0);
         PeriodicNoise(b, 40, 1800, 0.05f, 61);
-        for (size_t i = 0; i < b.size(); ++i) b[i] *= static_cast<float>(0.85 + 0.15 * std::sin(2 * M_PI * 3 * T(i)));
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] *= static_cast<float>(0.85 + 0.15 * std::sin(2 * M_PI * 3 * T(i)));
     } else if (name == "vehicle_crash1") {
         b = Blank(0.7);
         Tone(b, 0, 0.35, 110, 50, 0.9f, 9);
@@ -290,7 +313,8 @@ Buffer Effect(const std::string& name) {
     } else if (name == "lifelost") {
         b = Blank(0.7);
         const double notes[3] = {392, 370, 311};
-        for (int k = 0; k < 3; ++k) Tone(b, k * 0.18, k == 2 ? 0.5 : 0.2, notes[k], notes[k] * (k == 2 ? 0.94 : 1), 0.5f, 3, 2);
+        for (int k = 0; k < 3; ++k)
+            Tone(b, k * 0.18, k == 2 ? 0.5 : 0.2, notes[k], notes[k] * (k == 2 ? 0.94 : 1), 0.5f, 3, 2);
     } else if (name == "click") {
         b = Blank(0.12);
         Tone(b, 0, 0.05, 1500, 1200, 0.6f, 60);

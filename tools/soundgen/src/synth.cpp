@@ -25,9 +25,13 @@ void AddAt(Buffer& buf, long i, float v, bool wrap) {
     buf[i] += v;
 }
 
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double NoteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
-static long S(double seconds) { return static_cast<long>(std::lround(seconds * kRate)); }
+static long S(double seconds) {
+    return static_cast<long>(std::lround(seconds * kRate));
+}
 
 void Kick(Buffer& buf, double start, float vol, bool wrap) {
     const long n = S(0.35);
@@ -75,7 +79,8 @@ void Bell(Buffer& buf, double start, int midi, float vol, bool wrap) {
     for (long i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double env = std::exp(-t * 9) * std::min(1.0, t * 1500);
-        const double v = std::sin(2 * M_PI * f * t) + 0.5 * std::sin(2 * M_PI * f * 2.76 * t) * std::exp(-t * 8) +
+        const double v = std::sin(2 * M_PI * f * t) +
+                         0.5 * std::sin(2 * M_PI * f * 2.76 * t) * std::exp(-t * 8) +
                          0.25 * std::sin(2 * M_PI * f * 5.4 * t) * std::exp(-t * 15);
         AddAt(buf, S(start) + i, static_cast<float>(vol * env * v * 0.5), wrap);
     }
@@ -88,7 +93,8 @@ void Bass(Buffer& buf, double start, double dur, int midi, float vol, bool wrap)
         const double t = static_cast<double>(i) / kRate;
         const double rel = t > dur ? std::exp(-(t - dur) * 60) : 1.0;
         const double env = std::min(1.0, t * 400) * rel * (0.7 + 0.3 * std::exp(-t * 6));
-        const double v = std::sin(2 * M_PI * f * t) + 0.35 * std::sin(4 * M_PI * f * t) + 0.15 * std::sin(6 * M_PI * f * t);
+        const double v = std::sin(2 * M_PI * f * t) + 0.35 * std::sin(4 * M_PI * f * t) +
+                         0.15 * std::sin(6 * M_PI * f * t);
         AddAt(buf, S(start) + i, static_cast<float>(vol * env * v * 0.6), wrap);
     }
 }
@@ -123,9 +129,12 @@ void Lead(Buffer& buf, double start, double dur, int midi, float vol, bool wrap,
         const double rel = t > dur ? std::exp(-(t - dur) * 40) : 1.0;
         const double env = std::min(1.0, t * 150) * rel * (0.75 + 0.25 * std::exp(-t * 5));
         double v;
-        if (timbre == 0) v = std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase);  // flute-ish
-        else if (timbre == 1) v = std::tanh(2.2 * std::sin(phase)) * 0.8;                               // reed
-        else v = std::sin(phase + 0.8 * std::sin(2 * phase) * std::exp(-t * 3));                         // e-piano
+        if (timbre == 0)
+            v = std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase);  // flute-ish
+        else if (timbre == 1)
+            v = std::tanh(2.2 * std::sin(phase)) * 0.8;  // reed
+        else
+            v = std::sin(phase + 0.8 * std::sin(2 * phase) * std::exp(-t * 3));  // e-piano
         AddAt(buf, S(start) + i, static_cast<float>(vol * env * v * 0.5), wrap);
     }
 }
@@ -137,7 +146,8 @@ void Pad(Buffer& buf, double start, double dur, int midi, float vol, bool wrap) 
         const double t = static_cast<double>(i) / kRate;
         const double att = std::min(1.0, t / 0.25);
         const double rel = t > dur ? std::exp(-(t - dur) * 12) : 1.0;
-        const double v = std::sin(2 * M_PI * f * t) + std::sin(2 * M_PI * f * 1.003 * t) + 0.4 * std::sin(4 * M_PI * f * t);
+        const double v = std::sin(2 * M_PI * f * t) + std::sin(2 * M_PI * f * 1.003 * t) +
+                         0.4 * std::sin(4 * M_PI * f * t);
         AddAt(buf, S(start) + i, static_cast<float>(vol * att * rel * v * 0.25), wrap);
     }
 }
