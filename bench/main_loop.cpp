@@ -59,8 +59,9 @@ int main() {
     std::printf("main_loop: %.0f frames/s with %d idle behaviours (null renderer, %d frames)\n", idleFps,
                 kIdleBehaviours, kMeasuredFrames);
     const double tweenFps = MeasureFps(engine, "TweenBench");
-    std::printf("main_loop: %.0f frames/s with %d running tweens (null renderer, %d frames), %d tweens live\n",
-                tweenFps, kTweens, kMeasuredFrames, platform::Tween::Count());
+    std::printf(
+        "main_loop: %.0f frames/s with %d running tweens (null renderer, %d frames), %d tweens live\n",
+        tweenFps, kTweens, kMeasuredFrames, platform::Tween::Count());
     engine.Shutdown();
     return 0;
 }

@@ -27,7 +27,7 @@ namespace {
 // moments, so a scripted run has values to check.
 class EngineTestMover : public platform::Cloneable<EngineTestMover, platform::Behaviour> {
 public:
-    float speed = 2;  // world units per second
+    float speed = 2;         // world units per second
     float markDelay = 0.5f;  // seconds of scaled time
     int fixedSteps = 0;
     int updates = 0;
@@ -59,8 +59,8 @@ public:
         platform::Log::Info("mover marked");
     }
 
-    ZARVO_DESCRIBE(EngineTestMover, speed, markDelay, fixedSteps, updates, roll, marked, routineDone, autoplay,
-                   note)
+    ZARVO_DESCRIBE(EngineTestMover, speed, markDelay, fixedSteps, updates, roll, marked, routineDone,
+                   autoplay, note)
 
 private:
     platform::Routine Settle() {
@@ -99,8 +99,8 @@ public:
     void OnMouseDown() override { ++presses; }
     void OnMouseUpAsButton() override { ++pressReleases; }
 
-    ZARVO_DESCRIBE(EngineTestInput, swipes, lastSwipe, lastSwipeActive, taps, lastTapCount, buttonClicks, presses,
-                   pressReleases)
+    ZARVO_DESCRIBE(EngineTestInput, swipes, lastSwipe, lastSwipeActive, taps, lastTapCount, buttonClicks,
+                   presses, pressReleases)
 };
 
 void BuildEngineTestScene(platform::Scene& scene) {
@@ -144,6 +144,8 @@ void BuildEngineTestScene(platform::Scene& scene) {
 
 }  // namespace
 
-void RegisterEngineTestScene() { platform::SceneManager::Register("EngineTestScene", BuildEngineTestScene); }
+void RegisterEngineTestScene() {
+    platform::SceneManager::Register("EngineTestScene", BuildEngineTestScene);
+}
 
 }  // namespace zarvo

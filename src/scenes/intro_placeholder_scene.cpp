@@ -49,6 +49,8 @@ void BuildIntroPlaceholder(platform::Scene& scene) {
 
 }  // namespace
 
-void RegisterIntroPlaceholderScene() { platform::SceneManager::Register("IntroScene", BuildIntroPlaceholder); }
+void RegisterIntroPlaceholderScene() {
+    platform::SceneManager::Register("IntroScene", BuildIntroPlaceholder);
+}
 
 }  // namespace zarvo

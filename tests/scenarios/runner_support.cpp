@@ -58,8 +58,10 @@ RunResult RunZarvo(const std::vector<std::string>& args, const std::string& scri
     pid_t pid = ::fork();
     if (pid == 0) {
         for (const auto& e : env) {
-            if (!e.empty() && e[0] == '-') ::unsetenv(e.c_str() + 1);
-            else ::putenv(const_cast<char*>(e.c_str()));
+            if (!e.empty() && e[0] == '-')
+                ::unsetenv(e.c_str() + 1);
+            else
+                ::putenv(const_cast<char*>(e.c_str()));
         }
         int in = ::open(scriptPath.c_str(), O_RDONLY);
         int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

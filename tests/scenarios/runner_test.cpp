@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,7 +93,8 @@ TEST(Runner, DumpsTheTestScene) {
     EXPECT_EQ(later["routineDone"], true);
     EXPECT_EQ(second["settings"]["testMark"], "done");
     bool logged = false;
-    for (const auto& line : second["log"]) logged |= line.get<std::string>().find("mover marked") != std::string::npos;
+    for (const auto& line : second["log"])
+        logged |= line.get<std::string>().find("mover marked") != std::string::npos;
     EXPECT_TRUE(logged) << second["log"].dump();
 
     const Json& input = DumpObject(second, "pad")["components"]["EngineTestInput"];
@@ -107,7 +107,8 @@ TEST(Runner, DumpsTheTestScene) {
     // Settings written by the script show at once, ints and strings apart; the frame stands still.
     const Json& third = r.dumps[2];
     EXPECT_EQ(third["frame"], 38);
-    EXPECT_EQ(third["settings"], Json::parse(R"({"level":3,"name":"Ada Obi","testMark":"done","testStarts":1})"));
+    EXPECT_EQ(third["settings"],
+              Json::parse(R"({"level":3,"name":"Ada Obi","testMark":"done","testStarts":1})"));
     EXPECT_EQ(third["log"], Json::array()) << "the log was drained by the previous dump";
 }
 
@@ -125,7 +126,8 @@ TEST(Runner, SameSeedAndScriptGiveIdenticalOutput) {
     };
     bool differs = false;
     for (const char* seed : {"8", "9", "10"}) {
-        RunResult c = RunZarvo({"--no-render", "--scene", "EngineTestScene", "--seed", seed}, "frames 1\ndump\n");
+        RunResult c =
+            RunZarvo({"--no-render", "--scene", "EngineTestScene", "--seed", seed}, "frames 1\ndump\n");
         ASSERT_EQ(c.exitCode, 0) << c.err;
         differs |= rolls(c) != rolls(a);
     }
@@ -135,7 +137,8 @@ TEST(Runner, SameSeedAndScriptGiveIdenticalOutput) {
 // The store lives in the data folder and outlives the process.
 TEST(Runner, SettingsPersistInTheDataFolder) {
     TempDir data;
-    const std::vector<std::string> args{"--no-render", "--scene", "EngineTestScene", "--data-dir", data.path().string()};
+    const std::vector<std::string> args{"--no-render", "--scene", "EngineTestScene", "--data-dir",
+                                        data.path().string()};
     ASSERT_EQ(RunZarvo(args, "set-string name Ada\nframes 1\n").exitCode, 0);
     RunResult again = RunZarvo(args, "frames 1\ndump\n");
     ASSERT_EQ(again.exitCode, 0) << again.err;
@@ -217,8 +220,8 @@ TEST(Runner, HelpAndVersion) {
 
 // --no-render touches no display: it runs where no video driver could open.
 TEST(Runner, NoRenderNeedsNoDisplay) {
-    RunResult r = RunZarvo(kTestScene, "frames 3\ndump\n",
-                           {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
+    RunResult r =
+        RunZarvo(kTestScene, "frames 3\ndump\n", {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
     EXPECT_EQ(r.dumps[0]["frame"], 3);
@@ -228,9 +231,7 @@ TEST(Runner, NoRenderNeedsNoDisplay) {
 TEST(Runner, ScriptFileEndsTheRun) {
     TempDir dir;
     const auto file = dir.path() / "run.txt";
-    {
-        std::ofstream(file) << "frames 5\ndump";
-    }
+    { std::ofstream(file) << "frames 5\ndump"; }
     std::vector<std::string> args = kTestScene;
     args.insert(args.end(), {"--script", file.string()});
     RunResult r = RunZarvo(args, "");
@@ -239,11 +240,11 @@ TEST(Runner, ScriptFileEndsTheRun) {
     EXPECT_EQ(r.dumps[0]["frame"], 5);
 }
 
-
 // click presses and releases at the object's screen point: a canvas button gets a click, an
 // object with a collider gets its press and its release; key up is a swipe on the desktop.
 TEST(Runner, ClickAndKeyReachTheScene) {
-    RunResult r = RunZarvo(kTestScene, "frames 1\nclick go\nframes 2\nclick pad\nframes 2\nkey up\nframes 2\ndump\n");
+    RunResult r =
+        RunZarvo(kTestScene, "frames 1\nclick go\nframes 2\nclick pad\nframes 2\nkey up\nframes 2\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
     const Json& input = DumpObject(r.dumps[0], "pad")["components"]["EngineTestInput"];
@@ -254,13 +255,13 @@ TEST(Runner, ClickAndKeyReachTheScene) {
     EXPECT_GT(input["lastSwipe"][1].get<double>(), 0);
 }
 
-
 // --headless draws offscreen: a screenshot shows the intro's backdrop colour, and the run keeps
 // the fixed clock.
 TEST(Runner, HeadlessScreenshotShowsTheFrame) {
     TempDir dir;
     const auto png = dir.path() / "intro.png";
-    RunResult r = RunZarvo({"--headless", "--screen", "640x360"}, "frames 2\nscreenshot " + png.string() + "\ndump\n");
+    RunResult r =
+        RunZarvo({"--headless", "--screen", "640x360"}, "frames 2\nscreenshot " + png.string() + "\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
     EXPECT_NEAR(r.dumps[0]["time"].get<double>(), 2.0 / 60, 1e-6);
@@ -290,8 +291,8 @@ TEST(Runner, WindowedRunsOnRealTime) {
 // game code through the app options.
 TEST(Runner, OptionsShapeTheRun) {
     RunResult plain = RunZarvo(kTestScene, "frames 3\ndump\n");
-    RunResult shaped = RunZarvo({"--no-render", "--scene", "EngineTestScene", "--frame-rate", "30", "--screen", "1280x720",
-                                 "--autoplay", "--assets", ZARVO_ASSET_DIR},
+    RunResult shaped = RunZarvo({"--no-render", "--scene", "EngineTestScene", "--frame-rate", "30",
+                                 "--screen", "1280x720", "--autoplay", "--assets", ZARVO_ASSET_DIR},
                                 "frames 3\ndump\n");
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(shaped.exitCode, 0) << shaped.err;
@@ -310,7 +311,8 @@ TEST(Runner, OptionsShapeTheRun) {
 TEST(Runner, StopsCleanlyOnSigterm) {
     TempDir data;
     std::string binary = ZARVO_BINARY;
-    std::vector<std::string> args{binary, "--no-render", "--scene", "EngineTestScene", "--data-dir", data.path().string()};
+    std::vector<std::string> args{binary,       "--no-render",       "--scene", "EngineTestScene",
+                                  "--data-dir", data.path().string()};
     pid_t pid = ::fork();
     if (pid == 0) {
         std::vector<char*> argv;
@@ -334,10 +336,12 @@ TEST(Runner, StopsCleanlyOnSigterm) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
-    RunResult again = RunZarvo({"--no-render", "--scene", "EngineTestScene", "--data-dir", data.path().string()}, "dump\n");
+    RunResult again =
+        RunZarvo({"--no-render", "--scene", "EngineTestScene", "--data-dir", data.path().string()}, "dump\n");
     ASSERT_EQ(again.exitCode, 0) << again.err;
     ASSERT_EQ(again.dumps.size(), 1u);
-    EXPECT_EQ(again.dumps[0]["settings"]["testStarts"], 1) << "the stopped run's write is kept; this run has not started yet";
+    EXPECT_EQ(again.dumps[0]["settings"]["testStarts"], 1)
+        << "the stopped run's write is kept; this run has not started yet";
 }
 
 }  // namespace

@@ -75,16 +75,18 @@ TEST_F(AppDump, ShowsEachKindOfObject) {
     EXPECT_NE(d["log"][0].get<std::string>().find("ready"), std::string::npos);
 
     const Json& sign = d["objects"][0];
-    EXPECT_EQ(sign.dump(),
-              R"({"name":"sign","path":"sign","active":true,"position":[0.333333,0.0,2.0],"scale":[1.0,1.0,1.0],)"
-              R"("rotation":90.0,"sortingOrder":-2,"sprite":null,"rendererEnabled":false,"color":[1.0,0.0,0.0,0.5],)"
-              R"("text":"N300","components":{"SpriteRenderer":{"enabled":false},)"
-              R"("Label":{"text":"N300","color":[1.0,1.0,1.0,1.0],"fontSize":36.0,"outlineWidth":0.0,"alignment":1},)"
-              R"("Gauge":{"level":0.333333,"ticks":0},"Gauge#2":{"level":0.333333,"ticks":7}}})");
+    EXPECT_EQ(
+        sign.dump(),
+        R"({"name":"sign","path":"sign","active":true,"position":[0.333333,0.0,2.0],"scale":[1.0,1.0,1.0],)"
+        R"("rotation":90.0,"sortingOrder":-2,"sprite":null,"rendererEnabled":false,"color":[1.0,0.0,0.0,0.5],)"
+        R"("text":"N300","components":{"SpriteRenderer":{"enabled":false},)"
+        R"("Label":{"text":"N300","color":[1.0,1.0,1.0,1.0],"fontSize":36.0,"outlineWidth":0.0,"alignment":1},)"
+        R"("Gauge":{"level":0.333333,"ticks":0},"Gauge#2":{"level":0.333333,"ticks":7}}})");
 
     const Json& caption = d["objects"][1];
     EXPECT_EQ(caption["path"], "sign/caption");
-    EXPECT_EQ(caption["color"], Json::parse("[0.0,0.0,1.0,1.0]")) << "a label's colour when there is no sprite";
+    EXPECT_EQ(caption["color"], Json::parse("[0.0,0.0,1.0,1.0]"))
+        << "a label's colour when there is no sprite";
     EXPECT_FALSE(caption.contains("sortingOrder"));
     EXPECT_EQ(d["objects"][2]["active"], false);
     EXPECT_FALSE(d["objects"][2].contains("text"));

@@ -103,8 +103,8 @@ protected:
 // One frame of 0.025 s holds one fixed step: every moment happens once, in the frame order.
 TEST_F(AppEngine, OneFrameRunsEveryStepInOrder) {
     engine.Frame(0.025f);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Start", "FixedUpdate", "Trigger", "Update", "Timed", "Tween",
-                                                 "RealTween", "Render", "EndOfFrame"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Start", "FixedUpdate", "Trigger", "Update", "Timed",
+                                                 "Tween", "RealTween", "Render", "EndOfFrame"}));
 }
 
 // The fixed steps follow scaled time: none at time scale 0 (nor timed calls or scaled tweens),
@@ -119,8 +119,9 @@ TEST_F(AppEngine, FixedStepsFollowScaledTime) {
     Calls().clear();
     Time::SetTimeScale(1);
     engine.Frame(0.06f);
-    const std::vector<std::string> expected{"FixedUpdate", "Trigger", "FixedUpdate", "FixedUpdate", "Update",
-                                            "Timed", "Tween", "RealTween", "Render", "EndOfFrame"};
+    const std::vector<std::string> expected{"FixedUpdate", "Trigger",   "FixedUpdate", "FixedUpdate",
+                                            "Update",      "Timed",     "Tween",       "RealTween",
+                                            "Render",      "EndOfFrame"};
     EXPECT_EQ(Calls(), expected);
 }
 

@@ -1,15 +1,14 @@
 #include "platform/app/app.h"
 
 #include <SDL.h>
-
-#include <chrono>
 #include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-
-#include <CLI/CLI.hpp>
 
 #include "platform/app/app_options.h"
 #include "platform/app/engine.h"
@@ -26,7 +25,9 @@ constexpr int kDefaultFrameRate = 60;  // frames per second
 constexpr int kExitInitFailed = 1;
 constexpr int kExitScriptError = 2;
 
-void OnSignal(int) { Engine::InterruptFromSignal(); }
+void OnSignal(int) {
+    Engine::InterruptFromSignal();
+}
 
 struct CommandLine {
     bool headless = false;
@@ -45,7 +46,8 @@ struct CommandLine {
 bool ParseScreen(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+        h <= 0)
         return false;
     width = w;
     height = h;
@@ -94,7 +96,8 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
     cli.add_flag("--no-render", o.noRender, "Draw nothing at all; needs no display");
     cli.add_option("--scene", o.scene, "Scene to start in (default " + firstScene + ")");
     cli.add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
-    cli.add_option("--data-dir", o.dataDir, "Folder of the settings store and log (default: the user's data folder)");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder of the settings store and log (default: the user's data folder)");
     cli.add_option("--screen", o.screen, "Logical screen size, WxH pixels")->capture_default_str();
     cli.add_option("--frame-rate", o.frameRate, "Target frames per second; headless runs step 1/HZ s a frame")
         ->capture_default_str()
@@ -111,7 +114,8 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
 
     EngineOptions options;
     if (!ParseScreen(o.screen, options.screenWidth, options.screenHeight)) {
-        std::cerr << "zarvo: --screen must be WxH with positive sizes, e.g. 1920x1080, not '" << o.screen << "'\n";
+        std::cerr << "zarvo: --screen must be WxH with positive sizes, e.g. 1920x1080, not '" << o.screen
+                  << "'\n";
         return kExitScriptError;
     }
     const std::string scene = o.scene.empty() ? firstScene : o.scene;
@@ -128,7 +132,9 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
         }
     }
 
-    options.renderer = o.noRender ? RendererKind::Null : o.headless ? RendererKind::GlHeadless : RendererKind::GlWindow;
+    options.renderer = o.noRender   ? RendererKind::Null
+                       : o.headless ? RendererKind::GlHeadless
+                                    : RendererKind::GlWindow;
     options.frameRate = o.frameRate;
     options.seed = o.seed;
     options.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;

@@ -7,9 +7,17 @@ bool autoplayOn = false;
 bool noRenderOn = false;
 }  // namespace
 
-bool AppOptions::autoplay() { return autoplayOn; }
-void AppOptions::SetAutoplay(bool on) { autoplayOn = on; }
-bool AppOptions::noRender() { return noRenderOn; }
-void AppOptions::SetNoRender(bool on) { noRenderOn = on; }
+bool AppOptions::autoplay() {
+    return autoplayOn;
+}
+void AppOptions::SetAutoplay(bool on) {
+    autoplayOn = on;
+}
+bool AppOptions::noRender() {
+    return noRenderOn;
+}
+void AppOptions::SetNoRender(bool on) {
+    noRenderOn = on;
+}
 
 }  // namespace platform

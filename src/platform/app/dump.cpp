@@ -24,17 +24,23 @@ constexpr int kSignificantDigits = 6;
 
 using Json = nlohmann::ordered_json;
 
-Json Vec(Vec3 v) { return {StableNumber(v.x), StableNumber(v.y), StableNumber(v.z)}; }
+Json Vec(Vec3 v) {
+    return {StableNumber(v.x), StableNumber(v.y), StableNumber(v.z)};
+}
 
-Json Colour(Color c) { return {StableNumber(c.r), StableNumber(c.g), StableNumber(c.b), StableNumber(c.a)}; }
+Json Colour(Color c) {
+    return {StableNumber(c.r), StableNumber(c.g), StableNumber(c.b), StableNumber(c.a)};
+}
 
 Json SettingsJson() {
     auto entries = Settings::All();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
     Json out = Json::object();
     for (const auto& e : entries) {
-        if (e.isInt) out[e.key] = e.intValue;
-        else out[e.key] = e.stringValue;
+        if (e.isInt)
+            out[e.key] = e.intValue;
+        else
+            out[e.key] = e.stringValue;
     }
     return out;
 }
@@ -66,7 +72,8 @@ Json ObjectJson(const Object& obj) {
         if (!c->enabled()) fields["enabled"] = false;
         std::string key = c->TypeName();
         // A second component of one type gets its own entry.
-        for (int n = 2; components.contains(key); ++n) key = std::string(c->TypeName()) + "#" + std::to_string(n);
+        for (int n = 2; components.contains(key); ++n)
+            key = std::string(c->TypeName()) + "#" + std::to_string(n);
         components[key] = std::move(fields);
     }
     o["components"] = std::move(components);

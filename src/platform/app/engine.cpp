@@ -49,7 +49,9 @@ struct QueuedInput {
     std::string key;
 };
 
-Vec2 ScreenCentre() { return {Screen::width() / 2.0f, Screen::height() / 2.0f}; }
+Vec2 ScreenCentre() {
+    return {Screen::width() / 2.0f, Screen::height() / 2.0f};
+}
 
 }  // namespace
 
@@ -67,13 +69,21 @@ struct Engine::Impl {
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {}
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+}
 
-void Engine::InterruptFromSignal() { signalledQuit = true; }
+void Engine::InterruptFromSignal() {
+    signalledQuit = true;
+}
 
-bool Engine::quitRequested() const { return quit_ || signalledQuit; }
+bool Engine::quitRequested() const {
+    return quit_ || signalledQuit;
+}
 
-float Engine::frameSeconds() const { return 1.0f / static_cast<float>(options_.frameRate > 0 ? options_.frameRate : kFallbackFrameRate); }
+float Engine::frameSeconds() const {
+    return 1.0f / static_cast<float>(options_.frameRate > 0 ? options_.frameRate : kFallbackFrameRate);
+}
 
 bool Engine::Init(const EngineOptions& options) {
     Shutdown();
@@ -109,7 +119,8 @@ bool Engine::Init(const EngineOptions& options) {
     }
     impl_->videoOpen = display != DisplayKind::None;
     // Gamepads are input only where a player sits at a window.
-    if (display == DisplayKind::Window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) impl_->gamepadsOpen = true;
+    if (display == DisplayKind::Window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        impl_->gamepadsOpen = true;
     Ui::AttachRenderer(*impl_->renderer);
     Ui::InstallInputHooks();
     Audio::Init(!options.sound);
@@ -122,14 +133,20 @@ bool Engine::Init(const EngineOptions& options) {
     return true;
 }
 
-void Engine::Click(Vec2 screenPixel) { impl_->queued.push_back({QueuedInput::Kind::Click, screenPixel}); }
+void Engine::Click(Vec2 screenPixel) {
+    impl_->queued.push_back({QueuedInput::Kind::Click, screenPixel});
+}
 bool Engine::PressKey(const std::string& name) {
     if (!InputSystem::ActionForKey(name)) return false;
     impl_->queued.push_back({QueuedInput::Kind::Key, {}, 0, name});
     return true;
 }
-void Engine::Swipe(Vec2 scaledDelta) { impl_->queued.push_back({QueuedInput::Kind::Swipe, scaledDelta}); }
-void Engine::Tap(int tapCount) { impl_->queued.push_back({QueuedInput::Kind::Tap, {}, tapCount}); }
+void Engine::Swipe(Vec2 scaledDelta) {
+    impl_->queued.push_back({QueuedInput::Kind::Swipe, scaledDelta});
+}
+void Engine::Tap(int tapCount) {
+    impl_->queued.push_back({QueuedInput::Kind::Tap, {}, tapCount});
+}
 
 void Engine::Frame(float realSeconds) {
     Time::BeginFrame(realSeconds);
@@ -168,24 +185,26 @@ void Engine::HandleEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND:
-                Suspend(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                Suspend(false);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                case SDL_QUIT:
+                    quit_ = true;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_DIDENTERBACKGROUND:
                     Suspend(true);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
                     Suspend(false);
-                break;
-            default:
-                break;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                        e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        Suspend(true);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                             e.window.event == SDL_WINDOWEVENT_RESTORED)
+                        Suspend(false);
+                    break;
+                default:
+                    break;
             }
             Window* window = impl_->renderer->window();
             if (window && window->HandleEvent(e)) continue;
@@ -196,33 +215,33 @@ void Engine::HandleEvents() {
     queued.swap(impl_->queued);
     for (const QueuedInput& input : queued) {
         switch (input.kind) {
-        case QueuedInput::Kind::Swipe: {
-            Finger f;
-            f.isActive = true;
-            f.startPosition = ScreenCentre();
-            f.position = f.startPosition + input.point * Screen::dpiScale();
-            f.swipeScaledDelta = input.point;
-            Gestures::RaiseSwipe(f);
-            break;
-        }
-        case QueuedInput::Kind::Tap: {
-            Finger f;
-            // As the recogniser raises them: a first tap on release, later quick taps on the press.
-            f.isActive = input.tapCount > 1;
-            f.startPosition = f.position = ScreenCentre();
-            f.tapCount = input.tapCount;
-            Gestures::RaiseTap(f);
-            break;
-        }
-        case QueuedInput::Kind::Click: {
-            const float now = Time::unscaledTime();
-            InputSystem::FingerDown(kScriptedFingerSource, input.point, now);
-            InputSystem::FingerUp(kScriptedFingerSource, input.point, now);
-            break;
-        }
-        case QueuedInput::Kind::Key:
-            if (auto action = InputSystem::ActionForKey(input.key)) InputSystem::Perform(*action);
-            break;
+            case QueuedInput::Kind::Swipe: {
+                Finger f;
+                f.isActive = true;
+                f.startPosition = ScreenCentre();
+                f.position = f.startPosition + input.point * Screen::dpiScale();
+                f.swipeScaledDelta = input.point;
+                Gestures::RaiseSwipe(f);
+                break;
+            }
+            case QueuedInput::Kind::Tap: {
+                Finger f;
+                // As the recogniser raises them: a first tap on release, later quick taps on the press.
+                f.isActive = input.tapCount > 1;
+                f.startPosition = f.position = ScreenCentre();
+                f.tapCount = input.tapCount;
+                Gestures::RaiseTap(f);
+                break;
+            }
+            case QueuedInput::Kind::Click: {
+                const float now = Time::unscaledTime();
+                InputSystem::FingerDown(kScriptedFingerSource, input.point, now);
+                InputSystem::FingerUp(kScriptedFingerSource, input.point, now);
+                break;
+            }
+            case QueuedInput::Kind::Key:
+                if (auto action = InputSystem::ActionForKey(input.key)) InputSystem::Perform(*action);
+                break;
         }
     }
 }
@@ -236,7 +255,9 @@ void Engine::Suspend(bool away) {
     if (away) Settings::Save();
 }
 
-Renderer& Engine::renderer() { return *impl_->renderer; }
+Renderer& Engine::renderer() {
+    return *impl_->renderer;
+}
 
 bool Engine::Screenshot(const std::string& path) {
     if (!impl_->renderer || !impl_->renderer->drawsPixels()) {

@@ -11,7 +11,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::array kKeyNames = {"up", "down", "left", "right", "w", "a", "s", "d", "space", "escape", "back"};
+constexpr std::array kKeyNames = {"up", "down", "left",  "right",  "w",   "a",
+                                  "s",  "d",    "space", "escape", "back"};
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -20,7 +21,9 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -107,11 +110,17 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         Expect(words, 2, lineNumber, "swipe up|down|left|right");
         cmd.kind = K::Swipe;
         const std::string dir = Lower(words[1]);
-        if (dir == "up") cmd.direction = {0, 1};
-        else if (dir == "down") cmd.direction = {0, -1};
-        else if (dir == "left") cmd.direction = {-1, 0};
-        else if (dir == "right") cmd.direction = {1, 0};
-        else throw ScriptError(lineNumber, "swipe direction must be up, down, left or right, not '" + dir + "'");
+        if (dir == "up")
+            cmd.direction = {0, 1};
+        else if (dir == "down")
+            cmd.direction = {0, -1};
+        else if (dir == "left")
+            cmd.direction = {-1, 0};
+        else if (dir == "right")
+            cmd.direction = {1, 0};
+        else
+            throw ScriptError(lineNumber,
+                              "swipe direction must be up, down, left or right, not '" + dir + "'");
     } else if (verb == "tap") {
         Expect(words, 2, lineNumber, "tap COUNT");
         cmd.kind = K::Tap;

@@ -30,12 +30,15 @@ Vec2 ScreenPointOf(const Object& obj, int line) {
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     const Camera* camera = Camera::main();
-    if (!camera) throw ScriptError(line, "click needs a main camera to place the touch on '" + obj.name + "'");
+    if (!camera)
+        throw ScriptError(line, "click needs a main camera to place the touch on '" + obj.name + "'");
     Vec3 p = camera->WorldToScreenPoint(obj.transform().position());
     return {p.x, p.y};
 }
 
-bool FixedClock(const Engine& engine) { return engine.options().renderer != RendererKind::GlWindow; }
+bool FixedClock(const Engine& engine) {
+    return engine.options().renderer != RendererKind::GlWindow;
+}
 
 }  // namespace
 
@@ -52,7 +55,8 @@ void ScriptRunner::RunFor(float seconds) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
-    while (!engine_.quitRequested() && std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    while (!engine_.quitRequested() &&
+           std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
         const auto now = Clock::now();
         engine_.Frame(static_cast<float>(std::chrono::duration<double>(now - last).count()));
         last = now;
@@ -62,49 +66,54 @@ void ScriptRunner::RunFor(float seconds) {
 bool ScriptRunner::Execute(const ScriptCommand& cmd) {
     using K = ScriptCommand::Kind;
     switch (cmd.kind) {
-    case K::Wait:
-        RunFor(cmd.seconds);
-        break;
-    case K::Frames:
-        RunFrames(cmd.count);
-        break;
-    case K::Swipe:
-        engine_.Swipe(cmd.direction * kSwipeScaledLength);
-        break;
-    case K::Tap:
-        engine_.Tap(static_cast<int>(cmd.count));
-        break;
-    case K::Click: {
-        Object* obj = Find(cmd.name);
-        if (!obj) throw ScriptError(cmd.line, "click: no active object named '" + cmd.name + "'");
-        engine_.Click(ScreenPointOf(*obj, cmd.line));
-        break;
-    }
-    case K::Key:
-        if (!engine_.PressKey(cmd.name)) throw ScriptError(cmd.line, "key: '" + cmd.name + "' does nothing in the desktop mapping");
-        break;
-    case K::Load:
-        if (!SceneManager::IsRegistered(cmd.name)) throw ScriptError(cmd.line, "load: no scene named '" + cmd.name + "'");
-        SceneManager::LoadScene(cmd.name);
-        // The load happens where a frame's end would do it, so the next command sees the new scene.
-        SceneManager::ApplyPendingLoad();
-        break;
-    case K::SetInt:
-        Settings::SetInt(cmd.name, static_cast<int>(cmd.count));
-        break;
-    case K::SetString:
-        Settings::SetString(cmd.name, cmd.text);
-        break;
-    case K::Dump:
-        out_ << DumpLine() << '\n' << std::flush;
-        break;
-    case K::Screenshot:
-        if (engine_.options().renderer == RendererKind::Null)
-            throw ScriptError(cmd.line, "screenshot needs a renderer: run with --headless or a window, not --no-render");
-        if (!engine_.Screenshot(cmd.name)) throw ScriptError(cmd.line, "screenshot: could not write '" + cmd.name + "'");
-        break;
-    case K::Quit:
-        return false;
+        case K::Wait:
+            RunFor(cmd.seconds);
+            break;
+        case K::Frames:
+            RunFrames(cmd.count);
+            break;
+        case K::Swipe:
+            engine_.Swipe(cmd.direction * kSwipeScaledLength);
+            break;
+        case K::Tap:
+            engine_.Tap(static_cast<int>(cmd.count));
+            break;
+        case K::Click: {
+            Object* obj = Find(cmd.name);
+            if (!obj) throw ScriptError(cmd.line, "click: no active object named '" + cmd.name + "'");
+            engine_.Click(ScreenPointOf(*obj, cmd.line));
+            break;
+        }
+        case K::Key:
+            if (!engine_.PressKey(cmd.name))
+                throw ScriptError(cmd.line, "key: '" + cmd.name + "' does nothing in the desktop mapping");
+            break;
+        case K::Load:
+            if (!SceneManager::IsRegistered(cmd.name))
+                throw ScriptError(cmd.line, "load: no scene named '" + cmd.name + "'");
+            SceneManager::LoadScene(cmd.name);
+            // The load happens where a frame's end would do it, so the next command sees the new scene.
+            SceneManager::ApplyPendingLoad();
+            break;
+        case K::SetInt:
+            Settings::SetInt(cmd.name, static_cast<int>(cmd.count));
+            break;
+        case K::SetString:
+            Settings::SetString(cmd.name, cmd.text);
+            break;
+        case K::Dump:
+            out_ << DumpLine() << '\n' << std::flush;
+            break;
+        case K::Screenshot:
+            if (engine_.options().renderer == RendererKind::Null)
+                throw ScriptError(
+                    cmd.line,
+                    "screenshot needs a renderer: run with --headless or a window, not --no-render");
+            if (!engine_.Screenshot(cmd.name))
+                throw ScriptError(cmd.line, "screenshot: could not write '" + cmd.name + "'");
+            break;
+        case K::Quit:
+            return false;
     }
     return !engine_.quitRequested();
 }
