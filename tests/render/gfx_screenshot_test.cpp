@@ -78,6 +78,10 @@ TEST_F(RenderTest, TintRotationScalePivotAndFlipPlaceTexels) {
         // Rotated a quarter turn counter-clockwise, the red half points down.
         auto& turned = AddSprite(scene, "turned", "Test/halves", {7, 0, 0}, 2, 0);
         turned.transform().SetRotation(90);
+        // The material's colour multiplies the renderer's tint: (1, 0.5, 1) x (0.5, 1, 1).
+        auto& both = AddSprite(scene, "bothTints", "Test/white", {-5, -3.5f, 0}, 1, 0);
+        both.color = {1, 0.5f, 1, 1};
+        both.material().color = {0.5f, 1, 1, 1};
         // Wide scale stretches about the centre pivot.
         AddSprite(scene, "wide", "Test/white", {0, 4, 0}, 1, 0).transform().SetLocalScale({6, 0.5f, 1});
     });
@@ -89,6 +93,7 @@ TEST_F(RenderTest, TintRotationScalePivotAndFlipPlaceTexels) {
     } cases[] = {
         {"half blue over red", {-5, 0}, {128, 0, 128}},
         {"half white over green", {-1, 0}, {128, 255, 128}},
+        {"material colour times tint", {-5, -3.5f}, {128, 128, 255}},
         {"plain left half", {2.5f, 2}, kRed},
         {"plain right half", {3.5f, 2}, kBlue},
         {"flipped left half", {2.5f, -2}, kBlue},

@@ -159,10 +159,16 @@ enum class ItemKind : std::uint8_t { Sprite, Mesh, Quad };
 struct Item {
     int sortingOrder;
     float z;
-    std::uint64_t order;
+    std::uint64_t order;     // the object's creation (Object::id())
+    std::uint64_t subOrder;  // the renderer's creation, for two renderers on one object
     ItemKind kind;
     std::uint32_t index;
 };
+
+// Tint times the material's colour, as the sprite shaders multiply them.
+Color Tinted(Color c, const Material& m) {
+    return {c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, c.a * m.color.a};
+}
 
 struct WorldQuad {
     TextureId texture;
@@ -350,7 +356,8 @@ public:
             std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
                 if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
                 if (a.z != b.z) return a.z > b.z;
-                return a.order < b.order;
+                if (a.order != b.order) return a.order < b.order;
+                return a.subOrder < b.subOrder;
             });
             for (std::size_t i = 0; i < items_.size(); ++i) {
                 depth_Of_Item_ = 1 - static_cast<float>(i + 1) / static_cast<float>(items_.size() + 1);
@@ -483,7 +490,7 @@ public:
             return;
         }
         WorldQuad q{texture, {corners[0], corners[1], corners[2], corners[3]}, uv, color};
-        items_.push_back({sortingOrder, z, order, ItemKind::Quad, static_cast<std::uint32_t>(quads_.size())});
+        items_.push_back({sortingOrder, z, order, 0, ItemKind::Quad, static_cast<std::uint32_t>(quads_.size())});
         quads_.push_back(q);
     }
 
@@ -566,13 +573,13 @@ private:
                 if (!c->enabled()) continue;
                 if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
                     if (!s->sprite) continue;
-                    items_.push_back({s->sortingOrder, o->transform().position().z, s->order(), ItemKind::Sprite,
-                                      static_cast<std::uint32_t>(sprites_.size())});
+                    items_.push_back({s->sortingOrder, o->transform().position().z, o->id(), s->order(),
+                                      ItemKind::Sprite, static_cast<std::uint32_t>(sprites_.size())});
                     sprites_.push_back(s);
                 } else if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) {
                     if (!m->mesh || m->mesh->triangles.empty()) continue;
-                    items_.push_back({m->sortingOrder, o->transform().position().z, m->order(), ItemKind::Mesh,
-                                      static_cast<std::uint32_t>(meshes_.size())});
+                    items_.push_back({m->sortingOrder, o->transform().position().z, o->id(), m->order(),
+                                      ItemKind::Mesh, static_cast<std::uint32_t>(meshes_.size())});
                     meshes_.push_back(m);
                 }
             }
@@ -635,10 +642,12 @@ private:
         for (int i = 0; i < 4; ++i) world[i] = a.Apply(local[i]);
         const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
         const UvRect uv{s.x / tw, s.y / th, (s.x + s.w) / tw, (s.y + s.h) / th};
-        if (r.sharedMaterial().shader != kBlendShaderName && EmitBands(s, *t, world, uv, r.color)) return;
+        const Material& material = r.sharedMaterial();
+        const Color color = Tinted(r.color, material);
+        if (material.shader != kBlendShaderName && EmitBands(s, *t, world, uv, color)) return;
         BatchKey keys[2];
-        const int n = KeysFor(r.sharedMaterial(), t, r.color, keys);
-        for (int i = 0; i < n; ++i) EmitQuad(keys[i], world, uv, r.color);
+        const int n = KeysFor(material, t, color, keys);
+        for (int i = 0; i < n; ++i) EmitQuad(keys[i], world, uv, color);
     }
 
     // A sprite as wide as its page (a backdrop, a full-screen picture) is drawn in bands of
@@ -679,10 +688,11 @@ private:
         }
         Affine2 a = WorldAffine(r.transform());
         a.origin = a.origin + MotionSmoothing::DrawOffset(r.object());
+        const Color color = Tinted(r.color, r.sharedMaterial());
         std::uint8_t colour[4];
-        Premultiplied(r.color, colour);
+        Premultiplied(color, colour);
         BatchKey keys[2];
-        const int n = KeysFor(r.sharedMaterial(), t, r.color, keys);
+        const int n = KeysFor(r.sharedMaterial(), t, color, keys);
         for (int k = 0; k < n; ++k) {
             const auto base = static_cast<std::uint32_t>(vertices_.size());
             for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {

@@ -169,6 +169,8 @@ Vec2 Window::WindowToScreen(float windowX, float windowY) const {
 
 Vec2 Window::NormalizedToScreen(float nx, float ny) const {
     const ScreenRect box = Letterbox();
+    // A minimised window shows nothing: no point of it is on the screen.
+    if (box.width <= 0 || box.height <= 0) return {-1, -1};
     const float px = nx * static_cast<float>(drawableWidth());
     const float py = (1 - ny) * static_cast<float>(drawableHeight());
     return {(px - box.x) / box.width * static_cast<float>(impl_->options.screenWidth),
