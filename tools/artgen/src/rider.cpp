@@ -402,7 +402,7 @@ void DrawFigure(cairo_t* cr, const Figure& f, Rgb top, Rgb bottom, Rgb skin, Rgb
     hat(headC, 0.21);
     // The near arm last so that it reads in front of the body.
     V hand = f.hand;
-    if (waveArm > 0) hand = Lerp(f.hand, f.shoulder + V{0.18, 0.42}, waveArm);
+    if (waveArm > 0) hand = Lerp(f.hand, f.shoulder + V{0.3, 0.66}, waveArm);
     Limb(cr, {f.shoulder, Elbow(f.shoulder, hand, 0.09), hand}, 0.13, top);
     Shape(
         cr, [&] { Ellipse(cr, hand.x, hand.y, 0.07, 0.07); }, skin, kLine);
