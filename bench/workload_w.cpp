@@ -8,6 +8,8 @@
 //                    [--fixed-frame-ms MS]   (the clock advances MS a frame instead of the real time,
 //                                             so window and offscreen screenshots can be compared)
 //   fair runs: LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 0,1 bench_workload_w
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,8 +22,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/lifecycle.h"
@@ -53,22 +53,22 @@ using platform::Vec2;
 using platform::Vec3;
 
 constexpr int kRiderFrames = 277;
-constexpr int kFrameW = 300;            // logical size of one animation frame, pixels
+constexpr int kFrameW = 300;  // logical size of one animation frame, pixels
 constexpr int kFrameH = 225;
-constexpr int kPageSize = 2048;         // atlas page, texels
-constexpr int kPagePadding = 2;         // texels between packed frames
-constexpr float kPixelsPerUnit = 100;   // texels per world unit; the camera shows one texel a pixel
+constexpr int kPageSize = 2048;        // atlas page, texels
+constexpr int kPagePadding = 2;        // texels between packed frames
+constexpr float kPixelsPerUnit = 100;  // texels per world unit; the camera shows one texel a pixel
 constexpr int kSprites = 24;
 constexpr float kMinScale = 0.55f;
 constexpr float kMaxScale = 1.0f;
-constexpr float kAnimationFps = 12;     // frames per second of each rider
+constexpr float kAnimationFps = 12;               // frames per second of each rider
 constexpr float kLayerSpeeds[3] = {15, 60, 240};  // screen pixels per second: sky, skyline, street
 constexpr int kStaticLabels = 6;
-constexpr float kLabelFontSize = 32;    // pixels; lines come out about 40 px high
+constexpr float kLabelFontSize = 32;  // pixels; lines come out about 40 px high
 constexpr int kDefaultBodies = 40;
-constexpr float kKickSeconds = 2;       // each box is kicked upward this often
-constexpr float kKickSpeed = 6;         // metres per second
-constexpr float kBoxSize = 0.4f;        // metres
+constexpr float kKickSeconds = 2;  // each box is kicked upward this often
+constexpr float kKickSpeed = 6;    // metres per second
+constexpr float kBoxSize = 0.4f;   // metres
 constexpr int kDefaultWarmup = 300;
 constexpr int kDefaultFrames = 3000;
 constexpr std::uint32_t kSeed = 20240601;
@@ -88,24 +88,31 @@ public:
 
     // A segment with round ends, radius r: limbs, tubes, spokes.
     void Capsule(Vec2 a, Vec2 b, float r, Rgba c) {
-        Shape(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r,
-              [&](float x, float y) {
-                  const Vec2 ab = b - a, ap{x - a.x, y - a.y};
-                  const float len2 = ab.x * ab.x + ab.y * ab.y;
-                  const float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0;
-                  const Vec2 d{ap.x - ab.x * t, ap.y - ab.y * t};
-                  return r - d.Length();
-              },
-              c);
+        Shape(
+            std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r,
+            [&](float x, float y) {
+                const Vec2 ab = b - a, ap{x - a.x, y - a.y};
+                const float len2 = ab.x * ab.x + ab.y * ab.y;
+                const float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0;
+                const Vec2 d{ap.x - ab.x * t, ap.y - ab.y * t};
+                return r - d.Length();
+            },
+            c);
     }
     void Disc(Vec2 c, float r, Rgba col) { Capsule(c, c, r, col); }
     void Ring(Vec2 c, float r, float thick, Rgba col) {
-        Shape(c.x - r - thick, c.y - r - thick, c.x + r + thick, c.y + r + thick,
-              [&](float x, float y) { return thick - std::fabs(Vec2{x - c.x, y - c.y}.Length() - r); }, col);
+        Shape(
+            c.x - r - thick, c.y - r - thick, c.x + r + thick, c.y + r + thick,
+            [&](float x, float y) {
+                return thick - std::fabs(Vec2{x - c.x, y - c.y}.Length() - r);
+            },
+            col);
     }
     void Box(float x0, float y0, float x1, float y1, Rgba col) {
-        Shape(x0, y0, x1, y1,
-              [&](float x, float y) { return std::min(std::min(x - x0, x1 - x), std::min(y - y0, y1 - y)); }, col);
+        Shape(
+            x0, y0, x1, y1,
+            [&](float x, float y) { return std::min(std::min(x - x0, x1 - x), std::min(y - y0, y1 - y)); },
+            col);
     }
 
 private:
@@ -145,8 +152,8 @@ void DrawRider(Canvas2D& c, int frame) {
         c.Ring(w, 24, 5, tyre);
         for (int s = 0; s < 3; ++s) {
             const float a = wheelTurn + static_cast<float>(s) * 2.0944f;
-            c.Capsule({w.x - 20 * std::cos(a), w.y - 20 * std::sin(a)}, {w.x + 20 * std::cos(a), w.y + 20 * std::sin(a)},
-                      1.5f, rim);
+            c.Capsule({w.x - 20 * std::cos(a), w.y - 20 * std::sin(a)},
+                      {w.x + 20 * std::cos(a), w.y + 20 * std::sin(a)}, 1.5f, rim);
         }
         c.Disc(w, 4, rim);
     }
@@ -171,15 +178,18 @@ Trimmed Trim(Canvas2D& c) {
     int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x)
-            if (c.at(x, y).a > 0.004f) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            if (c.at(x, y).a > 0.004f)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     Trimmed t{x0, y0, x1 - x0 + 1, y1 - y0 + 1, {}};
     t.rgba.resize(static_cast<std::size_t>(t.w) * t.h * 4);
     for (int y = 0; y < t.h; ++y)
         for (int x = 0; x < t.w; ++x) {
             const Rgba& p = c.at(x0 + x, y0 + y);
             std::uint8_t* o = &t.rgba[(static_cast<std::size_t>(y) * t.w + x) * 4];
-            o[0] = static_cast<std::uint8_t>(p.r * 255 + 0.5f), o[1] = static_cast<std::uint8_t>(p.g * 255 + 0.5f);
-            o[2] = static_cast<std::uint8_t>(p.b * 255 + 0.5f), o[3] = static_cast<std::uint8_t>(p.a * 255 + 0.5f);
+            o[0] = static_cast<std::uint8_t>(p.r * 255 + 0.5f),
+            o[1] = static_cast<std::uint8_t>(p.g * 255 + 0.5f);
+            o[2] = static_cast<std::uint8_t>(p.b * 255 + 0.5f),
+            o[3] = static_cast<std::uint8_t>(p.a * 255 + 0.5f);
         }
     return t;
 }
@@ -201,7 +211,8 @@ platform::Image Layer(int index, int w, int h, std::mt19937& rng) {
             std::uint8_t* p = img.Pixel(x, y);
             const float fy = static_cast<float>(y) / h;
             if (index == 0) {
-                p[0] = static_cast<std::uint8_t>(90 + 120 * fy), p[1] = static_cast<std::uint8_t>(160 + 60 * fy);
+                p[0] = static_cast<std::uint8_t>(90 + 120 * fy),
+                p[1] = static_cast<std::uint8_t>(160 + 60 * fy);
                 p[2] = 235, p[3] = 255;
             } else if (index == 1) {
                 const bool lit = y >= roof[x] && (x / 12 + y / 18) % 5 == 0;
@@ -211,7 +222,9 @@ platform::Image Layer(int index, int w, int h, std::mt19937& rng) {
                 const int roadTop = h * 3 / 5;
                 const bool line = y > h * 4 / 5 - 6 && y < h * 4 / 5 + 6 && (x / 80) % 2 == 0;
                 p[0] = line ? 240 : 60, p[1] = line ? 240 : 62, p[2] = line ? 240 : 66;
-                p[3] = y >= roadTop ? 255 : (y >= roadTop - 8 ? static_cast<std::uint8_t>(255 * (y - roadTop + 8) / 8) : 0);
+                p[3] = y >= roadTop
+                           ? 255
+                           : (y >= roadTop - 8 ? static_cast<std::uint8_t>(255 * (y - roadTop + 8) / 8) : 0);
             }
         }
     return img;
@@ -247,31 +260,36 @@ void BuildAssets(const std::string& dir, int screenW, int screenH) {
         for (const Placed& pl : placed)
             if (pl.page == p)
                 for (int y = 0; y < pl.t.h; ++y)
-                    std::memcpy(img.Pixel(pl.x, pl.y + y), &pl.t.rgba[static_cast<std::size_t>(y) * pl.t.w * 4],
+                    std::memcpy(img.Pixel(pl.x, pl.y + y),
+                                &pl.t.rgba[static_cast<std::size_t>(y) * pl.t.w * 4],
                                 static_cast<std::size_t>(pl.t.w) * 4);
         const std::string file = "page" + std::to_string(p) + ".png";
         platform::SavePng(img, (fs::path(dir) / "atlas" / file).string());
-        manifest << (p ? "," : "") << R"({"file":")" << file << R"(","width":)" << kPageSize << R"(,"height":)"
-                 << kPageSize << "}";
+        manifest << (p ? "," : "") << R"({"file":")" << file << R"(","width":)" << kPageSize
+                 << R"(,"height":)" << kPageSize << "}";
     }
     for (int l = 0; l < 3; ++l) {
         const std::string file = "layer" + std::to_string(l) + ".png";
         platform::SavePng(Layer(l, 2 * screenW, screenH, rng), (fs::path(dir) / "atlas" / file).string());
-        manifest << R"(,{"file":")" << file << R"(","width":)" << 2 * screenW << R"(,"height":)" << screenH << "}";
+        manifest << R"(,{"file":")" << file << R"(","width":)" << 2 * screenW << R"(,"height":)" << screenH
+                 << "}";
     }
     manifest << R"(],"sprites":[)";
     for (int f = 0; f < kRiderFrames; ++f) {
         const Placed& pl = placed[f];
         // The untrimmed pivot (the middle of the ground line) stays put in every frame.
         const float pivotX = (0.5f * kFrameW - static_cast<float>(pl.t.x0)) / static_cast<float>(pl.t.w);
-        const float pivotY = (static_cast<float>(pl.t.y0 + pl.t.h) - 0.9f * kFrameH) / static_cast<float>(pl.t.h);
+        const float pivotY =
+            (static_cast<float>(pl.t.y0 + pl.t.h) - 0.9f * kFrameH) / static_cast<float>(pl.t.h);
         manifest << (f ? "," : "") << R"({"name":"Sprites/rider_)" << f + 1 << R"(","page":)" << pl.page
                  << R"(,"x":)" << pl.x << R"(,"y":)" << pl.y << R"(,"w":)" << pl.t.w << R"(,"h":)" << pl.t.h
-                 << R"(,"pivotX":)" << pivotX << R"(,"pivotY":)" << pivotY << R"(,"ppu":)" << kPixelsPerUnit << "}";
+                 << R"(,"pivotX":)" << pivotX << R"(,"pivotY":)" << pivotY << R"(,"ppu":)" << kPixelsPerUnit
+                 << "}";
     }
     for (int l = 0; l < 3; ++l)
-        manifest << R"(,{"name":"Backdrops/layer)" << l << R"(","page":)" << atlasPages + l << R"(,"x":0,"y":0,"w":)"
-                 << 2 * screenW << R"(,"h":)" << screenH << R"(,"pivotX":0,"pivotY":0,"ppu":)" << kPixelsPerUnit << "}";
+        manifest << R"(,{"name":"Backdrops/layer)" << l << R"(","page":)" << atlasPages + l
+                 << R"(,"x":0,"y":0,"w":)" << 2 * screenW << R"(,"h":)" << screenH
+                 << R"(,"pivotX":0,"pivotY":0,"ppu":)" << kPixelsPerUnit << "}";
     manifest << "]}";
 }
 
@@ -320,7 +338,8 @@ public:
 class Counter : public platform::Cloneable<Counter, platform::Behaviour> {
 public:
     void Update() override {
-        object().GetComponent<platform::Label>()->text = "frame " + std::to_string(platform::Time::frameCount());
+        object().GetComponent<platform::Label>()->text =
+            "frame " + std::to_string(platform::Time::frameCount());
     }
     ZARVO_TYPE_NAME(Counter)
 };
@@ -348,14 +367,16 @@ void BuildScene(Scene& scene, int screenW, int screenH, int bodies) {
         }
 
     std::vector<const platform::Sprite*> frames;
-    for (int f = 1; f <= kRiderFrames; ++f) frames.push_back(platform::Resources::LoadSprite("Sprites/rider_" + std::to_string(f)));
+    for (int f = 1; f <= kRiderFrames; ++f)
+        frames.push_back(platform::Resources::LoadSprite("Sprites/rider_" + std::to_string(f)));
     std::mt19937 rng(kSeed);
     std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
     constexpr int kColumns = 6, kRows = 4;
     for (int i = 0; i < kSprites; ++i) {
         const float scale = kMinScale + (kMaxScale - kMinScale) * static_cast<float>(i) / (kSprites - 1);
         const int cell = (i * 7) % kSprites;  // spread the sizes over the grid
-        const float x = -halfW + (2 * halfW) * (static_cast<float>(cell % kColumns) + 0.5f + jitter(rng)) / kColumns;
+        const float x =
+            -halfW + (2 * halfW) * (static_cast<float>(cell % kColumns) + 0.5f + jitter(rng)) / kColumns;
         const float y = -halfH + (2 * halfH) * (static_cast<float>(cell / kColumns) + 0.15f) / kRows;
         Object& o = scene.CreateObject("rider" + std::to_string(i));
         o.transform().SetPosition({x, y, 0});
@@ -374,8 +395,9 @@ void BuildScene(Scene& scene, int screenW, int screenH, int bodies) {
     bouncy->bounciness = 0.6f;
     for (int i = 0; i < bodies; ++i) {
         Object& box = scene.CreateObject("box" + std::to_string(i));
-        box.transform().SetPosition({-halfW + 2 * halfW * (static_cast<float>(i) + 0.5f) / static_cast<float>(bodies),
-                                     static_cast<float>(i % 5) * 0.6f, 0});
+        box.transform().SetPosition(
+            {-halfW + 2 * halfW * (static_cast<float>(i) + 0.5f) / static_cast<float>(bodies),
+             static_cast<float>(i % 5) * 0.6f, 0});
         box.AddComponent<platform::Rigidbody2D>();
         auto& col = box.AddComponent<platform::BoxCollider2D>();
         col.size = {kBoxSize, kBoxSize};
@@ -420,7 +442,8 @@ Options ParseArgs(int argc, char** argv) {
             o.window = true;
         } else if (a == "--size") {
             int w = 0, h = 0;
-            if (std::sscanf(next().c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0) o.sizes.push_back({w, h});
+            if (std::sscanf(next().c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+                o.sizes.push_back({w, h});
         } else if (a == "--frames") {
             o.frames = std::max(1, std::atoi(next().c_str()));
         } else if (a == "--warmup") {
@@ -441,10 +464,16 @@ Options ParseArgs(int argc, char** argv) {
 }
 
 bool RunOne(const Options& opt, int screenW, int screenH) {
-    const std::string dir = (std::filesystem::temp_directory_path() /
-                             ("zarvo-workload-w-" + std::to_string(::getpid()) + "-" + std::to_string(screenW)))
-                                .string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() /
+         ("zarvo-workload-w-" + std::to_string(::getpid()) + "-" + std::to_string(screenW)))
+            .string();
     BuildAssets(dir, screenW, screenH);
+    // The labels' font, as the game's asset folder carries it.
+    std::filesystem::create_directories(std::filesystem::path(dir) / "fonts");
+    std::error_code ignored;
+    std::filesystem::copy_file(std::string(ZARVO_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf",
+                               std::filesystem::path(dir) / "fonts" / "DejaVuSans-Bold.ttf", ignored);
     platform::Resources::SetAssetDir(dir);
     platform::Atlas::Load(dir);
     platform::Screen::Configure(screenW, screenH, 1);
@@ -456,12 +485,14 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
     wo.screenWidth = wo.windowWidth = screenW;
     wo.screenHeight = wo.windowHeight = screenH;
     wo.vsync = false;
-    auto renderer = platform::CreateRenderer(opt.window ? platform::DisplayKind::Window : platform::DisplayKind::Offscreen, wo);
+    auto renderer = platform::CreateRenderer(
+        opt.window ? platform::DisplayKind::Window : platform::DisplayKind::Offscreen, wo);
     if (!renderer) return false;
     platform::Ui::AttachRenderer(*renderer);
 
     const std::string sceneName = "WorkloadW" + std::to_string(screenW);
-    platform::SceneManager::Register(sceneName, [&](Scene& s) { BuildScene(s, screenW, screenH, opt.bodies); });
+    platform::SceneManager::Register(sceneName,
+                                     [&](Scene& s) { BuildScene(s, screenW, screenH, opt.bodies); });
     platform::SceneManager::LoadScene(sceneName);
     platform::SceneManager::ApplyPendingLoad();
     platform::MotionSmoothing::Reset();
@@ -497,7 +528,8 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
         if (f + 1 == opt.warmup + opt.frames && !opt.screenshot.empty()) {
             platform::Image shot;
             if (renderer->Capture(0, 0, screenW, screenH, shot))
-                platform::SavePng(shot, opt.screenshot + std::to_string(screenW) + "x" + std::to_string(screenH) + ".png");
+                platform::SavePng(
+                    shot, opt.screenshot + std::to_string(screenW) + "x" + std::to_string(screenH) + ".png");
         }
         renderer->Present();
         platform::Lifecycle::FinishFrame();
@@ -520,13 +552,14 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     auto pct = [&](double p) {
-        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+        return sorted[std::min(sorted.size() - 1,
+                               static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
     };
     double mean = 0;
     for (double t : times) mean += t;
     mean /= static_cast<double>(times.size());
-    std::printf("W %dx%d frames=%zu p50_ms=%.2f p99_ms=%.2f mean_ms=%.2f texture_bytes=%zu\n", screenW, screenH,
-                times.size(), pct(0.50), pct(0.99), mean, texBytes);
+    std::printf("W %dx%d frames=%zu p50_ms=%.2f p99_ms=%.2f mean_ms=%.2f texture_bytes=%zu\n", screenW,
+                screenH, times.size(), pct(0.50), pct(0.99), mean, texBytes);
     std::fprintf(stderr, "  (%s; last frame %d quads, %d draw calls; %d physics bodies)\n",
                  opt.window ? "window" : "offscreen", stats.quads, stats.drawCalls, bodyCount);
     return true;

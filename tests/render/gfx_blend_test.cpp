@@ -19,11 +19,11 @@ constexpr Pass kNeutral{0, 0, 1};
 
 struct BlendCase {
     const char* name;
-    float alpha;      // of the source sprite
+    float alpha;  // of the source sprite
     Pass first;
     Pass second;
     bool setProperties;
-    Rgb expected;     // worked by hand from d = (51, 153, 204) and s = (153, 102, 51)
+    Rgb expected;  // worked by hand from d = (51, 153, 204) and s = (153, 102, 51)
 };
 
 // The destination is (0.2, 0.6, 0.8); the source sprite is white tinted (0.6, 0.4, 0.2).
@@ -97,7 +97,8 @@ TEST_F(RenderTest, BlendPassesChangePixelsAsTheirFactorsPredict) {
     for (int i = 0; i < kCaseCount; ++i)
         EXPECT_TRUE(Near(At(frame, CellOf(i)), kCases[i].expected, 3)) << kCases[i].name;
     // Half-alpha white over the backdrop: (0.6, 0.8, 0.9).
-    EXPECT_TRUE(Near(At(frame, CellOf(kCaseCount)), {153, 204, 230}, 3)) << "ordinary sprite after the blend sprites";
+    EXPECT_TRUE(Near(At(frame, CellOf(kCaseCount)), {153, 204, 230}, 3))
+        << "ordinary sprite after the blend sprites";
     EXPECT_TRUE(Near(At(frame, {-8.5f, -4.5f}), {51, 153, 204})) << "backdrop untouched between cells";
 }
 

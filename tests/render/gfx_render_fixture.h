@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,8 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -38,7 +37,7 @@ struct Block {
     std::uint8_t r, g, b, a;
 };
 inline constexpr Block kBlocks[] = {
-    {"Test/white", 255, 255, 255, 255}, {"Test/red", 255, 0, 0, 255},   {"Test/green", 0, 255, 0, 255},
+    {"Test/white", 255, 255, 255, 255}, {"Test/red", 255, 0, 0, 255},       {"Test/green", 0, 255, 0, 255},
     {"Test/blue", 0, 0, 255, 255},      {"Test/glass", 255, 255, 255, 128},
 };
 inline constexpr int kBlockCount = sizeof(kBlocks) / sizeof(kBlocks[0]);
@@ -53,7 +52,8 @@ inline constexpr int kBackdropOpaqueFrom = 64;   // rows from here down are opaq
 /// Writes the tiny atlas (one page, pivots at the centre, ppu 16) into a temp asset folder once.
 inline const std::string& TestAssetDir() {
     static const std::string dir = [] {
-        auto path = std::filesystem::temp_directory_path() / ("zarvo-gfx-assets-" + std::to_string(::getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("zarvo-gfx-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path / "atlas");
         std::filesystem::create_directories(path / "fonts");
         const int pageW = kBlock * (kBlockCount + 1), pageH = kBlock;
@@ -89,13 +89,13 @@ inline const std::string& TestAssetDir() {
         out << R"({"pages":[{"file":"page0.png","width":)" << pageW << R"(,"height":)" << pageH
             << R"(},{"file":"page1.png","width":)" << kBackdropW << R"(,"height":)" << kBackdropH
             << R"(}],"sprites":[)";
-        out << R"({"name":"Test/backdrop","page":1,"x":0,"y":0,"w":)" << kBackdropW << R"(,"h":)" << kBackdropH
-            << R"(,"pivotX":0.5,"pivotY":0.5,"ppu":)" << kBackdropPpu << "},";
+        out << R"({"name":"Test/backdrop","page":1,"x":0,"y":0,"w":)" << kBackdropW << R"(,"h":)"
+            << kBackdropH << R"(,"pivotX":0.5,"pivotY":0.5,"ppu":)" << kBackdropPpu << "},";
         // Regions are inset by one texel so linear filtering never reads the neighbour block.
         auto entry = [&](const char* name, int index) {
             out << R"({"name":")" << name << R"(","page":0,"x":)" << index * kBlock + 1 << R"(,"y":1,"w":)"
-                << kBlock - 2 << R"(,"h":)" << kBlock - 2 << R"(,"pivotX":0.5,"pivotY":0.5,"ppu":)" << kBlock - 2
-                << "}";
+                << kBlock - 2 << R"(,"h":)" << kBlock - 2 << R"(,"pivotX":0.5,"pivotY":0.5,"ppu":)"
+                << kBlock - 2 << "}";
         };
         for (int i = 0; i < kBlockCount; ++i) {
             entry(kBlocks[i].name, i);
@@ -206,9 +206,9 @@ inline ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance =
     if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
         std::abs(actual.b - expected.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << "), expected (" << expected.r << ", " << expected.g << ", "
-                                         << expected.b << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected (" << expected.r
+           << ", " << expected.g << ", " << expected.b << ")";
 }
 
 }  // namespace gfxtest

@@ -251,8 +251,8 @@ TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
     // The canvas ends on the atlas page, so the page is what stays bound after the frame.
     own->AddCanvasPass([&](platform::Renderer& r, Scene&) {
         r.DrawQuad(text, platform::ScreenRect{0, 0, 20, 20}, {}, {1, 1, 1, 1});
-        r.DrawQuad(r.SpriteTexture(*red), platform::ScreenRect{300, 160, 20, 20}, platform::Renderer::SpriteUv(*red),
-                   {1, 1, 1, 1});
+        r.DrawQuad(r.SpriteTexture(*red), platform::ScreenRect{300, 160, 20, 20},
+                   platform::Renderer::SpriteUv(*red), {1, 1, 1, 1});
     });
     Scene& scene = platform::SceneManager::ActiveScene();
     own->Render(scene);

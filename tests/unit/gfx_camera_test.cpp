@@ -59,9 +59,9 @@ void ExpectNear(Vec3 actual, Vec3 expected, const std::string& what) {
 TEST_F(GfxCameraTest, ConversionsForACameraAtZeroAndAtOneHundred) {
     struct Case {
         float cameraX;
-        Vec3 screen;     // pixels from the bottom-left, z = depth
-        Vec3 world;      // expected ScreenToWorldPoint
-        Vec3 viewport;   // the same point as a viewport fraction
+        Vec3 screen;    // pixels from the bottom-left, z = depth
+        Vec3 world;     // expected ScreenToWorldPoint
+        Vec3 viewport;  // the same point as a viewport fraction
     } cases[] = {
         // The top-right corner at depth 0 sits at the camera's z: the view's half size.
         {0, {1920, 1080, 0}, {kHalfWidth, 5, -10}, {1, 1, 0}},

@@ -46,11 +46,15 @@ int ReadCode(const Material& m, const std::string& name, int fallback, int count
 
 // OpenGL ES takes "source alpha saturate" only as a source factor. As a destination factor it
 // would be min(source alpha, 1 - destination alpha), which is 0 over the opaque screen.
-GLenum DestinationFactor(int code) { return code == kFactorSrcAlphaSaturate ? GL_ZERO : kFactors[code]; }
+GLenum DestinationFactor(int code) {
+    return code == kFactorSrcAlphaSaturate ? GL_ZERO : kFactors[code];
+}
 
 }  // namespace
 
-bool BlendPass::IsNeutral() const { return op == 0 && src == 0 && dst == 1 && srcAlpha == 0 && dstAlpha == 1; }
+bool BlendPass::IsNeutral() const {
+    return op == 0 && src == 0 && dst == 1 && srcAlpha == 0 && dstAlpha == 1;
+}
 
 BlendPass ReadBlendPass(const Material& m, int pass) {
     const std::string n = std::to_string(pass);

@@ -23,9 +23,15 @@ ScreenState& TheScreen() {
 
 }  // namespace
 
-int Screen::width() { return TheScreen().width; }
-int Screen::height() { return TheScreen().height; }
-float Screen::dpiScale() { return TheScreen().dpiScale; }
+int Screen::width() {
+    return TheScreen().width;
+}
+int Screen::height() {
+    return TheScreen().height;
+}
+float Screen::dpiScale() {
+    return TheScreen().dpiScale;
+}
 
 Screen::Rect Screen::safeArea() {
     // A desktop window has no notch: the whole logical screen is safe.
@@ -53,7 +59,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     const Vec3 c = transform().position();
@@ -73,7 +81,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const float halfW = orthographicSize * aspect();
     const float vx = ((world.x - c.x) / halfW + 1) / 2;
     const float vy = ((world.y - c.y) / halfH + 1) / 2;
-    return {vx * static_cast<float>(Screen::width()), vy * static_cast<float>(Screen::height()), world.z - c.z};
+    return {vx * static_cast<float>(Screen::width()), vy * static_cast<float>(Screen::height()),
+            world.z - c.z};
 }
 
 }  // namespace platform

@@ -19,7 +19,9 @@ struct Affine2 {
     Vec3 origin;
     Vec2 ax{1, 0};  // world image of local (1, 0)
     Vec2 ay{0, 1};  // world image of local (0, 1)
-    Vec2 Apply(Vec2 p) const { return {origin.x + ax.x * p.x + ay.x * p.y, origin.y + ax.y * p.x + ay.y * p.y}; }
+    Vec2 Apply(Vec2 p) const {
+        return {origin.x + ax.x * p.x + ay.x * p.y, origin.y + ax.y * p.x + ay.y * p.y};
+    }
 };
 Affine2 WorldAffine(const Transform& t);
 

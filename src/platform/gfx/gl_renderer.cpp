@@ -1,10 +1,10 @@
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
-
-#include <GLES3/gl3.h>
-#include <SDL.h>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -177,7 +177,9 @@ struct WorldQuad {
     Color color;
 };
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // Straight colour in, premultiplied bytes out.
 void Premultiplied(Color c, std::uint8_t out[4]) {
@@ -273,7 +275,8 @@ public:
         if (!window_->ok()) return false;
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
-            Log::Error(std::string("OpenGL ES 3 is needed, the context is ") + (version ? version : "unknown"));
+            Log::Error(std::string("OpenGL ES 3 is needed, the context is ") +
+                       (version ? version : "unknown"));
             return false;
         }
         spriteProgram_ = MakeProgram(kSpriteFragment);
@@ -305,9 +308,11 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, u)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, r)));
@@ -360,7 +365,7 @@ public:
                 return a.subOrder < b.subOrder;
             });
             for (std::size_t i = 0; i < items_.size(); ++i) {
-                depth_Of_Item_ = 1 - static_cast<float>(i + 1) / static_cast<float>(items_.size() + 1);
+                itemDepth_ = 1 - static_cast<float>(i + 1) / static_cast<float>(items_.size() + 1);
                 EmitItem(items_[i]);
             }
         }
@@ -469,7 +474,8 @@ public:
     TextureId SpriteTexture(const Sprite& sprite) override { return PageTexture(sprite.page); }
 
     void DrawQuad(TextureId texture, const ScreenRect& r, const UvRect& uv, Color color) override {
-        const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        const Vec2 corners[4] = {
+            {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
         DrawQuad(texture, corners, uv, color);
     }
 
@@ -483,14 +489,15 @@ public:
         EmitQuad(DefaultKey(t, color, Space::Screen), corners, uv, color);
     }
 
-    void DrawWorldQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color, int sortingOrder,
-                       float z, std::uint64_t order) override {
+    void DrawWorldQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color,
+                       int sortingOrder, float z, std::uint64_t order) override {
         if (!inWorldPass_) {
             Log::ErrorOnce("a world quad was drawn outside a world pass");
             return;
         }
         WorldQuad q{texture, {corners[0], corners[1], corners[2], corners[3]}, uv, color};
-        items_.push_back({sortingOrder, z, order, 0, ItemKind::Quad, static_cast<std::uint32_t>(quads_.size())});
+        items_.push_back(
+            {sortingOrder, z, order, 0, ItemKind::Quad, static_cast<std::uint32_t>(quads_.size())});
         quads_.push_back(q);
     }
 
@@ -617,8 +624,12 @@ private:
 
     void EmitItem(const Item& item) {
         switch (item.kind) {
-            case ItemKind::Sprite: EmitSprite(*sprites_[item.index]); break;
-            case ItemKind::Mesh: EmitMesh(*meshes_[item.index]); break;
+            case ItemKind::Sprite:
+                EmitSprite(*sprites_[item.index]);
+                break;
+            case ItemKind::Mesh:
+                EmitMesh(*meshes_[item.index]);
+                break;
             case ItemKind::Quad: {
                 const WorldQuad& q = quads_[item.index];
                 const GlTexture* t = Texture(q.texture);
@@ -659,7 +670,9 @@ private:
             return false;
         const std::vector<Band> bands = Bands(t.rows, top, count);
         if (bands.size() == 1 && bands[0].cover == RowCover::Partial) return false;
-        auto lerp = [](Vec2 a, Vec2 b, float f) { return Vec2{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}; };
+        auto lerp = [](Vec2 a, Vec2 b, float f) {
+            return Vec2{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+        };
         for (const Band& b : bands) {
             if (b.cover == RowCover::Clear) continue;
             // Fractions down from the texture's top edge (world[3] to world[0] on the left).
@@ -698,7 +711,8 @@ private:
             for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
                 const Vec2 p = a.Apply(mesh.vertices[i].xy());
                 const Vec2 uv = mesh.uv.empty() ? Vec2{} : mesh.uv[i];
-                vertices_.push_back({p.x, p.y, uv.x, uv.y, colour[0], colour[1], colour[2], colour[3], Depth(keys[k])});
+                vertices_.push_back(
+                    {p.x, p.y, uv.x, uv.y, colour[0], colour[1], colour[2], colour[3], Depth(keys[k])});
             }
             std::vector<std::uint32_t> idx;
             idx.reserve(mesh.triangles.size());
@@ -714,7 +728,8 @@ private:
         const auto base = static_cast<std::uint32_t>(vertices_.size());
         const Vec2 uvs[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
         for (int i = 0; i < 4; ++i)
-            vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, c[0], c[1], c[2], c[3], Depth(key)});
+            vertices_.push_back(
+                {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, c[0], c[1], c[2], c[3], Depth(key)});
         const std::uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
         AppendIndices(key, idx, 6);
         ++stats_.quads;
@@ -722,11 +737,12 @@ private:
     }
 
     // Screen quads lie in front of the whole world.
-    float Depth(const BatchKey& key) const { return key.space == Space::Screen ? 0 : depth_Of_Item_; }
+    float Depth(const BatchKey& key) const { return key.space == Space::Screen ? 0 : itemDepth_; }
 
     // Opaque world draws go to their own list, drawn first and front to back.
     void AppendIndices(const BatchKey& key, const std::uint32_t* idx, std::size_t count) {
-        std::vector<Batch>& list = key.space == Space::World && !key.blend.enabled ? opaqueBatches_ : batches_;
+        std::vector<Batch>& list =
+            key.space == Space::World && !key.blend.enabled ? opaqueBatches_ : batches_;
         if (list.empty() || !(list.back().key == key))
             list.push_back({key, static_cast<std::uint32_t>(indices_.size()), 0});
         indices_.insert(indices_.end(), idx, idx + count);
@@ -762,8 +778,8 @@ private:
             }
             st.program = p;
             st.space = b.key.space;
-            const float screenXform[4] = {2.0f / static_cast<float>(screenW_), 2.0f / static_cast<float>(screenH_),
-                                          -1, -1};
+            const float screenXform[4] = {2.0f / static_cast<float>(screenW_),
+                                          2.0f / static_cast<float>(screenH_), -1, -1};
             const float* x = st.space == Space::World ? worldXform_ : screenXform;
             glUniform4f(p->xform, x[0], x[1], x[2], x[3]);
         }
@@ -797,10 +813,11 @@ private:
         if (batches_.empty() && opaqueBatches_.empty()) return;
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                     indices_.data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_DEPTH_TEST);
         // Texture uploads since the last frame have bound other textures.
@@ -860,7 +877,7 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<Batch> opaqueBatches_;
-    float depth_Of_Item_ = 0;
+    float itemDepth_ = 0;
     std::vector<Item> items_;
     std::vector<WorldQuad> quads_;
     std::vector<const SpriteRenderer*> sprites_;

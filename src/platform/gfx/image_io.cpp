@@ -1,7 +1,7 @@
-#include <algorithm>
-
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <algorithm>
 
 #include "platform/core/log.h"
 #include "platform/gfx/renderer.h"
@@ -14,9 +14,9 @@ bool SavePng(const Image& image, const std::string& path) {
         Log::Error("cannot write " + path + ": the image is empty");
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()),
-                                                              image.width, image.height, 32, image.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error("cannot write " + path + ": " + SDL_GetError());
         return false;

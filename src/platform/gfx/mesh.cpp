@@ -55,7 +55,9 @@ Material& MeshRenderer::material() {
     return *material_;
 }
 
-const Material& MeshRenderer::sharedMaterial() const { return material_ ? *material_ : DefaultMeshMaterial(); }
+const Material& MeshRenderer::sharedMaterial() const {
+    return material_ ? *material_ : DefaultMeshMaterial();
+}
 
 Bounds MeshRenderer::bounds() const {
     const Affine2 a = WorldAffine(transform());

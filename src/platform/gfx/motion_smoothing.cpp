@@ -47,7 +47,9 @@ void MotionSmoothing::RecordStep(const Scene& scene) {
     std::erase_if(s.byObject, [&](const auto& entry) { return entry.second.stamp != s.stamp; });
 }
 
-void MotionSmoothing::SetBlend(float fraction) { State().blend = std::clamp(fraction, 0.0f, 1.0f); }
+void MotionSmoothing::SetBlend(float fraction) {
+    State().blend = std::clamp(fraction, 0.0f, 1.0f);
+}
 
 Vec3 MotionSmoothing::DrawOffset(const Object& obj) {
     const SmoothingState& s = State();
@@ -61,9 +63,13 @@ Vec3 MotionSmoothing::DrawOffset(const Object& obj) {
     return back * (1 - s.blend);
 }
 
-Vec3 MotionSmoothing::DrawPosition(const Object& obj) { return obj.transform().position() + DrawOffset(obj); }
+Vec3 MotionSmoothing::DrawPosition(const Object& obj) {
+    return obj.transform().position() + DrawOffset(obj);
+}
 
-void MotionSmoothing::SetEnabled(bool on) { State().enabled = on; }
+void MotionSmoothing::SetEnabled(bool on) {
+    State().enabled = on;
+}
 
 void MotionSmoothing::Reset() {
     SmoothingState& s = State();

@@ -24,7 +24,9 @@ void NullRenderer::UpdateTexture(TextureId texture, const Image& image) {
     if (it != bytes_.end()) it->second = image.rgba.size();
 }
 
-void NullRenderer::DestroyTexture(TextureId texture) { bytes_.erase(texture); }
+void NullRenderer::DestroyTexture(TextureId texture) {
+    bytes_.erase(texture);
+}
 
 void NullRenderer::DrawQuad(TextureId, const ScreenRect&, const UvRect&, Color) {
     if (inFrame_) ++stats_.quads;

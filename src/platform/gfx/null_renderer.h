@@ -21,8 +21,8 @@ public:
 
     void DrawQuad(TextureId texture, const ScreenRect& rect, const UvRect& uv, Color color) override;
     void DrawQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color) override;
-    void DrawWorldQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color, int sortingOrder,
-                       float z, std::uint64_t order) override;
+    void DrawWorldQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color,
+                       int sortingOrder, float z, std::uint64_t order) override;
 
     bool drawsPixels() const override { return false; }
     std::size_t textureBytes() const override;

@@ -12,7 +12,9 @@ std::vector<Vec2> Sprite::vertices() const {
     return {c[0], c[1], c[2], c[3]};
 }
 
-std::vector<std::uint16_t> Sprite::triangles() const { return {0, 1, 2, 0, 2, 3}; }
+std::vector<std::uint16_t> Sprite::triangles() const {
+    return {0, 1, 2, 0, 2, 3};
+}
 
 std::vector<Vec2> Sprite::uv() const {
     const UvRect r = Renderer::SpriteUv(*this);

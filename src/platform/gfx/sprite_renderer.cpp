@@ -81,9 +81,13 @@ Material& SpriteRenderer::material() {
     return *material_;
 }
 
-const Material& SpriteRenderer::sharedMaterial() const { return material_ ? *material_ : DefaultMaterial(); }
+const Material& SpriteRenderer::sharedMaterial() const {
+    return material_ ? *material_ : DefaultMaterial();
+}
 
-Vec2 SpriteRenderer::size() const { return sprite ? sprite->size() : Vec2{}; }
+Vec2 SpriteRenderer::size() const {
+    return sprite ? sprite->size() : Vec2{};
+}
 
 Bounds SpriteRenderer::bounds() const {
     const Affine2 a = WorldAffine(transform());

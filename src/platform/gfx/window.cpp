@@ -1,11 +1,11 @@
 #include "platform/gfx/window.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <SDL.h>
 
 #include "platform/core/log.h"
 
@@ -78,8 +78,8 @@ Window::Window(const WindowOptions& options, bool offscreen) : impl_(std::make_u
             }
         }
     }
-    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                flags);
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, flags);
     if (!w.window) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return;
@@ -103,10 +103,18 @@ Window::~Window() {
     if (w.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::ok() const { return impl_->context != nullptr; }
-bool Window::offscreen() const { return impl_->offscreen; }
-const WindowOptions& Window::options() const { return impl_->options; }
-unsigned Window::id() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+bool Window::ok() const {
+    return impl_->context != nullptr;
+}
+bool Window::offscreen() const {
+    return impl_->offscreen;
+}
+const WindowOptions& Window::options() const {
+    return impl_->options;
+}
+unsigned Window::id() const {
+    return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+}
 
 bool Window::HandleEvent(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN || event.key.repeat || impl_->offscreen) return false;
@@ -128,14 +136,18 @@ void Window::SetFullscreen(bool on) {
         Log::Warning(std::string("cannot change fullscreen: ") + SDL_GetError());
 }
 
-bool Window::fullscreen() const { return impl_->fullscreen; }
+bool Window::fullscreen() const {
+    return impl_->fullscreen;
+}
 
 void Window::SetVsync(bool on) {
     if (!impl_->context) return;
     impl_->vsync = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 ? on : false;
 }
 
-bool Window::vsync() const { return impl_->vsync; }
+bool Window::vsync() const {
+    return impl_->vsync;
+}
 
 int Window::drawableWidth() const {
     int w = impl_->options.screenWidth, h = 0;
@@ -178,7 +190,8 @@ Vec2 Window::NormalizedToScreen(float nx, float ny) const {
 }
 
 void Window::MakeCurrent() {
-    if (impl_->context && SDL_GL_GetCurrentContext() != impl_->context) SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    if (impl_->context && SDL_GL_GetCurrentContext() != impl_->context)
+        SDL_GL_MakeCurrent(impl_->window, impl_->context);
 }
 
 void Window::Swap() {
