@@ -478,7 +478,7 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
                 Windows(cr, x, ground - 1.2 * px - (0.6 + (k * 5 % 4) * 0.35) * px, 0.9 * px,
                         (0.6 + (k * 5 % 4) * 0.35) * px, px * 0.6, Hex(0x3a3a6a), true, k);
             });
-            spread(5, [&](double x, int k) {
+            spread(5, [&](double x, int) {
                 Shape(
                     cr,
                     [&] {
@@ -493,8 +493,6 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
                 cairo_move_to(cr, x + 0.85 * px, ground - 0.5 * px);
                 cairo_line_to(cr, x + 0.85 * px, ground);
                 cairo_stroke(cr);
-                SetRgb(cr, Hex(0xffd0b0), 0.6);
-                cairo_rectangle(cr, 0 + k * 0, ground - 0.35 * px, 0, 0);
             });
             break;
         case 6:  // Allen Avenue: shop fronts and banks with bright signs

@@ -29,7 +29,6 @@ Image DrawStoryPicture(const PictureEntry& pic, const Catalogue& cat);
 
 /// The rider in a named pose, for comic panels and end pictures: drawn in the current user
 /// space with y up, the ground contact at the origin, 1 user unit = 1 world unit at scale 1.
-struct RiderLook;
 enum class Character { Zarvo, Dravik };
 void DrawRiderPose(cairo_t* cr, Character who, const std::string& state, int index, int count, int passenger);
 

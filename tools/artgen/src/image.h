@@ -8,8 +8,8 @@
 
 namespace artgen {
 
-/// One drawn frame or picture: straight-alpha-free premultiplied ARGB32 pixels as Cairo keeps
-/// them, with the pivot in pixels from the top-left of the untrimmed canvas.
+/// One drawn frame or picture: premultiplied ARGB32 pixels as Cairo keeps them, with the pivot
+/// in pixels from the top-left of the untrimmed canvas.
 struct Image {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;   // row-major, premultiplied ARGB (Cairo's native layout)

@@ -257,7 +257,6 @@ Pose PoseFor(const std::string& state, int i, int n, int& look) {
                 p.rider = Mix(Standing(-0.2, 0), Seated(), (u - 0.7) / 0.3);
             }
         }
-        p.bikeOffset = p.bikeOffset * (i <= sit ? 1.0 : 1.0);
         if (i > sit) p.bikeOffset = {0.35 * (1 - (i - sit) / (walk - sit)), 0};
     } else if (s == "Start") {
         // Kick-start: two kicks with puffs of smoke, then the wheels begin to roll.
