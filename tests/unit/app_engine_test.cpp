@@ -1,9 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/app/engine.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/log.h"
@@ -15,6 +17,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/resources/resources.h"
 #include "platform/store/settings.h"
 #include "platform/tween/tween.h"
 
@@ -168,6 +171,48 @@ TEST_F(AppEngine, QueuedGesturesArriveInTheEventStep) {
 TEST_F(AppEngine, NullRendererTakesNoScreenshot) {
     engine.Frame(0.025f);
     EXPECT_FALSE(engine.Screenshot(::testing::TempDir() + "/never.png"));
+}
+
+// A player who leaves the window holds the sound where it is; coming back lets it play on.
+TEST(AppEngineFocus, LeavingTheWindowHoldsTheSound) {
+    Log::SetEcho(false);
+    SceneManager::Reset();
+    SceneManager::Register("AppEngineSpeaker",
+                           [](Scene& scene) { scene.CreateObject("speaker").AddComponent<AudioSource>(); });
+    Engine engine;
+    EngineOptions options;
+    options.renderer = RendererKind::GlHeadless;
+    options.screenWidth = 320;
+    options.screenHeight = 180;
+    options.assetsDir = ZARVO_ASSET_DIR;
+    ASSERT_TRUE(engine.Init(options));
+    SceneManager::LoadScene("AppEngineSpeaker");
+    SceneManager::ApplyPendingLoad();
+
+    AudioSource* source = Find("speaker")->GetComponent<AudioSource>();
+    source->clip = Resources::LoadClip("beep");
+    ASSERT_NE(source->clip, nullptr);
+    const float length = source->clip->length();
+    ASSERT_GT(length, 0);
+    source->Play();
+
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    auto runFor = [&](float seconds) {
+        for (float t = 0; t < seconds; t += engine.frameSeconds()) engine.Frame(engine.frameSeconds());
+    };
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    runFor(length + 0.5f);
+    EXPECT_TRUE(source->isPlaying()) << "held while the window is away";
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    runFor(length + 0.5f);
+    EXPECT_FALSE(source->isPlaying()) << "played to its end after the player came back";
+    engine.Shutdown();
+    SceneManager::Reset();
 }
 
 }  // namespace

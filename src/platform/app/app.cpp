@@ -23,7 +23,7 @@ namespace {
 constexpr std::uint64_t kDefaultSeed = 1;
 constexpr int kDefaultFrameRate = 60;  // frames per second
 constexpr int kExitInitFailed = 1;
-constexpr int kExitScriptError = 2;
+constexpr int kExitBadInput = 2;
 
 void OnSignal(int) {
     Engine::InterruptFromSignal();
@@ -116,19 +116,19 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
     if (!ParseScreen(o.screen, options.screenWidth, options.screenHeight)) {
         std::cerr << "zarvo: --screen must be WxH with positive sizes, e.g. 1920x1080, not '" << o.screen
                   << "'\n";
-        return kExitScriptError;
+        return kExitBadInput;
     }
     const std::string scene = o.scene.empty() ? firstScene : o.scene;
     if (!SceneManager::IsRegistered(scene)) {
         std::cerr << "zarvo: no scene named '" << scene << "'\n";
-        return kExitScriptError;
+        return kExitBadInput;
     }
     std::ifstream scriptFile;
     if (!o.script.empty() && o.script != "-") {
         scriptFile.open(o.script);
         if (!scriptFile) {
             std::cerr << "zarvo: cannot read script '" << o.script << "'\n";
-            return kExitScriptError;
+            return kExitBadInput;
         }
     }
 
@@ -172,7 +172,7 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
             runner.Run(o.script == "-" ? std::cin : scriptFile);
         } catch (const ScriptError& e) {
             std::cerr << "zarvo: " << e.what() << '\n';
-            code = kExitScriptError;
+            code = kExitBadInput;
         }
     } else if (options.renderer == RendererKind::GlWindow) {
         RunWindowed(engine);
