@@ -37,7 +37,7 @@ std::vector<Panel> ComicOf(int level) {
                      "",
                      {{"danfo", "1", 0, 1, -1, 0.3, 0.8}, {"lastma", "1", 0, 1, -1, 0.75, 0.75}}}};
         case 2:
-            return {{"Mid-morning: market day on Lagos Island.", "", {{"danfo", "2", 0, 1, -1, 0.5, 0.85}}},
+            return {{"Mid-morning: market day on Lagos Island.", "", {{"danfo", "2", 0, 1, -1, 0.35, 1.0}, {"psg0", "", 3, 8, -1, 0.8, 1.0}}},
                     {"A trader with a head-tie waves: Balogun market, quick quick!",
                      "Quick quick o!",
                      {{"psg0", "", 2, 8, -1, 0.3, 1.1}, {"zarvo", "End", 6, 7, -1, 0.7, 1.0}}},
@@ -47,7 +47,7 @@ std::vector<Panel> ComicOf(int level) {
         case 3:
             return {{"Noon on Victoria Island: glass towers and big money.",
                      "",
-                     {{"car", "3", 0, 1, -1, 0.5, 0.95}}},
+                     {{"car", "3", 0, 1, -1, 0.33, 1.0}, {"zarvo", "Move", 8, 25, -1, 0.76, 0.95}}},
                     {"Grab a boost token, double tap, and blast past the traffic!",
                      "TURBO!",
                      {{"boost", "", 0, 8, -1, 0.2, 1.3}, {"zarvo", "Turbo Move", 4, 32, -1, 0.62, 1.1}}}};
@@ -60,17 +60,17 @@ std::vector<Panel> ComicOf(int level) {
                      {{"ramp", "", 0, 1, -1, 0.3, 1.1}, {"zarvo", "Jump", 1, 2, -1, 0.62, 1.0}}},
                     {"Tricycles everywhere. Keep your lane, keep your money.",
                      "",
-                     {{"keke", "3", 0, 1, -1, 0.5, 1.1}}}};
+                     {{"zarvo", "Move", 3, 25, -1, 0.24, 0.95}, {"keke", "3", 0, 1, -1, 0.7, 1.2}}}};
         case 5:
             return {{"Rain clouds over Ikorodu. The road turns to puddles.",
                      "",
-                     {{"pothole", "", 0, 1, -1, 0.5, 1.6}}},
+                     {{"zarvo", "Move", 12, 25, -1, 0.3, 1.0}, {"pothole", "", 0, 1, -1, 0.74, 0.9}}},
                     {"Steady hands, Zarvo! One bump too many and your bones will shake.",
                      "Ah! My back!",
-                     {{"zarvo", "Hit Pothole", 2, 20, -1, 0.5, 1.2}}}};
+                     {{"zarvo", "Hit Pothole", 2, 20, -1, 0.58, 1.0}}}};
         case 6:
             return {
-                {"Evening rush on the 3rd Mainland Bridge.", "", {{"danfo", "4", 0, 1, -1, 0.5, 0.85}}},
+                {"Evening rush on the 3rd Mainland Bridge.", "", {{"zarvo", "Move", 6, 25, -1, 0.22, 0.9}, {"danfo", "4", 0, 1, -1, 0.68, 1.0}}},
                 {"The lagoon shines gold and the danfos honk.",
                  "Pim pim!",
                  {{"zarvo", "PsgMove1", 2, 17, 1, 0.5, 1.1}}},
@@ -94,7 +94,7 @@ std::vector<Panel> ComicOf(int level) {
                 {"Night falls. One last ride, home to Magodo.", "", {{"zarvo", "Move", 0, 25, -1, 0.5, 1.2}}},
                 {"The estate roads have open sewers. Jump them or ride around!",
                  "",
-                 {{"sewer", "", 0, 1, -1, 0.5, 1.6}}},
+                 {{"sewer", "", 0, 1, -1, 0.3, 1.3}, {"zarvo", "Jump", 1, 2, -1, 0.68, 1.0}}},
                 {"No traffic moves tonight: full turbo all the way.",
                  "",
                  {{"zarvo", "Turbo Move", 7, 32, -1, 0.5, 1.15}}},
