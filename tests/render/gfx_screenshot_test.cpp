@@ -4,6 +4,7 @@
 #include "gfx_render_fixture.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/sprite.h"
+#include "platform/gfx/window.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -267,6 +268,48 @@ TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
     frame = Draw();
     EXPECT_TRUE(Near(At(frame, {0, 0}), kRed)) << "the shared renderer still draws into its own frame";
     EXPECT_TRUE(Near(AtPixel(frame, 10, 10), kBlack)) << "and without the other renderer's canvas";
+}
+
+// A window twice as wide as the screen's shape shows the screen centred with bars at the sides;
+// the mouse maps back onto the logical screen, and the bars lie outside it.
+TEST_F(RenderTest, WindowLetterboxMapsTheMouseOntoTheScreen) {
+    if (TestDisplay() != platform::DisplayKind::Window) GTEST_SKIP() << "needs a desktop window (xvfb-run)";
+    platform::WindowOptions options;
+    options.screenWidth = kScreenW;
+    options.screenHeight = kScreenH;
+    options.windowWidth = 2 * kScreenW;
+    options.windowHeight = kScreenH;
+    options.vsync = false;
+    auto wide = platform::CreateRenderer(platform::DisplayKind::Window, options);
+    ASSERT_NE(wide, nullptr);
+    platform::Window* w = wide->window();
+    ASSERT_NE(w, nullptr);
+    const platform::ScreenRect box = w->Letterbox();
+    EXPECT_FLOAT_EQ(box.x, kScreenW / 2.0f);
+    EXPECT_FLOAT_EQ(box.width, kScreenW);
+    EXPECT_FLOAT_EQ(box.height, kScreenH);
+    struct Case {
+        Vec2 window;  // points from the window's top-left
+        Vec2 screen;  // pixels from the screen's bottom-left
+    } cases[] = {
+        {{kScreenW / 2.0f, kScreenH}, {0, 0}},
+        {{kScreenW * 1.5f, 0}, {kScreenW, kScreenH}},
+        {{kScreenW, kScreenH / 2.0f}, {kScreenW / 2.0f, kScreenH / 2.0f}},
+        {{10, 10}, {10 - kScreenW / 2.0f, kScreenH - 10}},  // on the left bar
+    };
+    for (const Case& c : cases) {
+        const Vec2 s = w->WindowToScreen(c.window.x, c.window.y);
+        EXPECT_NEAR(s.x, c.screen.x, 0.01f) << c.window.x << ", " << c.window.y;
+        EXPECT_NEAR(s.y, c.screen.y, 0.01f) << c.window.x << ", " << c.window.y;
+    }
+    // A capture still reads the logical screen, whatever the window's size.
+    Load([](Scene& scene) { AddSprite(scene, "red", "Test/red", {0, 0, 0}, 2, 0); });
+    wide->Render(platform::SceneManager::ActiveScene());
+    wide->Present();
+    platform::Image frame;
+    ASSERT_TRUE(wide->Capture(0, 0, kScreenW, kScreenH, frame));
+    EXPECT_EQ(frame.width, kScreenW);
+    EXPECT_TRUE(Near(At(frame, {0, 0}), kRed));
 }
 
 TEST(NullRendererTest, RunsPassesButReadsNothing) {
