@@ -42,8 +42,21 @@ bool FixedClock(const Engine& engine) {
 
 }  // namespace
 
+void ScriptRunner::Step() {
+    if (FixedClock(engine_)) {
+        engine_.Frame(engine_.frameSeconds());
+        return;
+    }
+    // In a window the frame takes the real time since the last one; the present holds the rate.
+    const auto now = std::chrono::steady_clock::now();
+    const float real =
+        lastFrame_ ? std::chrono::duration<float>(now - *lastFrame_).count() : engine_.frameSeconds();
+    lastFrame_ = now;
+    engine_.Frame(real);
+}
+
 void ScriptRunner::RunFrames(long count) {
-    for (long i = 0; i < count && !engine_.quitRequested(); ++i) engine_.Frame(engine_.frameSeconds());
+    for (long i = 0; i < count && !engine_.quitRequested(); ++i) Step();
 }
 
 void ScriptRunner::RunFor(float seconds) {
@@ -51,16 +64,10 @@ void ScriptRunner::RunFor(float seconds) {
         RunFrames(std::lround(seconds / engine_.frameSeconds()));
         return;
     }
-    // In a window the present holds each frame to the target frame rate.
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto last = start;
+    const auto start = std::chrono::steady_clock::now();
     while (!engine_.quitRequested() &&
-           std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-        const auto now = Clock::now();
-        engine_.Frame(static_cast<float>(std::chrono::duration<double>(now - last).count()));
-        last = now;
-    }
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds)
+        Step();
 }
 
 bool ScriptRunner::Execute(const ScriptCommand& cmd) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
+#include <optional>
 
 #include "platform/app/script.h"
 
@@ -27,8 +29,12 @@ public:
     void RunFrames(long count);
 
 private:
+    /// One frame: the fixed frame time headless, the real time since the last frame in a window.
+    void Step();
+
     Engine& engine_;
     std::ostream& out_;
+    std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 
 }  // namespace platform
