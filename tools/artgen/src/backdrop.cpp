@@ -450,10 +450,11 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
                 Shape(
                     cr,
                     [&] {
-                        cairo_move_to(cr, 0, ground);
-                        for (int k = 0; k <= 8; ++k)
-                            cairo_line_to(cr, k * width / 8, ground - (1.6 + 0.5 * std::sin(k * 2.0)) * px);
-                        cairo_line_to(cr, width, ground);
+                        // One hill past each end, so the outline's ends lie outside the tile.
+                        cairo_move_to(cr, -width / 8, ground + 10);
+                        for (int k = -1; k <= 9; ++k)
+                            cairo_line_to(cr, k * width / 8, ground - (1.6 + 0.5 * std::sin(k * 2 * M_PI * 3 / 8)) * px);
+                        cairo_line_to(cr, width * 9 / 8, ground + 10);
                         cairo_close_path(cr);
                     },
                     Hex(0x6f9a6a), 2.5);
@@ -514,10 +515,10 @@ void DrawSkyline(cairo_t* cr, int d, double width, double ground, double px) {
                 Shape(
                     cr,
                     [&] {
-                        cairo_move_to(cr, 0, ground);
-                        for (int k = 0; k <= 6; ++k)
-                            cairo_line_to(cr, k * width / 6, ground - (1.4 + 0.4 * std::cos(k * 2.3)) * px);
-                        cairo_line_to(cr, width, ground);
+                        cairo_move_to(cr, -width / 6, ground + 10);
+                        for (int k = -1; k <= 7; ++k)
+                            cairo_line_to(cr, k * width / 6, ground - (1.4 + 0.4 * std::cos(k * 2 * M_PI * 2 / 6)) * px);
+                        cairo_line_to(cr, width * 7 / 6, ground + 10);
                         cairo_close_path(cr);
                     },
                     Hex(0x2a3a5a), 2.5);
@@ -602,11 +603,12 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
     cairo_rectangle(cr, 0, Y(kFarKerb - 0.12), w, 6);
     cairo_rectangle(cr, 0, Y(kNearKerb + 0.12) - 8, w, 8);
     cairo_fill(cr);
+    // Patterns start half a step in, so the tile's edge falls inside a stripe, not on a boundary.
     const double stripe = w / 32.0;
-    for (int k = 0; k < 32; ++k) {
+    for (int k = 0; k <= 32; ++k) {
         SetRgb(cr, k % 2 ? kInk : kYellow);
-        cairo_rectangle(cr, k * stripe, Y(kFarKerb) - 10, stripe, 10);
-        cairo_rectangle(cr, k * stripe, Y(kNearKerb), stripe, 20);
+        cairo_rectangle(cr, (k - 0.5) * stripe, Y(kFarKerb) - 10, stripe, 10);
+        cairo_rectangle(cr, (k - 0.5) * stripe, Y(kNearKerb), stripe, 20);
         cairo_fill(cr);
     }
     SetRgb(cr, kInk);
@@ -635,8 +637,8 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
         SetRgb(cr, Dark(pavement[d], 0.82));
         cairo_set_line_width(cr, 3);
         for (int k = 0; k <= 16; ++k) {
-            cairo_move_to(cr, k * slab, Y(kNearKerb) + 24);
-            cairo_line_to(cr, k * slab - 40, h);
+            cairo_move_to(cr, (k + 0.5) * slab, Y(kNearKerb) + 24);
+            cairo_line_to(cr, (k + 0.5) * slab - 40, h);
         }
         for (double yy = Y(kNearKerb) + 90; yy < h; yy += 80) {
             cairo_move_to(cr, 0, yy);
@@ -657,9 +659,9 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
     // The far pavement: slab lines.
     SetRgb(cr, Dark(pavement[d], 0.82));
     cairo_set_line_width(cr, 2);
-    for (int k = 0; k < 32; ++k) {
-        cairo_move_to(cr, k * stripe, 0);
-        cairo_line_to(cr, k * stripe + 10, Y(kFarKerb) - 12);
+    for (int k = -1; k <= 32; ++k) {
+        cairo_move_to(cr, (k + 0.5) * stripe, 0);
+        cairo_line_to(cr, (k + 0.5) * stripe + 10, Y(kFarKerb) - 12);
     }
     cairo_stroke(cr);
     return canvas.Finish(w / 2.0, Y(0), pic.ppu);

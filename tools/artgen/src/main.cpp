@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -62,6 +62,28 @@ int main(int argc, char** argv) {
         for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(work);
         for (auto& t : pool) t.join();
 
+        // A backdrop layer tiles: its last column must run on into its first like any two
+        // neighbouring columns do, or the leapfrogging copies would show a seam.
+        for (size_t p = 0; p < cat.pictures.size(); ++p) {
+            if (cat.pictures[p].draw != "backdrop" || pictureImages[p].width < 3) continue;
+            const Image& img = pictureImages[p];
+            auto columnGap = [&](int a, int b) {
+                double sum = 0;
+                for (int y = 0; y < img.height; ++y)
+                    for (int c = 0; c < 32; c += 8) {
+                        const int va = (img.pixels[static_cast<size_t>(y) * img.width + a] >> c) & 255;
+                        const int vb = (img.pixels[static_cast<size_t>(y) * img.width + b] >> c) & 255;
+                        sum += std::abs(va - vb);
+                    }
+                return sum / img.height;
+            };
+            // The largest step between two neighbouring columns inside the layer.
+            double usual = 0;
+            for (int x = 0; x + 1 < img.width; ++x) usual = std::max(usual, columnGap(x, x + 1));
+            const double seam = columnGap(img.width - 1, 0);
+            if (seam > usual + 1) throw std::runtime_error(cat.pictures[p].name + " does not tile: seam " +
+                                                           std::to_string(seam) + " against " + std::to_string(usual));
+        }
         if (!outDir.empty()) {
             std::vector<AtlasInput> inputs;
             for (size_t s = 0; s < cat.sets.size(); ++s) {
