@@ -98,6 +98,11 @@ int main(int argc, char** argv) {
                                   &pictureImages[p]});
             const Atlas atlas = BuildAtlas(inputs);
             std::filesystem::create_directories(outDir + "/atlas");
+            // Pages of an earlier, larger atlas would linger unused in the asset folder.
+            for (const auto& entry : std::filesystem::directory_iterator(outDir + "/atlas")) {
+                const std::string file = entry.path().filename().string();
+                if (file.rfind("page", 0) == 0 && entry.path().extension() == ".png") std::filesystem::remove(entry.path());
+            }
             WriteAtlas(atlas, outDir + "/atlas", threads);
 
             // Texture memory of each scene: every page that holds one of its sprites, as RGBA.
