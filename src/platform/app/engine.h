@@ -30,8 +30,8 @@ struct EngineOptions {
     bool sound = false;
 };
 
-/// The main loop's engine: owns the renderer, the physics world, the sound backend and the
-/// input system, and runs one frame at a time in the design's order. One Engine per process.
+/// The main loop's engine: owns the renderer, drives physics, sound and input, and runs one
+/// frame at a time in the design's order. One Engine at a time per process.
 class Engine {
 public:
     Engine();
@@ -61,7 +61,8 @@ public:
     bool PressKey(const std::string& name);
     /// A swipe with an active finger, its scaled delta in density-independent pixels.
     void Swipe(Vec2 scaledDelta);
-    /// A tap whose count of quick successive taps is tapCount.
+    /// A tap whose count of quick successive taps is tapCount; its finger is active for a count
+    /// above 1 (as the recogniser raises a later quick tap on the press, a first one on release).
     void Tap(int tapCount);
 
     /// The renderer made by Init (null, window or offscreen); valid until Shutdown.
