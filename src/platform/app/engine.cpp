@@ -21,6 +21,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/resources/resources.h"
+#include "platform/services/services.h"
 #include "platform/store/settings.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text_cache.h"
@@ -124,6 +125,7 @@ bool Engine::Init(const EngineOptions& options) {
     Ui::AttachRenderer(*impl_->renderer);
     Ui::InstallInputHooks();
     Audio::Init(!options.sound);
+    Services::Init(options.dataDir);
     // A new scene starts with nothing to blend from and no press in progress.
     impl_->sceneLoadedHook = Lifecycle::OnSceneLoaded([](Scene&) {
         MotionSmoothing::Reset();
@@ -151,6 +153,8 @@ void Engine::Tap(int tapCount) {
 void Engine::Frame(float realSeconds) {
     Time::BeginFrame(realSeconds);
     HandleEvents();
+    // Share-sheet and games-service answers arrive here, never inside the call that asked.
+    Services::Update();
     Lifecycle::RunStarts();
 
     // Smoothing between steps matters only where pixels are drawn.
@@ -276,6 +280,7 @@ void Engine::Shutdown() {
     if (impl_->sceneLoadedHook >= 0) Lifecycle::RemoveHook(impl_->sceneLoadedHook);
     impl_->sceneLoadedHook = -1;
     Audio::Shutdown();
+    Services::Shutdown();
     if (impl_->renderer) Ui::DetachRenderer();
     TextCache::Shutdown();
     impl_->renderer.reset();
