@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "anim/rider_vector_anim.h"
 #include "anim/vector_anim.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
@@ -57,6 +58,9 @@ constexpr Vec2 kRiderColliderOffset{0, 0.6f};
 constexpr Vec2 kGroundColliderSize{8.0f, 1.0f};
 constexpr Vec2 kGroundColliderOffset{0, -0.5f};
 constexpr int kRiderFrames = 277;
+constexpr int kRivalFrames = 141;
+constexpr int kRivalLevel = 7;
+constexpr int kRivalLane = 2;  // Dravik races along the far lane, drawn behind a rider there
 
 // Ramps across the road: one every so many world units, in a lane that walks across the road.
 constexpr float kFirstRampX = 120;
@@ -195,11 +199,30 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     follower.player = &zarvo;
     if (platform::AppOptions::autoplay()) zarvo.AddComponent<AutoPilot>();
 
+    const float halfViewWidth = kLevelCameraSize * static_cast<float>(platform::Screen::width()) /
+                                static_cast<float>(platform::Screen::height());
+    if (setting.level == kRivalLevel) {
+        Object& dravik = scene.CreateObject("dravik");
+        dravik.transform().SetPosition({-halfViewWidth, rider.lanesPos[kRivalLane], 0});
+        const float s = rider.lanesScale[kRivalLane];
+        dravik.transform().SetLocalScale({s, s, 1});
+        dravik.AddComponent<platform::SpriteRenderer>().sortingOrder = rider.depth[kRivalLane] - 1;
+        auto& rivalBody = dravik.AddComponent<platform::Rigidbody2D>();
+        rivalBody.gravityScale = 0;
+        auto& rival = dravik.AddComponent<RiderVectorAnim>();
+        rival.animName = "dravik";
+        rival.spritePath = "dravik";
+        rival.firstFrame = 1;
+        rival.lastFrame = kRivalFrames;
+        // At rest on his first riding image until the countdown lets him go.
+        rival.startFrame = 1;
+        rival.endFrame = 1;
+        rival.awake = true;
+    }
+
     // Where the rider's run ends depends on the view, so the finish line is placed by the rider.
     MakeSprite(scene, "finishline", "Road/finishline", {0, rider.lanesPos[1], 0}, rider.depth[2] - 2);
 
-    const float halfViewWidth = kLevelCameraSize * static_cast<float>(platform::Screen::width()) /
-                                static_cast<float>(platform::Screen::height());
     MakeRamps(scene, setting, rider, halfViewWidth * static_cast<float>(setting.worldLength) - kRampSpacing / 2);
 
     Object& canvas = scene.CreateObject("Canvas");

@@ -161,6 +161,20 @@ TEST_F(LevelRun, SpeedsFollowLevelAndDifficulty) {
     }
 }
 
+TEST_F(LevelRun, DravikSetsOffWithTheRiderOnLevelSeven) {
+    // He waits through the countdown and leaves on "GO!" at the rival's speed for the difficulty.
+    for (auto [difficulty, rivalSpeed] : {std::pair{0, 38.0f}, std::pair{1, 31.0f}}) {
+        Load("Level7Scene", difficulty);
+        auto* body = Find("dravik")->GetComponent<platform::Rigidbody2D>();
+        RunFor(3.2f);
+        EXPECT_FLOAT_EQ(body->velocity().x, 0);
+        RunFor(0.7f);
+        EXPECT_NEAR(body->velocity().x, rivalSpeed, 1e-3f) << "difficulty " << difficulty;
+    }
+    Load("Level6Scene");
+    EXPECT_EQ(Find("dravik"), nullptr);
+}
+
 TEST_F(LevelRun, RiderStartsAtTheLeftEdgeOfTheViewInItsLane) {
     Load("Level1Scene");
     platform::Camera* cam = platform::Camera::main();
