@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +21,11 @@ const std::string kAssets = ZARVO_ASSET_DIR;
 const std::string kCatalogue = std::string(ZARVO_SOURCE_DIR) + "/tools/asset_catalogue.json";
 constexpr int kMaxPage = 2048;                            // texels per side
 constexpr double kLevelSceneBudget = 96.0 * 1024 * 1024;  // bytes of RGBA per level scene
+// The level view: camera size 8, so 16 world units high and 28.44 wide at 16:9.
+constexpr double kLevelViewWidth = 16.0 * 16 / 9;
+constexpr double kLeapfrogMargin = 2;    // world units a layer must exceed the view by
+constexpr double kViewCover = 8.6;       // world y a layer must reach above and below the centre
+constexpr double kFarPavementBack = 5.35;  // where the skyline stands
 
 json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -209,11 +215,27 @@ TEST_F(AssetsTest, StoryPicturesAndBackdropsForEveryLevel) {
         for (const char* layer : {"sky", "skyline", "street"}) {
             const std::string name = "Backdrops/" + districts[level - 1] + "/" + layer;
             ASSERT_TRUE(Has(name)) << name;
-            // A layer must be wider than the 1920-pixel screen for its two copies to leapfrog unseen.
+            // Two copies of a layer leapfrog unseen only if one is wider than the view and its margin.
             const Region& r = sprites[name];
-            const double screenPixelsPerUnit = 1080.0 / 12.0;
-            EXPECT_GT(r.w / r.ppu * screenPixelsPerUnit, 1920.0) << name;
+            EXPECT_GE(r.w / r.ppu, kLevelViewWidth + kLeapfrogMargin) << name;
+            EXPECT_LE(r.w + 4, kMaxPage) << name << " leaves no room for its extruded edges";
         }
+        // World y of each layer's top and bottom edges where the level places it.
+        auto span = [&](const char* layer, double placedAt) {
+            const Region& r = sprites["Backdrops/" + districts[level - 1] + "/" + layer];
+            return std::pair{placedAt + (1 - r.pivotY) * r.h / r.ppu, placedAt - r.pivotY * r.h / r.ppu};
+        };
+        const auto [skyTop, skyBottom] = span("sky", 0);
+        EXPECT_GE(skyTop, kViewCover) << districts[level - 1];
+        EXPECT_LE(skyBottom, -kViewCover) << districts[level - 1];
+        // The street runs from below the bottom of the view up to the back of the far pavement.
+        const auto [streetTop, streetBottom] = span("street", 0);
+        EXPECT_NEAR(streetTop, kFarPavementBack + 0.05, 0.05) << districts[level - 1];
+        EXPECT_LE(streetBottom, -kViewCover) << districts[level - 1];
+        // The skyline stands on the back of the far pavement; its tallest parts rise out of the view.
+        const auto [skylineTop, skylineBottom] = span("skyline", kFarPavementBack);
+        EXPECT_NEAR(skylineBottom, kFarPavementBack, 0.05) << districts[level - 1];
+        EXPECT_GE(skylineTop, kViewCover) << districts[level - 1];
     }
     int strips = 0;
     while (Has("LevelEnd/8/End/" + std::to_string(strips + 1))) ++strips;
