@@ -598,9 +598,9 @@ void FrontEdge(cairo_t* cr, int d, double w, double h, double px, const std::fun
     };
     switch (d) {
         case 0:  // Oshodi: the painted pedestrian railing, an open drain and a dusty verge
-            drain(top + 0.15 * px, 0.6 * px, Hex(0x4f6a5a));
-            band(top + 0.75 * px, h, Hex(0xb89a78));
-            railing(top + 0.1 * px, kYellow, kInk);
+            drain(top + 0.6 * px, 0.6 * px, Hex(0x4f6a5a));
+            band(top + 1.2 * px, h, Hex(0xb89a78));
+            railing(top + 0.62 * px, kYellow, kInk);
             break;
         case 1:  // Lagos Island: a drain, then laterite with basins of goods for sale
             band(top, h, Hex(0xc0784a));
@@ -620,7 +620,7 @@ void FrontEdge(cairo_t* cr, int d, double w, double h, double px, const std::fun
         case 2:  // Victoria Island: a white railing before a trim lawn with flowers
             grass(top + 0.1 * px, h, Hex(0x5cbf4a));
             flowers(top + 0.5 * px, h, Hex(0xe0408a));
-            railing(top + 0.15 * px, kWhite, kWhite);
+            railing(top + 0.6 * px, kWhite, kWhite);
             break;
         case 3: {  // Lekki: sand running down to the surf
             band(top, h, Hex(0xf2dca0));
