@@ -34,10 +34,10 @@ using platform::Vec3;
 
 namespace {
 
-// The level view: 12 world units high (90 screen pixels a unit at 1080 lines, about a texel a
-// pixel for the road art), so the three lanes (-2.0, 1.6, 4.2) and the display along the top fit
-// and a jump from the near lane peaks at the top of the view.
-constexpr float kLevelCameraSize = 6.0f;
+// The level view: 16 world units high, so the three lanes (-2.0, 1.6, 4.2) sit in the middle
+// with the roadside below them, the display fits along the top, and a jump from the near lane
+// (about 7.6 units up) stays in sight.
+constexpr float kLevelCameraSize = 8.0f;
 constexpr float kCameraZ = -10;
 
 // Backdrop layers: the street stays put under the traffic, the skyline rides along at a quarter
@@ -45,11 +45,11 @@ constexpr float kCameraZ = -10;
 constexpr float kSkyZ = 500;
 constexpr float kSkylineZ = 40;
 constexpr float kStreetZ = 0;
-constexpr float kSkylineY = 4.9f;  // the far kerb, where the buildings stand
+constexpr float kSkylineY = 5.35f;  // the back of the far pavement, where the buildings stand
 constexpr int kSkyOrder = -30;
 constexpr int kSkylineOrder = -20;
 constexpr int kStreetOrder = -10;
-constexpr float kBackdropChoke = 0.05f;  // world units of overlap that hide a seam between copies
+constexpr float kBackdropChoke = 0;  // the layers are drawn to join edge to edge
 
 // The rider's body: a box over the bike whose bottom edge is the wheels' line.
 constexpr Vec2 kRiderColliderSize{3.0f, 1.2f};
