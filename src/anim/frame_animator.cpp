@@ -1,5 +1,9 @@
 #include "anim/frame_animator.h"
 
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/resources/resources.h"
 
@@ -35,6 +39,24 @@ void FrameAnimator::StartFrames(bool reset) {
     // A single image or an empty range is held: the chain of the range before must not go on.
     CancelInvoke(&FrameAnimator::Animate);
     if (frames.size() == 1) Show(0);
+}
+
+void FrameAnimator::PlayPositions(int first, int last, bool reset) {
+    frames.clear();
+    for (int p = first; p <= last; ++p) frames.push_back(ImageAt(totalFrames, std::max(p, 1) - 1));
+    StartFrames(reset);
+}
+
+const AnimState* FrameAnimator::PlayableState(std::span<const AnimState> table, const std::string& state) const {
+    const AnimState* row = FindState(table, state);
+    if (row && row->endFrame > static_cast<int>(totalFrames.size())) {
+        // The scene's image set is too short for this state: leave the running state alone.
+        platform::Log::ErrorOnce(std::string(TypeName()) + " on \"" + object().name + "\": state \"" + state +
+                                 "\" needs image position " + std::to_string(row->endFrame) +
+                                 ", the set has " + std::to_string(totalFrames.size()));
+        return nullptr;
+    }
+    return row;
 }
 
 void FrameAnimator::Show(int index) {

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <span>
+
+#include "anim/state_table.h"
 #include "platform/core/behaviour.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
@@ -53,6 +56,12 @@ protected:
     void FixInterval();
     /// Starts showing frames: two or more images run a step at once, one is shown and held.
     void StartFrames(bool reset);
+    /// frames from the positions first..last of totalFrames (a position below 1 stands for 1),
+    /// then StartFrames(reset).
+    void PlayPositions(int first, int last, bool reset);
+    /// The row of table named state, or nullptr when there is none or when its range reaches
+    /// past the loaded images (a fault of the scene's settings, logged once).
+    const AnimState* PlayableState(std::span<const AnimState> table, const std::string& state) const;
     void Show(int index);
     /// Called when the range has run out, before the follow-on is entered.
     virtual void RangeRanOut() {}

@@ -74,14 +74,8 @@ void RiderVectorAnim::FixedUpdate() {
 
 void RiderVectorAnim::SetTrigger(const std::string& state, const std::string& nState) {
     nextState = nState;
-    const AnimState* row = FindState(kStates, state);
+    const AnimState* row = PlayableState(kStates, state);
     if (!row) return;
-    if (row->endFrame > static_cast<int>(totalFrames.size())) {
-        platform::Log::ErrorOnce("RiderVectorAnim on \"" + object().name + "\": state \"" + state +
-                                 "\" needs image position " + std::to_string(row->endFrame) +
-                                 ", the set has " + std::to_string(totalFrames.size()));
-        return;
-    }
     startFrame = row->startFrame;
     endFrame = row->endFrame;
     loop = row->loop;
@@ -89,11 +83,7 @@ void RiderVectorAnim::SetTrigger(const std::string& state, const std::string& nS
     Play(true);
 }
 
-void RiderVectorAnim::Play(bool reset) {
-    frames.clear();
-    for (int p = startFrame; p <= endFrame; ++p) frames.push_back(ImageAt(totalFrames, std::max(p, 1) - 1));
-    StartFrames(reset);
-}
+void RiderVectorAnim::Play(bool reset) { PlayPositions(startFrame, endFrame, reset); }
 
 void RiderVectorAnim::changeSpeed(float toSpeed, float time) {
     platform::Tween::Value(&object(), static_cast<float>(moveSpeed), toSpeed, time)

@@ -64,15 +64,8 @@ void VectorAnim::Start() {
 
 void VectorAnim::SetTrigger(const std::string& state, const std::string& nState) {
     nextState = nState;
-    const AnimState* row = FindState(kStates, state);
+    const AnimState* row = PlayableState(kStates, state);
     if (!row) return;
-    if (row->endFrame > static_cast<int>(totalFrames.size())) {
-        // The scene's image set is too short for this state: leave the running state alone.
-        platform::Log::ErrorOnce("VectorAnim on \"" + object().name + "\": state \"" + state +
-                                 "\" needs image position " + std::to_string(row->endFrame) +
-                                 ", the set has " + std::to_string(totalFrames.size()));
-        return;
-    }
     startFrame = row->startFrame;
     endFrame = row->endFrame;
     loop = row->loop;
@@ -81,10 +74,6 @@ void VectorAnim::SetTrigger(const std::string& state, const std::string& nState)
     Play(true);
 }
 
-void VectorAnim::Play(bool reset) {
-    frames.clear();
-    for (int p = startFrame; p <= endFrame; ++p) frames.push_back(ImageAt(totalFrames, std::max(p, 1) - 1));
-    StartFrames(reset);
-}
+void VectorAnim::Play(bool reset) { PlayPositions(startFrame, endFrame, reset); }
 
 }  // namespace zarvo
