@@ -71,7 +71,6 @@ void Road(Scene& scene) {
 }
 
 void FixedStep() {
-    PhysicsWorld::BeginStep();
     Lifecycle::RunFixedUpdates();
     PhysicsWorld::Step(Time::fixedDeltaTime);
     PhysicsWorld::DispatchContacts();

@@ -511,7 +511,6 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
         Scene& scene = platform::SceneManager::ActiveScene();
         while (platform::Lifecycle::TakeFixedStep()) {
             accumulator -= platform::Time::fixedDeltaTime;
-            platform::PhysicsWorld::BeginStep();
             platform::Lifecycle::RunFixedUpdates();
             platform::PhysicsWorld::Step(platform::Time::fixedDeltaTime);
             platform::PhysicsWorld::DispatchContacts();

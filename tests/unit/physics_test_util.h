@@ -72,7 +72,6 @@ protected:
     static void Step(int n = 1) {
         for (int i = 0; i < n; ++i) {
             platform::Lifecycle::RunStarts();
-            platform::PhysicsWorld::BeginStep();
             platform::Lifecycle::RunFixedUpdates();
             platform::PhysicsWorld::Step(platform::Time::fixedDeltaTime);
             platform::PhysicsWorld::DispatchContacts();

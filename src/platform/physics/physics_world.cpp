@@ -110,14 +110,6 @@ struct ContactEvent {
     bool trigger;
 };
 
-// Where an object stood before the step and how far the step moved it.
-struct Track {
-    Vec3 before;
-    Vec3 delta;
-    bool hasBefore = false;
-    std::uint64_t step = 0;
-};
-
 class ContactCollector : public b2ContactListener {
 public:
     std::vector<ContactEvent>* events = nullptr;
@@ -147,19 +139,13 @@ struct World {
     std::vector<ContactEvent> dispatching;
     bool inDispatch = false;
     std::set<std::pair<const Collider2D*, const Collider2D*>> kinematicTouching;
-    std::unordered_map<std::uint64_t, Track> tracks;
-    // Objects without a body whose motion is drawn smoothly too, with their ids (a freed
-    // object's address may be reused).
-    std::vector<std::pair<const Object*, std::uint64_t>> extraTracked;
     // Every collider and body in existence, in the order they were made; the sync walks these
     // rather than the whole scene.
     std::vector<Collider2D*> allColliders;
     std::vector<Rigidbody2D*> allBodies;
-    // Live objects with a body or a collider, and their bodies, as of the last sync.
-    std::vector<Object*> tracked;
+    // Live objects with a body, and their bodies, as of the last sync.
     std::unordered_map<const Object*, b2Body*> objectBodies;
     std::uint64_t generation = 0;
-    std::uint64_t stepCount = 0;
 
     b2World& Box2D() {
         if (!box2d) {
@@ -373,38 +359,22 @@ bool InPlay(const Object& o) {
     return o.scene() && Live(o);
 }
 
-void SyncAll(World& w, bool markBefore) {
+void SyncAll(World& w) {
     w.Box2D();
     ++w.generation;
     w.liveBodies.clear();
-    w.tracked.clear();
     w.objectBodies.clear();
     for (Rigidbody2D* rb : w.allBodies) {
         Object& o = rb->object();
         if (!InPlay(o) || w.objectBodies.count(&o)) continue;
         w.objectBodies[&o] = EnsureBody(w, *rb);
-        w.tracked.push_back(&o);
     }
     for (Collider2D* c : w.allColliders) {
         Object& o = c->object();
         if (!c->enabled() || !InPlay(o)) continue;
         auto it = w.objectBodies.find(&o);
         b2Body* body = it == w.objectBodies.end() ? nullptr : it->second;
-        if (!body && (w.tracked.empty() || w.tracked.back() != &o)) w.tracked.push_back(&o);
         EnsureFixture(w, *c, body);
-    }
-    for (auto& [o, id] : w.extraTracked)
-        if (Object::IsAlive(o) && o->id() == id && InPlay(*o)) w.tracked.push_back(const_cast<Object*>(o));
-    std::sort(w.tracked.begin(), w.tracked.end());
-    w.tracked.erase(std::unique(w.tracked.begin(), w.tracked.end()), w.tracked.end());
-    if (markBefore) {
-        for (Object* o : w.tracked) {
-            Track& tr = w.tracks[o->id()];
-            if (!tr.hasBefore) {
-                tr.before = o->transform().position();
-                tr.hasBefore = true;
-            }
-        }
     }
     // Removed in creation order, so that a run repeats exactly.
     std::vector<Collider2D*> goneColliders;
@@ -464,18 +434,6 @@ void WriteBack(World& w) {
         st.writtenPos = t.position().xy();
         st.writtenDeg = t.rotation();
     }
-}
-
-// Motion the step made, for drawing between steps. The tracked list is fresh from this step's
-// sync: no game code has run since.
-void RecordTracks(World& w) {
-    for (Object* o : w.tracked) {
-        Track& tr = w.tracks[o->id()];
-        tr.delta = tr.hasBefore ? o->transform().position() - tr.before : Vec3{};
-        tr.hasBefore = false;
-        tr.step = w.stepCount;
-    }
-    std::erase_if(w.tracks, [&](const auto& entry) { return entry.second.step != w.stepCount; });
 }
 
 void NullEvents(std::vector<ContactEvent>& events, const Collider2D* c) {
@@ -545,25 +503,12 @@ void DropFixture(Collider2D& c) {
 
 }  // namespace physics_internal
 
-void PhysicsWorld::BeginStep() {
-    // The objects of the last sync; those made since are marked when the step syncs.
-    World& w = TheWorld();
-    for (Object* o : w.tracked) {
-        if (!Object::IsAlive(o)) continue;
-        Track& tr = w.tracks[o->id()];
-        tr.before = o->transform().position();
-        tr.hasBefore = true;
-    }
-}
-
 void PhysicsWorld::Step(float seconds) {
     World& w = TheWorld();
-    SyncAll(w, true);
+    SyncAll(w);
     if (seconds > 0) w.Box2D().Step(seconds, kVelocityIterations, kPositionIterations);
     FindKinematicTriggers(w);
     WriteBack(w);
-    ++w.stepCount;
-    RecordTracks(w);
 }
 
 void PhysicsWorld::DispatchContacts() {
@@ -583,12 +528,12 @@ void PhysicsWorld::DispatchContacts() {
 }
 
 void PhysicsWorld::Sync() {
-    SyncAll(TheWorld(), false);
+    SyncAll(TheWorld());
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 point) {
     World& w = TheWorld();
-    SyncAll(w, false);
+    SyncAll(w);
     FixtureQuery query;
     b2AABB box;
     box.lowerBound.Set(point.x - kMinHalfExtent, point.y - kMinHalfExtent);
@@ -608,28 +553,6 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 point) {
     return out;
 }
 
-bool PhysicsWorld::InterpolatedPosition(const Transform& t, float alpha, Vec3& out) {
-    World& w = TheWorld();
-    alpha = std::clamp(alpha, 0.0f, 1.0f);
-    for (const Transform* cur = &t; cur; cur = cur->parent()) {
-        auto it = w.tracks.find(cur->object().id());
-        if (it == w.tracks.end()) continue;
-        Vec3 d = it->second.delta;
-        if (d.xy().Length() > kMaxInterpolatedDistance) return false;
-        Vec3 p = t.position();
-        out = {p.x - d.x * (1 - alpha), p.y - d.y * (1 - alpha), p.z};
-        return true;
-    }
-    return false;
-}
-
-void PhysicsWorld::TrackInterpolation(const Object& o) {
-    auto& extra = TheWorld().extraTracked;
-    std::erase_if(extra,
-                  [](const auto& e) { return !Object::IsAlive(e.first) || e.first->id() != e.second; });
-    extra.emplace_back(&o, o.id());
-}
-
 int PhysicsWorld::BodyCount() {
     World& w = TheWorld();
     return w.box2d ? w.box2d->GetBodyCount() : 0;
@@ -645,16 +568,13 @@ void PhysicsWorld::Reset() {
     w.events.clear();
     w.dispatching.clear();
     w.kinematicTouching.clear();
-    w.tracks.clear();
-    w.extraTracked.clear();
-    w.tracked.clear();
     w.objectBodies.clear();
     w.box2d.reset();
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 centre, float radius) {
     World& w = TheWorld();
-    SyncAll(w, false);
+    SyncAll(w);
     b2CircleShape circle;
     circle.m_radius = std::max(radius, 0.0f);
     b2Transform at(b2Vec2(centre.x, centre.y), b2Rot(0));

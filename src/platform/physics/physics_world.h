@@ -15,8 +15,8 @@ class Transform;
 /// Bodies and fixtures are made lazily for colliders and bodies of live objects (active in the
 /// hierarchy, not destroyed) and removed when their object is destroyed, deactivated or the
 /// component disabled. The main loop calls, for every fixed step:
-///   PhysicsWorld::BeginStep(); Lifecycle::RunFixedUpdates(); PhysicsWorld::Step(dt);
-///   PhysicsWorld::DispatchContacts();
+///   Lifecycle::RunFixedUpdates(); PhysicsWorld::Step(dt); PhysicsWorld::DispatchContacts();
+/// Drawing between steps is the renderer's business (gfx/motion_smoothing.h).
 class PhysicsWorld {
 public:
     /// World gravity, metres per second squared on y.
@@ -24,12 +24,7 @@ public:
     /// Box2D solver iterations per step.
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
-    /// A step that moves an object farther than this (world units) is a jump cut, drawn at once.
-    static constexpr float kMaxInterpolatedDistance = 5.0f;
 
-    /// Optional, before the step's FixedUpdates: remembers where tracked objects stood so the
-    /// motion the step makes (FixedUpdate and Box2D) can be drawn smoothly.
-    static void BeginStep();
     /// Syncs transforms into Box2D, advances it by seconds (scaled time), writes positions
     /// (x, y; z kept) and rotations back, and collects the contacts that began.
     static void Step(float seconds);
@@ -45,13 +40,6 @@ public:
     /// nearest the camera (smallest z) first.
     static std::vector<Collider2D*> OverlapPoint(Vec2 point);
 
-    /// Where to draw t between the last two steps: alpha is the fixed-step accumulator over the
-    /// step length (0..1). Returns false when neither t's object nor a parent is tracked (draw
-    /// t.position() as it is). Motion made outside the steps (tweens in Update) is shown at once.
-    static bool InterpolatedPosition(const Transform& t, float alpha, Vec3& out);
-    /// Tracks an object without a body for InterpolatedPosition (the main camera, which follows
-    /// the rider in the physics step). Objects with bodies or colliders are tracked already.
-    static void TrackInterpolation(const Object& o);
 
     /// Box2D bodies that exist now (tests and benchmarks).
     static int BodyCount();
