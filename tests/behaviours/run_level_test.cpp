@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/app/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -103,6 +105,38 @@ TEST_F(LevelRun, CountdownShowsEachTextOnTimeAndStartsTheRiderOnGo) {
         EXPECT_NEAR(seen[i].at, expected[i].at, kFrame * 1.5f) << seen[i].text;
     }
     EXPECT_NEAR(startedAt, 3.3f, kFrame * 1.5f);
+}
+
+TEST_F(LevelRun, CountdownBeepsThreeTimesThenSaysLetsGo) {
+    Load("Level2Scene");
+    platform::Audio::TakePlayed();
+    RunFor(3.5f);
+    std::vector<platform::PlayedSound> cues;
+    for (const platform::PlayedSound& p : platform::Audio::TakePlayed())
+        if (p.clip == "beep" || p.clip == "letsgo") cues.push_back(p);
+    ASSERT_EQ(cues.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cues[i].clip, "beep");
+    EXPECT_EQ(cues[3].clip, "letsgo");
+    EXPECT_TRUE(cues[3].oneShot);
+    EXPECT_FLOAT_EQ(cues[3].volume, 0.5f);
+}
+
+TEST_F(LevelRun, EveryLevelSceneFindsAllItsArtAndSound) {
+    // Every renderer shows a picture and every source and clip field holds a sound once the
+    // rider is away: a name the asset folder lacks would leave one empty.
+    for (int level = 1; level <= 8; ++level) {
+        Load("Level" + std::to_string(level) + "Scene");
+        RideOff();
+        for (platform::Object* obj : platform::SceneManager::ActiveScene().Objects()) {
+            for (auto* r : obj->GetComponents<platform::SpriteRenderer>())
+                EXPECT_NE(r->sprite, nullptr) << "level " << level << ": " << obj->name;
+            for (auto* a : obj->GetComponents<platform::AudioSource>())
+                EXPECT_NE(a->clip, nullptr) << "level " << level << ": " << obj->name;
+        }
+        EXPECT_NE(Find("Countdown")->GetComponent<Countdown>()->letsGo, nullptr);
+        for (platform::AudioClip* clip : {Rider().crash, Rider().turboSnd, Rider().ching})
+            EXPECT_NE(clip, nullptr) << "level " << level;
+    }
 }
 
 TEST_F(LevelRun, CountdownFadesGoAtFourPointThreeSeconds) {
@@ -235,13 +269,17 @@ TEST_F(LevelRun, JumpRisesAndLandsBackInLane) {
     float top = lane;
     bool landed = false;
     bool wasJumping = false;
+    bool bounced = false;  // the first touch of the ground throws the rider up once more
     for (int i = 0; i < 400 && !landed; ++i) {
         engine.Frame(kFrame);
         top = std::max(top, RiderPos().y);
         wasJumping = wasJumping || Rider().jumping;
+        bounced = bounced || (Rider().jumping && Rider().groundCount == 1 &&
+                              Find("zarvo")->GetComponent<platform::Rigidbody2D>()->velocity().y > 0);
         landed = wasJumping && !Rider().jumping;
     }
     ASSERT_TRUE(landed);
+    EXPECT_TRUE(bounced);
     // v^2 / 2g with v 30 and g 6 x 9.81, less the few steps before the ramp's contact.
     EXPECT_NEAR(top - lane, 7.6f, 0.4f);
     EXPECT_NEAR(RiderPos().y, lane, 1e-4f);
