@@ -47,7 +47,8 @@ void FrameAnimator::PlayPositions(int first, int last, bool reset) {
     StartFrames(reset);
 }
 
-const AnimState* FrameAnimator::PlayableState(std::span<const AnimState> table, const std::string& state) const {
+const AnimState* FrameAnimator::PlayableState(std::span<const AnimState> table,
+                                              const std::string& state) const {
     const AnimState* row = FindState(table, state);
     if (row && row->endFrame > static_cast<int>(totalFrames.size())) {
         // The scene's image set is too short for this state: leave the running state alone.

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
-
-#include <span>
 
 #include "anim/state_table.h"
 #include "platform/core/behaviour.h"

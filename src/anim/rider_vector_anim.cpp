@@ -83,7 +83,9 @@ void RiderVectorAnim::SetTrigger(const std::string& state, const std::string& nS
     Play(true);
 }
 
-void RiderVectorAnim::Play(bool reset) { PlayPositions(startFrame, endFrame, reset); }
+void RiderVectorAnim::Play(bool reset) {
+    PlayPositions(startFrame, endFrame, reset);
+}
 
 void RiderVectorAnim::changeSpeed(float toSpeed, float time) {
     platform::Tween::Value(&object(), static_cast<float>(moveSpeed), toSpeed, time)

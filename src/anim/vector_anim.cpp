@@ -74,6 +74,8 @@ void VectorAnim::SetTrigger(const std::string& state, const std::string& nState)
     Play(true);
 }
 
-void VectorAnim::Play(bool reset) { PlayPositions(startFrame, endFrame, reset); }
+void VectorAnim::Play(bool reset) {
+    PlayPositions(startFrame, endFrame, reset);
+}
 
 }  // namespace zarvo

@@ -22,10 +22,14 @@ constexpr float kPassengerGain = 8;
 constexpr float kBoostGain = 6;
 constexpr float kStayBonus = 0.5f;  // keeps the rider from weaving between equal lanes
 
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
 }  // namespace
 
-void AutoPilot::Start() { rider = object().GetComponent<PlayerController>(); }
+void AutoPilot::Start() {
+    rider = object().GetComponent<PlayerController>();
+}
 
 int AutoPilot::BestLane() const {
     const platform::Vec3 at = transform().position();

@@ -12,7 +12,7 @@ class PlayerController;
 /// It plays through the same gestures a person would make.
 class AutoPilot : public platform::Cloneable<AutoPilot, platform::Behaviour> {
 public:
-    static constexpr float kLookAhead = 18;         // world units ahead of the rider
+    static constexpr float kLookAhead = 18;          // world units ahead of the rider
     static constexpr float kDecisionSeconds = 0.2f;  // between two looks at the road
 
     PlayerController* rider = nullptr;

@@ -15,7 +15,8 @@ class PlayerController;
 
 /// On the main camera of a level: carries the level's parameters, puts the rider at the left
 /// edge of the view when the level starts and then keeps level with it, smoothly, each physics step.
-class CameraController : public platform::Cloneable<CameraController, platform::Behaviour>, public LevelParameters {
+class CameraController : public platform::Cloneable<CameraController, platform::Behaviour>,
+                         public LevelParameters {
 public:
     static constexpr int kTargetFrameRate = 300;  // frames per second asked of the engine
 

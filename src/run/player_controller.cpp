@@ -88,13 +88,15 @@ void PlayerController::Start() {
         finish->transform().SetPosition({1 + FinishX(), p.y, 0});
     }
 
-    if (!playerCollider->sharedMaterial) playerCollider->sharedMaterial = std::make_shared<platform::PhysicsMaterial2D>();
+    if (!playerCollider->sharedMaterial)
+        playerCollider->sharedMaterial = std::make_shared<platform::PhysicsMaterial2D>();
     playerCollider->sharedMaterial->bounciness = kLandingBounciness;
 
     speed = 0;
 
     if (level == kRivalLevel) {
-        if (platform::Object* rival = platform::Find("dravik")) dravik = rival->GetComponent<RiderVectorAnim>();
+        if (platform::Object* rival = platform::Find("dravik"))
+            dravik = rival->GetComponent<RiderVectorAnim>();
     }
 }
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "data/rider_state.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
-#include "data/rider_state.h"
 #include "platform/core/math.h"
 #include "run/life_guard.h"
 
@@ -32,7 +32,8 @@ class RiderVectorAnim;
 /// The rider "zarvo": three-lane riding, swipes, ramp jumps and the landing, the end of the road.
 /// Traffic, items, the display and the countdown read its public fields.
 /// Its lives lost and ended flag are the RiderState the rival may set.
-class PlayerController : public platform::Cloneable<PlayerController, platform::Behaviour>, public RiderState {
+class PlayerController : public platform::Cloneable<PlayerController, platform::Behaviour>,
+                         public RiderState {
 public:
     static constexpr int kLanes = 3;
 

@@ -15,16 +15,16 @@ namespace zarvo {
 
 namespace {
 
-constexpr float kTitleFontSize = 120;  // pixels
-constexpr float kHintFontSize = 40;    // pixels
-constexpr float kTitleRise = 80;       // pixels above the screen centre
-constexpr float kHintDrop = 120;       // pixels below the screen centre
-constexpr float kLineWidth = 1600;     // pixels
-constexpr float kTitleOutline = 0.5f;  // fraction of the font size
-constexpr float kRoadButtonSize = 150;   // pixels
-constexpr float kRoadButtonGap = 30;     // pixels
-constexpr float kRoadButtonDrop = 300;   // pixels below the screen centre
-constexpr float kRoadFontSize = 60;      // pixels
+constexpr float kTitleFontSize = 120;   // pixels
+constexpr float kHintFontSize = 40;     // pixels
+constexpr float kTitleRise = 80;        // pixels above the screen centre
+constexpr float kHintDrop = 120;        // pixels below the screen centre
+constexpr float kLineWidth = 1600;      // pixels
+constexpr float kTitleOutline = 0.5f;   // fraction of the font size
+constexpr float kRoadButtonSize = 150;  // pixels
+constexpr float kRoadButtonGap = 30;    // pixels
+constexpr float kRoadButtonDrop = 300;  // pixels below the screen centre
+constexpr float kRoadFontSize = 60;     // pixels
 constexpr platform::Color kRoadButtonColor{0.16f, 0.12f, 0.1f, 1};
 constexpr platform::Color kRoadLabelColor{1, 0.84f, 0.2f, 1};
 
@@ -51,7 +51,8 @@ void AddRoadButton(platform::Scene& scene, platform::Object& canvas, int level, 
     rect.sizeDelta = {kRoadButtonSize, kRoadButtonSize};
     obj.AddComponent<platform::UiImage>().color = kRoadButtonColor;
     const std::string sceneName = "Level" + number + "Scene";
-    obj.AddComponent<platform::Button>().AddListener([sceneName] { platform::SceneManager::LoadScene(sceneName); });
+    obj.AddComponent<platform::Button>().AddListener(
+        [sceneName] { platform::SceneManager::LoadScene(sceneName); });
 
     platform::Object& caption = scene.CreateObject("Road" + number + "Label", &obj);
     auto& captionRect = caption.AddComponent<platform::RectTransform>();
@@ -83,7 +84,8 @@ void BuildIntroPlaceholder(platform::Scene& scene) {
     const float pitch = kRoadButtonSize + kRoadButtonGap;
     const float firstX = -(static_cast<float>(levels.size()) - 1) * pitch / 2;
     for (size_t i = 0; i < levels.size(); ++i)
-        AddRoadButton(scene, canvas, levels[i].level, {firstX + static_cast<float>(i) * pitch, -kRoadButtonDrop});
+        AddRoadButton(scene, canvas, levels[i].level,
+                      {firstX + static_cast<float>(i) * pitch, -kRoadButtonDrop});
 }
 
 }  // namespace

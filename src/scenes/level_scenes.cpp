@@ -5,6 +5,7 @@
 
 #include "anim/rider_vector_anim.h"
 #include "anim/vector_anim.h"
+#include "platform/app/app_options.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -15,10 +16,9 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
-#include "platform/ui/ui_image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/app/app_options.h"
+#include "platform/ui/ui_image.h"
 #include "run/auto_pilot.h"
 #include "run/background_loop.h"
 #include "run/camera_controller.h"
@@ -86,7 +86,9 @@ const std::array<LevelSetting, 8> kLevels{{
     {8, "Magodo", "level8", 6500, 440, "Collect NXXX to complete level"},
 }};
 
-std::string FrameName(const std::string& stem, int n) { return "Sprites/" + stem + "_" + std::to_string(n); }
+std::string FrameName(const std::string& stem, int n) {
+    return "Sprites/" + stem + "_" + std::to_string(n);
+}
 
 Object& MakeSprite(Scene& scene, const std::string& name, const std::string& sprite, Vec3 at, int order) {
     Object& obj = scene.CreateObject(name);
@@ -135,7 +137,9 @@ void MakeRamps(Scene& scene, const LevelSetting& setting, const PlayerController
 
 }  // namespace
 
-const std::array<LevelSetting, 8>& LevelSettings() { return kLevels; }
+const std::array<LevelSetting, 8>& LevelSettings() {
+    return kLevels;
+}
 
 void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     scene.cameraSize = kLevelCameraSize;
@@ -223,7 +227,8 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     // Where the rider's run ends depends on the view, so the finish line is placed by the rider.
     MakeSprite(scene, "finishline", "Road/finishline", {0, rider.lanesPos[1], 0}, rider.depth[2] - 2);
 
-    MakeRamps(scene, setting, rider, halfViewWidth * static_cast<float>(setting.worldLength) - kRampSpacing / 2);
+    MakeRamps(scene, setting, rider,
+              halfViewWidth * static_cast<float>(setting.worldLength) - kRampSpacing / 2);
 
     Object& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<platform::Canvas>();

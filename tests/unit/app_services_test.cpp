@@ -25,12 +25,16 @@ TEST(EngineServices, ShareIsAnsweredOnALaterFrameNotInsideTheCall) {
 
     int answers = 0;
     std::string result, app;
-    ShareSheet().AddFile(file.string()).SetSubject("Zarvo").SetText("My run").SetCallback(
-        [&](ShareResult r, const std::string& chosen) {
+    ShareSheet()
+        .AddFile(file.string())
+        .SetSubject("Zarvo")
+        .SetText("My run")
+        .SetCallback([&](ShareResult r, const std::string& chosen) {
             ++answers;
             result = ToString(r);
             app = chosen;
-        }).Share();
+        })
+        .Share();
     EXPECT_EQ(answers, 0);
     engine.Frame(engine.frameSeconds());
     engine.Frame(engine.frameSeconds());
@@ -38,7 +42,8 @@ TEST(EngineServices, ShareIsAnsweredOnALaterFrameNotInsideTheCall) {
     EXPECT_EQ(result, "Shared");
     EXPECT_EQ(app, (dir / "pictures").string());
     int copies = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "pictures")) copies += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "pictures"))
+        copies += entry.is_regular_file();
     EXPECT_EQ(copies, 1);
 
     engine.Shutdown();

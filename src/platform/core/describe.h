@@ -1,12 +1,11 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
 
@@ -65,7 +64,10 @@ public:
             } else {
                 return v ? nlohmann::ordered_json("<set>") : nlohmann::ordered_json();
             }
-        } else if constexpr (requires { v.begin(); v.end(); }) {
+        } else if constexpr (requires {
+                                 v.begin();
+                                 v.end();
+                             }) {
             nlohmann::ordered_json arr = nlohmann::ordered_json::array();
             for (const auto& e : v) arr.push_back(ToJson(e));
             return arr;
@@ -86,12 +88,16 @@ private:
 
 /// Inside a component class: its dump name and the public fields the dump shows.
 ///   ZARVO_DESCRIBE(PlayerController, speed, turbo, laneIndex)
-#define ZARVO_DESCRIBE(Type, ...)                                              \
-    const char* TypeName() const override { return #Type; }                   \
-    void Describe(::platform::FieldWriter& w) const override {                 \
-        w.Fields(#__VA_ARGS__, __VA_ARGS__);                                   \
+#define ZARVO_DESCRIBE(Type, ...)                              \
+    const char* TypeName() const override {                    \
+        return #Type;                                          \
+    }                                                          \
+    void Describe(::platform::FieldWriter& w) const override { \
+        w.Fields(#__VA_ARGS__, __VA_ARGS__);                   \
     }
 
 /// Inside a component class with nothing to show but its name.
-#define ZARVO_TYPE_NAME(Type) \
-    const char* TypeName() const override { return #Type; }
+#define ZARVO_TYPE_NAME(Type)               \
+    const char* TypeName() const override { \
+        return #Type;                       \
+    }

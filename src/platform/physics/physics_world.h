@@ -40,7 +40,6 @@ public:
     /// nearest the camera (smallest z) first.
     static std::vector<Collider2D*> OverlapPoint(Vec2 point);
 
-
     /// Box2D bodies that exist now (tests and benchmarks).
     static int BodyCount();
     /// Tests only: frees the Box2D world and forgets every body, fixture and contact.
