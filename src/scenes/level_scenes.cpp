@@ -73,8 +73,9 @@ constexpr float kEngineVolume = 0.35f;
 constexpr platform::Color kOverlayColor{0, 0, 0, 0.55f};
 constexpr platform::Color kCountdownColor{1.0f, 0.84f, 0.2f, 1};
 
-// Money to make and road to ride rise together: a rider who keeps their lives and delivers most
-// passengers clears the minimum; one who crashes away passengers and boosts falls short.
+// Money to make and road to ride rise together. Each minimum is 65 to 80 percent of what the
+// level's passengers (300 a fare) and boosts (500 a turbo) pay, before the items' own points:
+// a rider who keeps their lives delivers enough, one who crashes away fares and turbos does not.
 const std::array<LevelSetting, 8> kLevels{{
     {1, "Oshodi Express", "level1", 3000, 220, "Collect NXXX to complete level"},
     {2, "Lagos Island", "level2", 3500, 250, "Collect NXXX to complete level"},
