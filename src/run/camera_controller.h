@@ -29,7 +29,8 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-    ZARVO_DESCRIBE(CameraController, player, level, minScore, worldLength, smoothSpeed, offset)
+    ZARVO_DESCRIBE(CameraController, player, level, minScore, worldLength, racesRival, ridesOnTurbo,
+                   sewersBite, completionBonus, trafficSpeed, smoothSpeed, offset)
 };
 
 }  // namespace zarvo

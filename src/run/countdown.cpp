@@ -1,6 +1,5 @@
 #include "run/countdown.h"
 
-#include "data/settings_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/gfx/camera.h"
@@ -12,8 +11,6 @@
 namespace zarvo {
 
 namespace {
-constexpr int kRaceLevel = 7;
-constexpr int kFinalLevel = 8;
 constexpr int kNairaPerK = 1000;
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -33,30 +30,31 @@ std::string Thousands(int naira) {
 }
 }  // namespace
 
-std::string Countdown::InstructionText(int level, int minScore, const std::string& sceneText) {
-    const std::string m = std::to_string(minScore);
-    if (level == kFinalLevel) return ReplaceAll(sceneText, "XXX", m) + "\n N10K bonus on completion";
-    if (level == kRaceLevel) return "Race Dravik and make \n" + Thousands(minScore) + "K to complete level";
+std::string Countdown::InstructionText(const LevelParameters& road, const std::string& sceneText) {
+    const std::string m = std::to_string(road.minScore);
+    if (road.completionBonus > 0)
+        return ReplaceAll(sceneText, "XXX", m) + "\n N" + Thousands(road.completionBonus) +
+               "K bonus on completion";
+    if (road.racesRival) return "Race Dravik and make \n" + Thousands(road.minScore) + "K to complete level";
     return ReplaceAll(sceneText, "XXX", m);
 }
 
 void Countdown::Start() {
     count = 0;
-    const int level = Read(keys::level);
     zarvo = platform::Find("zarvo")->GetComponent<PlayerController>();
     platform::Object* countdownObj = platform::Find("countdown");
     countdown = countdownObj->GetComponent<platform::Label>();
     instruction = platform::Find("instruction")->GetComponent<platform::Label>();
     overlay = platform::Find("overlay");
     beep = countdownObj->GetComponent<platform::AudioSource>();
-    const int minScore = platform::Camera::main()->object().GetComponent<CameraController>()->minScore;
+    const CameraController& road = *platform::Camera::main()->object().GetComponent<CameraController>();
 
     countdownObj->transform().SetLocalScale({0, 0, 0});
     const float width = static_cast<float>(platform::Screen::width());
     countdown->fontSize = kCountdownFontPerWidth * width;
     instruction->fontSize = kInstructionFontPerWidth * width;
 
-    instruction->text = InstructionText(level, minScore, instruction->text);
+    instruction->text = InstructionText(road, instruction->text);
 
     InvokeRepeating(&Countdown::Counter, kFirstTickSeconds, kTickSeconds);
 }

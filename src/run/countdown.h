@@ -16,6 +16,7 @@ class AudioClip;
 namespace zarvo {
 
 class PlayerController;
+struct LevelParameters;
 
 /// Opens every level: "3", "2", "1", "GO!" over an overlay with the score to reach, then starts the rider.
 class Countdown : public platform::Cloneable<Countdown, platform::Behaviour> {
@@ -40,8 +41,9 @@ public:
     void Start() override;
     void Counter();
 
-    /// The instruction for a level, from the scene's text with its "XXX" placeholder.
-    static std::string InstructionText(int level, int minScore, const std::string& sceneText);
+    /// The instruction for a road, from the scene's text with its "XXX" placeholder: the race
+    /// names the rival, a road with a completion bonus announces it on a line of its own.
+    static std::string InstructionText(const LevelParameters& road, const std::string& sceneText);
 
     ZARVO_DESCRIBE(Countdown, zarvo, letsGo, overlay, count, countdownArray)
 

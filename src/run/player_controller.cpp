@@ -29,8 +29,6 @@ constexpr float kJumpLevelOutSeconds = 0.3f;
 constexpr float kLevel8JumpGravity = 10;
 constexpr float kJumpGravityPerSpeed = 1.0f / 5.0f;
 constexpr float kLandingBounciness = 0.3f;
-constexpr int kTurboLevel = 8;
-constexpr int kRivalLevel = 7;
 
 CameraController* CameraFollower() {
     platform::Camera* cam = platform::Camera::main();
@@ -51,6 +49,7 @@ void PlayerController::Start() {
     }
 
     CameraController* params = CameraFollower();
+    road_ = params;
     worldLength = params->worldLength;
     rb2d = object().GetComponent<platform::Rigidbody2D>();
     groundCollider = ground->GetComponent<platform::Collider2D>();
@@ -94,7 +93,7 @@ void PlayerController::Start() {
 
     speed = 0;
 
-    if (level == kRivalLevel) {
+    if (road_->racesRival) {
         if (platform::Object* rival = platform::Find("dravik"))
             dravik = rival->GetComponent<RiderVectorAnim>();
     }
@@ -103,13 +102,13 @@ void PlayerController::Start() {
 void PlayerController::StartGame() {
     started = true;
     SubscribeGestures();
-    changeSpeed(static_cast<float>(level == kTurboLevel ? level8Speed : playerSpeed), kStartRampUpSeconds);
+    changeSpeed(static_cast<float>(road_->ridesOnTurbo ? level8Speed : playerSpeed), kStartRampUpSeconds);
     anim->SetTrigger("Start", "");
     if (playerSnd) playerSnd->Play();
-    turbo = (level == kTurboLevel);
+    turbo = road_->ridesOnTurbo;
     if (auto* music = platform::Camera::main()->object().GetComponent<platform::AudioSource>()) music->Play();
 
-    if (level == kRivalLevel && dravik) {
+    if (road_->racesRival && dravik) {
         dravik->SetTrigger("Start", "");
         dravik->changeSpeed(static_cast<float>(dravikSpeed), kStartRampUpSeconds);
     }
@@ -180,7 +179,7 @@ void PlayerController::Jump() {
     }
     UnsubscribeGestures();
     playAnimation("Jump");
-    rb2d->SetGravityScale(level == kTurboLevel ? kLevel8JumpGravity : speed * kJumpGravityPerSpeed);
+    rb2d->SetGravityScale(road_->ridesOnTurbo ? kLevel8JumpGravity : speed * kJumpGravityPerSpeed);
     groundCollider->SetEnabled(true);
     platform::Tween::RotateZ(object(), kJumpTiltDegrees, kJumpTiltSeconds).SetOnComplete([this] {
         playerCollider->SetTrigger(false);

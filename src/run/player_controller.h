@@ -28,6 +28,7 @@ class VectorAnim;
 class OtherVectorAnim;
 class ProgressVectorAnim;
 class RiderVectorAnim;
+struct LevelParameters;
 
 /// The rider "zarvo": three-lane riding, swipes, ramp jumps and the landing, the end of the road.
 /// Traffic, items, the display and the countdown read its public fields.
@@ -118,6 +119,7 @@ private:
     void SetSortingOrder(int order);
     void PlaceInLane();
 
+    const LevelParameters* road_ = nullptr;  // the camera follower's rules of this road
     LifeGuard guard_;
 };
 

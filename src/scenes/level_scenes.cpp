@@ -59,7 +59,6 @@ constexpr Vec2 kGroundColliderSize{8.0f, 1.0f};
 constexpr Vec2 kGroundColliderOffset{0, -0.5f};
 constexpr int kRiderFrames = 277;
 constexpr int kRivalFrames = 141;
-constexpr int kRivalLevel = 7;
 constexpr int kRivalLane = 2;  // Dravik races along the far lane, drawn behind a rider there
 
 // Ramps across the road: one every so many world units, in a lane that walks across the road.
@@ -73,18 +72,28 @@ constexpr float kEngineVolume = 0.35f;
 constexpr platform::Color kOverlayColor{0, 0, 0, 0.55f};
 constexpr platform::Color kCountdownColor{1.0f, 0.84f, 0.2f, 1};
 
+// Traffic speeds, world units per second: the rival's road is busier and faster, and on the
+// last road the traffic stands in a jam that the rider threads through on turbo.
+constexpr float kTraffic = 10;
+constexpr float kRaceTraffic = 12;
+constexpr float kJammedTraffic = 0;
+constexpr int kLastRoadBonus = 10000;  // Naira for bringing the last ride home
+
 // Money to make and road to ride rise together. Each minimum is 65 to 80 percent of what the
 // level's passengers (300 a fare) and boosts (500 a turbo) pay, before the items' own points:
 // a rider who keeps their lives delivers enough, one who crashes away fares and turbos does not.
+constexpr const char* kCollect = "Collect NXXX to complete level";
 const std::array<LevelSetting, 8> kLevels{{
-    {1, "Oshodi Express", "level1", 3000, 220, "Collect NXXX to complete level"},
-    {2, "Lagos Island", "level2", 3500, 250, "Collect NXXX to complete level"},
-    {3, "Victoria Island", "level3", 4000, 280, "Collect NXXX to complete level"},
-    {4, "Lekki", "level4", 4500, 310, "Collect NXXX to complete level"},
-    {5, "Ikorodu", "level5", 5000, 340, "Collect NXXX to complete level"},
-    {6, "3rd Mainland", "level6", 5500, 370, "Collect NXXX to complete level"},
-    {7, "Allen Avenue", "level7", 6000, 400, "Collect NXXX to complete level"},
-    {8, "Magodo", "level8", 6500, 440, "Collect NXXX to complete level"},
+    // level, district, music, minScore, worldLength, instruction,
+    // racesRival, ridesOnTurbo, sewersBite, completionBonus, trafficSpeed
+    {1, "Oshodi Express", "level1", 3000, 220, kCollect, false, false, false, 0, kTraffic},
+    {2, "Lagos Island", "level2", 3500, 250, kCollect, false, false, false, 0, kTraffic},
+    {3, "Victoria Island", "level3", 4000, 280, kCollect, false, false, false, 0, kTraffic},
+    {4, "Lekki", "level4", 4500, 310, kCollect, false, false, false, 0, kTraffic},
+    {5, "Ikorodu", "level5", 5000, 340, kCollect, false, false, false, 0, kTraffic},
+    {6, "3rd Mainland", "level6", 5500, 370, kCollect, false, false, false, 0, kTraffic},
+    {7, "Allen Avenue", "level7", 6000, 400, kCollect, true, false, false, 0, kRaceTraffic},
+    {8, "Magodo", "level8", 6500, 440, kCollect, false, true, true, kLastRoadBonus, kJammedTraffic},
 }};
 
 std::string FrameName(const std::string& stem, int n) {
@@ -154,6 +163,11 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     follower.level = setting.level;
     follower.minScore = setting.minScore;
     follower.worldLength = setting.worldLength;
+    follower.racesRival = setting.racesRival;
+    follower.ridesOnTurbo = setting.ridesOnTurbo;
+    follower.sewersBite = setting.sewersBite;
+    follower.completionBonus = setting.completionBonus;
+    follower.trafficSpeed = setting.trafficSpeed;
     auto& backdrop = cameraObj.AddComponent<BackgroundLoop>();
     backdrop.choke = kBackdropChoke;
     auto& music = cameraObj.AddComponent<platform::AudioSource>();
@@ -206,7 +220,7 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
 
     const float halfViewWidth = kLevelCameraSize * static_cast<float>(platform::Screen::width()) /
                                 static_cast<float>(platform::Screen::height());
-    if (setting.level == kRivalLevel) {
+    if (setting.racesRival) {
         Object& dravik = scene.CreateObject("dravik");
         dravik.transform().SetPosition({-halfViewWidth, rider.lanesPos[kRivalLane], 0});
         const float s = rider.lanesScale[kRivalLane];

@@ -17,6 +17,11 @@ struct LevelSetting {
     int minScore;             // Naira the run must reach
     int worldLength;          // road length in half-views
     const char* instruction;  // countdown instruction; "XXX" stands for the minimum score
+    bool racesRival;          // Dravik races the rider to the finish
+    bool ridesOnTurbo;        // the rider sets off on turbo at its final-road speed
+    bool sewersBite;          // open sewers cost a life
+    int completionBonus;      // Naira added to a run that reaches the minimum
+    float trafficSpeed;       // world units per second
 };
 
 /// The eight levels, level 1 first.

@@ -22,6 +22,7 @@
 #include "run/camera_controller.h"
 #include "run/countdown.h"
 #include "run/player_controller.h"
+#include "scenes/level_scenes.h"
 #include "scenes/register_scenes.h"
 
 namespace zarvo {
@@ -152,21 +153,40 @@ TEST_F(LevelRun, CountdownFadesGoAtFourPointThreeSeconds) {
 }
 
 TEST(CountdownInstruction, NamesTheScoreToReach) {
-    // Level 7 counts in thousands of Naira; level 8 announces its bonus on a new line.
+    // The race counts in thousands of Naira; a road with a bonus announces it on a new line.
     struct Case {
-        int level;
+        bool racesRival;
+        int completionBonus;
         int minScore;
         std::string sceneText;
         std::string expected;
     } cases[] = {
-        {1, 3000, "Collect NXXX to complete level", "Collect N3000 to complete level"},
-        {3, 4000, "XXX and XXX", "4000 and 4000"},
-        {7, 6000, "ignored XXX", "Race Dravik and make \n6K to complete level"},
-        {7, 6500, "", "Race Dravik and make \n6.5K to complete level"},
-        {8, 6500, "Collect NXXX", "Collect N6500\n N10K bonus on completion"},
+        {false, 0, 3000, "Collect NXXX to complete level", "Collect N3000 to complete level"},
+        {false, 0, 4000, "XXX and XXX", "4000 and 4000"},
+        {true, 0, 6000, "ignored XXX", "Race Dravik and make \n6K to complete level"},
+        {true, 0, 6500, "", "Race Dravik and make \n6.5K to complete level"},
+        {false, 10000, 6500, "Collect NXXX", "Collect N6500\n N10K bonus on completion"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Countdown::InstructionText(c.level, c.minScore, c.sceneText), c.expected) << c.level;
+    for (const Case& c : cases) {
+        LevelParameters road;
+        road.racesRival = c.racesRival;
+        road.completionBonus = c.completionBonus;
+        road.minScore = c.minScore;
+        EXPECT_EQ(Countdown::InstructionText(road, c.sceneText), c.expected) << c.expected;
+    }
+}
+
+TEST(LevelTable, OnlyTheRaceAndTheLastRoadHaveRulesOfTheirOwn) {
+    // Dravik races on Allen Avenue with faster traffic; Magodo rides on turbo through standing
+    // traffic and sewers for a bonus; every other road is ordinary.
+    for (const LevelSetting& s : LevelSettings()) {
+        const bool race = s.level == 7, last = s.level == 8;
+        EXPECT_EQ(s.racesRival, race) << s.level;
+        EXPECT_EQ(s.ridesOnTurbo, last) << s.level;
+        EXPECT_EQ(s.sewersBite, last) << s.level;
+        EXPECT_EQ(s.completionBonus, last ? 10000 : 0) << s.level;
+        EXPECT_FLOAT_EQ(s.trafficSpeed, race ? 12.0f : last ? 0.0f : 10.0f) << s.level;
+    }
 }
 
 TEST_F(LevelRun, SpeedsFollowLevelAndDifficulty) {
