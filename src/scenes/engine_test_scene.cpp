@@ -1,6 +1,5 @@
 #include <string>
 
-#include "platform/app/app_options.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/log.h"
@@ -38,7 +37,7 @@ public:
     std::string note = "idle";
 
     void Start() override {
-        autoplay = platform::AppOptions::autoplay();
+        autoplay = Switches().autoplay;
         platform::Settings::SetInt("testStarts", platform::Settings::GetInt("testStarts") + 1);
         roll = platform::Random::Range(0, 1000);
         Invoke(&EngineTestMover::Mark, markDelay);

@@ -5,7 +5,7 @@
 
 #include "anim/rider_vector_anim.h"
 #include "anim/vector_anim.h"
-#include "platform/app/app_options.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -24,6 +24,7 @@
 #include "run/camera_controller.h"
 #include "run/countdown.h"
 #include "run/player_controller.h"
+#include "scenes/register_scenes.h"
 
 namespace zarvo {
 
@@ -171,7 +172,7 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     auto& backdrop = cameraObj.AddComponent<BackgroundLoop>();
     backdrop.choke = kBackdropChoke;
     auto& music = cameraObj.AddComponent<platform::AudioSource>();
-    music.clip = platform::Resources::LoadClip(setting.music);
+    music.clip = platform::AudioClips::Load(setting.music);
     music.loop = true;
     music.volume = kMusicVolume;
 
@@ -203,20 +204,20 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     riderAnim.firstFrame = 1;
     riderAnim.lastFrame = kRiderFrames;
     auto& engine = zarvo.AddComponent<platform::AudioSource>();
-    engine.clip = platform::Resources::LoadClip("engine");
+    engine.clip = platform::AudioClips::Load("engine");
     engine.loop = true;
     engine.volume = kEngineVolume;
     auto& riding = zarvo.AddComponent<platform::AudioSource>();
-    riding.clip = platform::Resources::LoadClip("ride");
+    riding.clip = platform::AudioClips::Load("ride");
     riding.loop = true;
     auto& rider = zarvo.AddComponent<PlayerController>();
     rider.ground = &ground;
-    rider.crash = platform::Resources::LoadClip("crash");
-    rider.turboSnd = platform::Resources::LoadClip("turbo");
-    rider.ching = platform::Resources::LoadClip("ching");
+    rider.crash = platform::AudioClips::Load("crash");
+    rider.turboSnd = platform::AudioClips::Load("turbo");
+    rider.ching = platform::AudioClips::Load("ching");
     zarvo.transform().SetPosition({0, rider.lanesPos[0], 0});
     follower.player = &zarvo;
-    if (platform::AppOptions::autoplay()) zarvo.AddComponent<AutoPilot>();
+    if (Switches().autoplay) zarvo.AddComponent<AutoPilot>();
 
     const float halfViewWidth = kLevelCameraSize * static_cast<float>(platform::Screen::width()) /
                                 static_cast<float>(platform::Screen::height());
@@ -260,12 +261,12 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     count.color = kCountdownColor;
     count.outlineWidth = 0.25f;
     auto& beep = count.object().AddComponent<platform::AudioSource>();
-    beep.clip = platform::Resources::LoadClip("beep");
+    beep.clip = platform::AudioClips::Load("beep");
     MakeLabel(scene, canvas, "instruction", {0.5f, 0.25f}, {1600, 200}, setting.instruction);
 
     Object& countdownObj = scene.CreateObject("Countdown");
     auto& countdown = countdownObj.AddComponent<Countdown>();
-    countdown.letsGo = platform::Resources::LoadClip("letsgo");
+    countdown.letsGo = platform::AudioClips::Load("letsgo");
 }
 
 void RegisterLevelScenes() {

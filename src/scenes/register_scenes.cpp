@@ -4,6 +4,11 @@
 
 namespace zarvo {
 
+GameSwitches& Switches() {
+    static GameSwitches switches;
+    return switches;
+}
+
 void RegisterScenes() {
     RegisterIntroPlaceholderScene();
     RegisterEngineTestScene();

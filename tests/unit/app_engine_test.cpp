@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app/engine.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
@@ -190,7 +191,7 @@ TEST(AppEngineFocus, LeavingTheWindowHoldsTheSound) {
     SceneManager::ApplyPendingLoad();
 
     AudioSource* source = Find("speaker")->GetComponent<AudioSource>();
-    source->clip = Resources::LoadClip("beep");
+    source->clip = AudioClips::Load("beep");
     ASSERT_NE(source->clip, nullptr);
     const float length = source->clip->length();
     ASSERT_GT(length, 0);

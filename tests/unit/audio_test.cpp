@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -70,7 +72,7 @@ protected:
         Write("honk", Wav(0.5f));
         Write("coin", Wav(0.2f));
         Resources::SetAssetDir(dir.string());
-        Resources::ClearCache();
+        AudioClips::Clear();
         Audio::Init(true);
         SceneManager::Reset();
         SceneManager::Register("AudioTest", [](Scene&) {});
@@ -83,7 +85,7 @@ protected:
         AudioListener::SetVolume(1);
         Audio::SetFocusPause(false);
         Audio::Shutdown();
-        Resources::ClearCache();
+        AudioClips::Clear();
         fs::remove_all(dir);
     }
     void Write(const std::string& name, const std::string& bytes) {
@@ -92,7 +94,7 @@ protected:
     AudioSource& Source(const std::string& clipName = "honk") {
         Object& o = SceneManager::ActiveScene().CreateObject("speaker");
         auto& s = o.AddComponent<AudioSource>();
-        s.clip = Resources::LoadClip(clipName);
+        s.clip = AudioClips::Load(clipName);
         return s;
     }
     fs::path dir;
@@ -105,7 +107,7 @@ TEST_F(AudioTest, NullBackendRecordsWhatPlayed) {
     AudioSource& s = Source();
     s.SetVolume(0.8f);
     s.Play();
-    s.PlayOneShot(Resources::LoadClip("coin"), 0.5f);
+    s.PlayOneShot(AudioClips::Load("coin"), 0.5f);
     s.PlayOneShot(nullptr);
     AudioSource& silent = Source();
     silent.clip = nullptr;
@@ -149,11 +151,11 @@ TEST_F(AudioTest, NullBackendPlaysForTheClipsLength) {
     EXPECT_FALSE(s.isPlaying());
 
     s.loop = false;
-    s.PlayOneShot(Resources::LoadClip("coin"));
+    s.PlayOneShot(AudioClips::Load("coin"));
     EXPECT_TRUE(s.isPlaying());
     Audio::Update(0.25f);
     EXPECT_FALSE(s.isPlaying());
-    s.PlayOneShot(Resources::LoadClip("coin"));
+    s.PlayOneShot(AudioClips::Load("coin"));
     s.Stop();
     EXPECT_FALSE(s.isPlaying());
 }
@@ -204,14 +206,14 @@ TEST_F(AudioTest, SourcesFollowTheirObjects) {
     s.Play();
     s.object().SetActive(true);
     s.SetEnabled(false);
-    s.PlayOneShot(Resources::LoadClip("coin"));
+    s.PlayOneShot(AudioClips::Load("coin"));
     EXPECT_FALSE(s.isPlaying());
     EXPECT_TRUE(Audio::Played().empty());
     s.SetEnabled(true);
 
     Object& music = SceneManager::ActiveScene().CreateObject("music");
     auto& m = music.AddComponent<AudioSource>();
-    m.clip = Resources::LoadClip("honk");
+    m.clip = AudioClips::Load("honk");
     m.loop = true;
     m.playOnAwake = true;
     Audio::TakePlayed();
@@ -246,7 +248,7 @@ TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
         Write(c.name, c.bytes);
         EXPECT_NEAR(Audio::WavLength((dir / "audio" / (std::string(c.name) + ".wav")).string()), c.seconds,
                     1e-4f);
-        AudioClip* clip = Resources::LoadClip(c.name);
+        AudioClip* clip = AudioClips::Load(c.name);
         if (c.seconds > 0) {
             ASSERT_NE(clip, nullptr);
             EXPECT_NEAR(clip->length(), c.seconds, 1e-4f);
@@ -255,6 +257,40 @@ TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
         }
     }
     EXPECT_FLOAT_EQ(Audio::WavLength((dir / "audio" / "missing.wav").string()), 0);
+}
+
+// Clips are cached by file: the same pointer while the asset folder stays, a clip of its own in
+// another folder; a missing or unreadable file is nullptr with one logged error.
+TEST_F(AudioTest, ClipsAreCachedByFileAndFailuresLoggedOnce) {
+    Log::TakeRecent();
+    AudioClip* honk = AudioClips::Load("honk");
+    ASSERT_NE(honk, nullptr);
+    EXPECT_EQ(honk->name(), "honk");
+    EXPECT_EQ(AudioClips::Load("honk"), honk);
+
+    Write("broken", "RIFF");
+    EXPECT_EQ(AudioClips::Load("broken"), nullptr);
+    EXPECT_EQ(AudioClips::Load("broken"), nullptr);
+    EXPECT_EQ(AudioClips::Load("ching"), nullptr);
+    EXPECT_EQ(AudioClips::Load("ching"), nullptr);
+    std::vector<std::string> logged = Log::TakeRecent();
+    auto count = [&](const std::string& part) {
+        return std::count_if(logged.begin(), logged.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("\"broken\" could not be read"), 1);
+    EXPECT_EQ(count("no sound \"ching\""), 1);
+
+    const fs::path other = dir / "other";
+    fs::create_directories(other / "audio");
+    std::ofstream(other / "audio" / "honk.wav", std::ios::binary) << Wav(0.25f);
+    Resources::SetAssetDir(other.string());
+    AudioClip* otherHonk = AudioClips::Load("honk");
+    ASSERT_NE(otherHonk, nullptr);
+    EXPECT_NE(otherHonk, honk);
+    EXPECT_NEAR(otherHonk->length(), 0.25f, 1e-4f);
+    Resources::SetAssetDir(dir.string());
+    EXPECT_EQ(AudioClips::Load("honk"), honk);
 }
 
 // With SDL's dummy driver the mixer opens and plays into nothing: a clip plays and then ends by
@@ -267,7 +303,7 @@ TEST_F(AudioTest, MixerPlaysOnTheDummyDeviceAndFallsBackWhenNoneOpens) {
     EXPECT_EQ(Audio::Played().size(), 1u);
 
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Resources::ClearCache();
+    AudioClips::Clear();
     Audio::Init(false);
     ASSERT_FALSE(Audio::IsNull());
     AudioSource& s = Source("coin");

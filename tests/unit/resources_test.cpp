@@ -148,7 +148,6 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         Resources::ClearCache();
-        Resources::SetClipLoader(nullptr);
         Resources::SetAssetDir(dir_.string());
         SceneManager::Reset();
         Log::SetEcho(false);
@@ -156,7 +155,6 @@ protected:
     }
     void TearDown() override {
         Resources::ClearCache();
-        Resources::SetClipLoader(nullptr);
         SceneManager::Reset();
         Log::SetEcho(true);
         std::error_code ec;
@@ -226,37 +224,6 @@ TEST_F(ResourcesTest, WithoutAManifestNoSpritesAndOneError) {
                             }),
               1);
     EXPECT_TRUE(Atlas::Pages().empty());
-}
-
-TEST_F(ResourcesTest, ClipsThroughTheInstalledLoader) {
-    Write("audio/crash.wav", "RIFF");
-    Write("audio/broken.wav", "RIFF");
-    // The default makes a silent clip of the right name.
-    AudioClip* silent = Resources::LoadClip("crash");
-    ASSERT_NE(silent, nullptr);
-    EXPECT_EQ(silent->name(), "crash");
-    EXPECT_EQ(Resources::LoadClip("crash"), silent);
-
-    std::vector<std::string> asked;
-    Resources::ClearCache();
-    Resources::SetClipLoader(
-        [&](const std::string& name, const std::string& path) -> std::unique_ptr<AudioClip> {
-            asked.push_back(name + " " + path);
-            if (name == "broken") return nullptr;
-            return std::make_unique<AudioClip>(name);
-        });
-    AudioClip* crash = Resources::LoadClip("crash");
-    ASSERT_NE(crash, nullptr);
-    EXPECT_EQ(Resources::LoadClip("crash"), crash);
-    EXPECT_EQ(asked, (std::vector<std::string>{"crash " + (dir_ / "audio" / "crash.wav").string()}));
-
-    EXPECT_EQ(Resources::LoadClip("broken"), nullptr);
-    EXPECT_EQ(Logged("broken"), 1);
-    // A missing file never reaches the loader.
-    EXPECT_EQ(Resources::LoadClip("ching"), nullptr);
-    EXPECT_EQ(Resources::LoadClip("ching"), nullptr);
-    EXPECT_EQ(Logged("ching"), 1);
-    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(ResourcesTest, TemplatesAreBuiltOnFirstLoadAndCached) {

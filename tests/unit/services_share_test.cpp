@@ -55,6 +55,8 @@ TEST_F(ServicesShareTest, ADesktopShareCopiesTheFileIntoThePicturesFolderAndAnsw
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadFile(copies[0]), "\x89PNG result card");
     EXPECT_EQ(copies[0].extension(), ".png");
+    EXPECT_EQ(copies[0].filename().string().rfind(Services::Identity().shareName + " ", 0), 0u)
+        << "named after the app: " << copies[0];
 
     // A second share in the same second gets a name of its own; the first copy stays.
     ShareFile(picture.string());
@@ -102,9 +104,20 @@ TEST_F(ServicesShareTest, ThePicturesFolderComesFromTheUserDirsFileElseHomePictu
               "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
     EXPECT_EQ(ShareSheet::PicturesFolder(), (home / "Bilder").string());
 
+    // The app's own variable, when its identity names one, comes first.
+    Services::Init(dir.string(), {"ride", "Ride", "ZARVO_PICTURES_DIR"});
+    EXPECT_EQ(ShareSheet::PicturesFolder(), (home / "Bilder").string()) << "unset";
+    setenv("ZARVO_PICTURES_DIR", (dir / "shares").c_str(), 1);
+    EXPECT_EQ(ShareSheet::PicturesFolder(), (dir / "shares").string());
+    Services::Init(dir.string());
+    EXPECT_EQ(ShareSheet::PicturesFolder(), (home / "Bilder").string()) << "no variable named";
+
     setenv("HOME", oldHome.c_str(), 1);
     if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    if (oldPictures) setenv("ZARVO_PICTURES_DIR", savedPictures.c_str(), 1);
+    if (oldPictures)
+        setenv("ZARVO_PICTURES_DIR", savedPictures.c_str(), 1);
+    else
+        unsetenv("ZARVO_PICTURES_DIR");
 }
 
 TEST_F(ServicesShareTest, AnAnswerThatSharesAgainIsAnsweredOnTheFrameAfter) {

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/app/app_options.h"
 #include "platform/app/engine.h"
 #include "platform/app/script_runner.h"
 #include "platform/core/log.h"
@@ -38,7 +37,6 @@ struct CommandLine {
     std::string screen = "1920x1080";
     int frameRate = kDefaultFrameRate;
     std::string script;
-    bool autoplay = false;
     std::string assets;
     bool noVsync = false;
 };
@@ -54,8 +52,8 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
     return true;
 }
 
-std::string DefaultDataDir() {
-    char* pref = SDL_GetPrefPath("zarvo", "zarvo");
+std::string DefaultDataDir(const AppConfig& config) {
+    char* pref = SDL_GetPrefPath(config.dataOrganisation.c_str(), config.dataApplication.c_str());
     if (!pref) return ".";
     std::string dir(pref);
     SDL_free(pref);
@@ -88,10 +86,12 @@ void RunFixed(Engine& engine) {
 
 }  // namespace
 
-int RunApp(int argc, char** argv, const std::string& firstScene) {
-    CLI::App cli{"Mr Zarvo HD: ride an okada through the streets of Lagos.", "zarvo"};
+int RunApp(int argc, char** argv, const AppConfig& config) {
+    const std::string& firstScene = config.firstScene;
+    const std::string prefix = config.name + ": ";
+    CLI::App cli{config.description, config.name};
     CommandLine o;
-    cli.set_version_flag("--version", std::string("zarvo ") + ZARVO_VERSION);
+    cli.set_version_flag("--version", config.name + " " + config.version);
     cli.add_flag("--headless", o.headless, "Draw offscreen: no window");
     cli.add_flag("--no-render", o.noRender, "Draw nothing at all; needs no display");
     cli.add_option("--scene", o.scene, "Scene to start in (default " + firstScene + ")");
@@ -103,7 +103,7 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
         ->capture_default_str()
         ->check(CLI::Range(1, 1000));
     cli.add_option("--script", o.script, "Run a scenario script (FILE, or - for standard input), then stop");
-    cli.add_flag("--autoplay", o.autoplay, "Let the built-in player ride");
+    for (const AppConfig::Flag& flag : config.flags) cli.add_flag(flag.name, *flag.value, flag.help);
     cli.add_option("--assets", o.assets, "Asset folder (default: assets beside the binary)");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     try {
@@ -114,20 +114,20 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
 
     EngineOptions options;
     if (!ParseScreen(o.screen, options.screenWidth, options.screenHeight)) {
-        std::cerr << "zarvo: --screen must be WxH with positive sizes, e.g. 1920x1080, not '" << o.screen
+        std::cerr << prefix << "--screen must be WxH with positive sizes, e.g. 1920x1080, not '" << o.screen
                   << "'\n";
         return kExitBadInput;
     }
     const std::string scene = o.scene.empty() ? firstScene : o.scene;
     if (!SceneManager::IsRegistered(scene)) {
-        std::cerr << "zarvo: no scene named '" << scene << "'\n";
+        std::cerr << prefix << "no scene named '" << scene << "'\n";
         return kExitBadInput;
     }
     std::ifstream scriptFile;
     if (!o.script.empty() && o.script != "-") {
         scriptFile.open(o.script);
         if (!scriptFile) {
-            std::cerr << "zarvo: cannot read script '" << o.script << "'\n";
+            std::cerr << prefix << "cannot read script '" << o.script << "'\n";
             return kExitBadInput;
         }
     }
@@ -137,13 +137,14 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
                                     : RendererKind::GlWindow;
     options.frameRate = o.frameRate;
     options.seed = o.seed;
-    options.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    options.dataDir = o.dataDir.empty() ? DefaultDataDir(config) : o.dataDir;
     options.assetsDir = o.assets.empty() ? DefaultAssetsDir() : o.assets;
     options.vsync = !o.noVsync;
     // A run that draws nothing plays nothing either: the null sound keeps the same state.
     options.sound = !o.noRender;
-    AppOptions::SetAutoplay(o.autoplay);
-    AppOptions::SetNoRender(o.noRender);
+    options.title = config.title;
+    options.logName = config.name;
+    options.services = config.services;
 
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -157,7 +158,7 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
 
     Engine engine;
     if (!engine.Init(options)) {
-        std::cerr << "zarvo: could not start (see the log above)\n";
+        std::cerr << prefix << "could not start (see the log above)\n";
         engine.Shutdown();
         SDL_Quit();
         return kExitInitFailed;
@@ -171,7 +172,7 @@ int RunApp(int argc, char** argv, const std::string& firstScene) {
         try {
             runner.Run(o.script == "-" ? std::cin : scriptFile);
         } catch (const ScriptError& e) {
-            std::cerr << "zarvo: " << e.what() << '\n';
+            std::cerr << prefix << e.what() << '\n';
             code = kExitBadInput;
         }
     } else if (options.renderer == RendererKind::GlWindow) {

@@ -31,9 +31,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Mr Zarvo HD";
 constexpr const char* kSettingsFile = "settings.db";
-constexpr const char* kLogFile = "zarvo.log";
 constexpr float kDesktopDpiScale = 1;
 constexpr int kFallbackFrameRate = 60;  // frames per second, for a frame rate given as 0
 // The finger source of the runner's clicks, apart from the mouse and real touch devices.
@@ -99,14 +97,14 @@ bool Engine::Init(const EngineOptions& options) {
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
-        Log::OpenFile((std::filesystem::path(options.dataDir) / kLogFile).string());
+        Log::OpenFile((std::filesystem::path(options.dataDir) / (options.logName + ".log")).string());
         Settings::Open((std::filesystem::path(options.dataDir) / kSettingsFile).string());
     }
     // From here on Shutdown has something to close, even if the renderer fails.
     initialised_ = true;
 
     WindowOptions window;
-    window.title = kWindowTitle;
+    window.title = options.title;
     window.screenWidth = options.screenWidth;
     window.screenHeight = options.screenHeight;
     window.vsync = options.vsync;
@@ -125,7 +123,7 @@ bool Engine::Init(const EngineOptions& options) {
     Ui::AttachRenderer(*impl_->renderer);
     Ui::InstallInputHooks();
     Audio::Init(!options.sound);
-    Services::Init(options.dataDir);
+    Services::Init(options.dataDir, options.services);
     // A new scene starts with nothing to blend from and no press in progress.
     impl_->sceneLoadedHook = Lifecycle::OnSceneLoaded([](Scene&) {
         MotionSmoothing::Reset();

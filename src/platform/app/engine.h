@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/services/services.h"
 
 namespace platform {
 
@@ -21,8 +22,13 @@ struct EngineOptions {
     /// Target frames per second; headless runs step 1 / frameRate seconds a frame.
     int frameRate = 60;
     std::uint64_t seed = 1;
-    /// Holds settings.db and zarvo.log; empty keeps the store in memory and logs to stderr only.
+    /// Holds settings.db and <logName>.log; empty keeps the store in memory and logs to stderr only.
     std::string dataDir;
+    std::string logName = "engine";
+    /// The window's title.
+    std::string title;
+    /// Names the services give their files and folders.
+    ServiceIdentity services;
     /// The asset folder; empty leaves the resource loader's folder as it is.
     std::string assetsDir;
     bool vsync = true;

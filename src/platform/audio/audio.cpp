@@ -9,7 +9,6 @@
 #include "platform/audio/sound_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/resources/resources.h"
 
 namespace platform {
 namespace {
@@ -71,12 +70,6 @@ void StopAll(SourceState& ss) {
     ss.oneShots.clear();
 }
 
-std::unique_ptr<AudioClip> LoadWav(const std::string& name, const std::string& path) {
-    std::optional<float> seconds = ReadWavLength(path);
-    if (!seconds) return nullptr;
-    return std::make_unique<WavClip>(name, path, *seconds);
-}
-
 }  // namespace
 
 void Audio::Init(bool nullBackend) {
@@ -86,7 +79,6 @@ void Audio::Init(bool nullBackend) {
     st.backend = mixer ? std::move(mixer) : MakeNullBackend();
     ApplyPause();
     st.played.clear();
-    Resources::SetClipLoader(LoadWav);
 }
 
 void Audio::Shutdown() {

@@ -19,8 +19,8 @@ public:
     static constexpr int kChunkSamples = 1024;  // samples per mixing buffer
 
     /// Opens the sound device (or the null backend when nullBackend, or when no device opens:
-    /// that is logged and the game goes on silently) and installs the WAV clip loader into
-    /// Resources. Calling it again first shuts the previous backend down.
+    /// that is logged and the game goes on silently). Calling it again first shuts the previous
+    /// backend down. Clips come from AudioClips.
     static void Init(bool nullBackend);
     /// Stops every sound and closes the device.
     static void Shutdown();

@@ -55,7 +55,7 @@ enum class DisplayKind { None, Window, Offscreen };
 
 /// How the window (or offscreen surface) is made.
 struct WindowOptions {
-    std::string title = "Zarvo";
+    std::string title;
     /// The logical screen, pixels; it is letterboxed into the window.
     int screenWidth = 1920;
     int screenHeight = 1080;

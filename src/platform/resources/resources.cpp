@@ -1,13 +1,11 @@
 #include "platform/resources/resources.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/atlas.h"
@@ -26,8 +24,6 @@ struct Registration {
 struct Cache {
     std::string assetDir = "assets";
     std::unordered_map<std::string, std::string> texts;
-    std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips;
-    Resources::ClipLoader clipLoader;
     // Ordered so a folder's templates are a contiguous range of paths.
     std::map<std::string, Registration> registry;
     std::unordered_map<std::string, std::unique_ptr<Template>> templates;
@@ -38,10 +34,6 @@ struct Cache {
 Cache& C() {
     static Cache cache;
     return cache;
-}
-
-std::unique_ptr<AudioClip> SilentClip(const std::string& name, const std::string&) {
-    return std::make_unique<AudioClip>(name);
 }
 
 std::string ParentOf(const std::string& path) {
@@ -100,30 +92,6 @@ std::string Resources::LoadText(const std::string& name) {
     return c.texts[file] = text.str();
 }
 
-AudioClip* Resources::LoadClip(const std::string& name) {
-    Cache& c = C();
-    const std::string file = c.assetDir + "/audio/" + name + ".wav";
-    auto it = c.clips.find(file);
-    if (it != c.clips.end()) return it->second.get();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        Log::ErrorOnce("Resources: no sound \"" + name + "\" (" + file + ")");
-        return nullptr;
-    }
-    std::unique_ptr<AudioClip> clip = c.clipLoader ? c.clipLoader(name, file) : SilentClip(name, file);
-    if (!clip) {
-        Log::ErrorOnce("Resources: the sound \"" + name + "\" could not be read (" + file + ")");
-        return nullptr;
-    }
-    AudioClip* out = clip.get();
-    c.clips[file] = std::move(clip);
-    return out;
-}
-
-void Resources::SetClipLoader(ClipLoader loader) {
-    C().clipLoader = std::move(loader);
-}
-
 void Resources::RegisterTemplate(const std::string& path, const std::string& rootName,
                                  TemplateBuilder build) {
     Cache& c = C();
@@ -165,7 +133,6 @@ std::vector<Template*> Resources::LoadTemplateFolder(const std::string& folder) 
 void Resources::ClearCache() {
     Cache& c = C();
     c.texts.clear();
-    c.clips.clear();
     c.templates.clear();
     c.retired.clear();
     Atlas::Clear();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,14 +8,13 @@ namespace platform {
 
 struct Sprite;
 class Template;
-class AudioClip;
 
 /// Loads what the game needs by path. Loaded things belong to the resource cache and
 /// stay valid until the process ends (they survive scene loads). A missing resource
 /// returns nullptr / "" and logs one error per path; it never crashes.
 class Resources {
 public:
-    /// The folder that holds levels.json, the atlas manifest, pictures and sounds.
+    /// The folder that holds levels.json, the atlas manifest, pictures and sounds (AudioClips).
     static void SetAssetDir(const std::string& dir);
     static const std::string& AssetDir();
 
@@ -24,14 +22,6 @@ public:
     static const Sprite* LoadSprite(const std::string& path);
     /// A text resource by name: "levels" is assets/levels.json.
     static std::string LoadText(const std::string& name);
-    /// A sound clip by name: "crash" is assets/audio/crash.wav.
-    static AudioClip* LoadClip(const std::string& name);
-    /// Makes a clip from its WAV file (path exists when called); nullptr if it cannot be read.
-    using ClipLoader =
-        std::function<std::unique_ptr<AudioClip>(const std::string& name, const std::string& path)>;
-    /// Installed by the sound backend; the default makes plain clips that play nothing.
-    /// Clips already loaded stay as they are; an empty loader restores the default.
-    static void SetClipLoader(ClipLoader loader);
 
     /// Templates by path ("Prefabs/points"), built on first use by the registered builder
     /// and then cached (changes made to the cached template carry into later copies).

@@ -45,11 +45,11 @@ std::string Application::temporaryCachePath() {
     if (!Services::DataDir().empty())
         dir = Services::DataDir() + "/cache";
     else if (std::string xdg = Env("XDG_CACHE_HOME"); !xdg.empty())
-        dir = xdg + "/zarvo";
+        dir = xdg + "/" + Services::Identity().cacheFolder;
     else if (std::string home = Env("HOME"); !home.empty())
-        dir = home + "/.cache/zarvo";
+        dir = home + "/.cache/" + Services::Identity().cacheFolder;
     else
-        dir = (fs::temp_directory_path() / "zarvo").string();
+        dir = (fs::temp_directory_path() / Services::Identity().cacheFolder).string();
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) Log::Error("Cannot make the cache folder " + dir + ": " + ec.message());

@@ -13,7 +13,8 @@ public:
     static const char* platform();
     static bool isAndroid();
     /// A folder for files that may be thrown away between runs (the share picture):
-    /// <data folder>/cache (Services::Init), else $XDG_CACHE_HOME/zarvo, else ~/.cache/zarvo.
+    /// <data folder>/cache (Services::Init), else $XDG_CACHE_HOME/<cache folder>, else
+    /// ~/.cache/<cache folder> (the cache folder's name is the services' identity).
     /// Made on first use; the path has no trailing slash.
     static std::string temporaryCachePath();
     /// Writes bytes to path, replacing the file whole (written beside it, then renamed).

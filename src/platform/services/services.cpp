@@ -12,6 +12,7 @@ namespace {
 struct Queue {
     std::deque<std::function<void()>> answers;
     std::string dataDir;
+    ServiceIdentity identity;
 };
 
 Queue& Q() {
@@ -21,9 +22,14 @@ Queue& Q() {
 
 }  // namespace
 
-void Services::Init(const std::string& dataDir) {
+void Services::Init(const std::string& dataDir, const ServiceIdentity& identity) {
     if (dataDir != Q().dataDir) CloseLeaderboardStore();
     Q().dataDir = dataDir;
+    Q().identity = identity;
+}
+
+const ServiceIdentity& Services::Identity() {
+    return Q().identity;
 }
 
 const std::string& Services::DataDir() {

@@ -52,9 +52,9 @@ std::string TimeStamp() {
     return buf;
 }
 
-// "Zarvo 2026-12-23 08-05-12.png", with " (2)" and so on when shared twice in a second.
+// "<share name> 2026-12-23 08-05-12.png", with " (2)" and so on when shared twice in a second.
 fs::path FreeName(const fs::path& folder, const std::string& extension) {
-    std::string stem = "Zarvo " + TimeStamp();
+    std::string stem = Services::Identity().shareName + " " + TimeStamp();
     fs::path candidate = folder / (stem + extension);
     for (int n = 2; fs::exists(candidate); ++n)
         candidate = folder / (stem + " (" + std::to_string(n) + ")" + extension);
@@ -98,7 +98,8 @@ ShareSheet& ShareSheet::SetCallback(Callback callback) {
 
 std::string ShareSheet::PicturesFolder() {
     if (!PicturesOverride().empty()) return PicturesOverride();
-    if (std::string env = Env("ZARVO_PICTURES_DIR"); !env.empty()) return env;
+    const std::string& variable = Services::Identity().picturesVariable;
+    if (std::string env = variable.empty() ? "" : Env(variable.c_str()); !env.empty()) return env;
     std::string home = Env("HOME");
     if (std::string dirs = UserDirsPictures(home); !dirs.empty()) return dirs;
     return home + "/Pictures";

@@ -30,7 +30,8 @@ public:
     /// Shows the sheet; the answer comes later through the callback.
     void Share();
 
-    /// The folder desktop shares go to: the folder set below, else $ZARVO_PICTURES_DIR, else
+    /// The folder desktop shares go to: the folder set below, else the variable the services'
+    /// identity names, else
     /// XDG_PICTURES_DIR from the user's user-dirs.dirs, else ~/Pictures.
     static std::string PicturesFolder();
     /// Tests: sends desktop shares to folder ("" goes back to the player's pictures folder).
