@@ -15,7 +15,6 @@
 namespace zarvo {
 
 namespace {
-constexpr float kSwipeDp = 200;  // a firm swipe, well past any threshold
 constexpr float kTrafficCost = 100;
 constexpr float kHazardCost = 12;
 constexpr float kPassengerGain = 8;
@@ -63,10 +62,8 @@ int AutoPilot::BestLane() const {
 }
 
 void AutoPilot::SwipeTowards(int lane) {
-    platform::Finger finger;
-    finger.isActive = true;
-    finger.swipeScaledDelta = {0, lane > rider->laneIndex ? kSwipeDp : -kSwipeDp};
-    platform::Gestures::RaiseSwipe(finger);
+    platform::Gestures::Swipe(lane > rider->laneIndex ? platform::SwipeDirection::Up
+                                                      : platform::SwipeDirection::Down);
 }
 
 void AutoPilot::Update() {
@@ -80,12 +77,7 @@ void AutoPilot::Update() {
     }
     if (!rider->turbo && rider->boost_icon) {
         const auto* icon = rider->boost_icon->GetComponent<platform::SpriteRenderer>();
-        if (icon && icon->enabled()) {
-            platform::Finger finger;
-            finger.isActive = true;
-            finger.tapCount = 2;
-            platform::Gestures::RaiseTap(finger);
-        }
+        if (icon && icon->enabled()) platform::Gestures::Tap(2);
     }
 }
 

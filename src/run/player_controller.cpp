@@ -139,7 +139,8 @@ void PlayerController::FixedUpdate() {
 
 void PlayerController::HandleSwipe(const platform::Finger& finger) {
     if (!finger.isActive) return;
-    const float dy = finger.swipeScaledDelta.y;
+    // A sideways swipe with a little drift is a flat one: it changes no lane.
+    const float dy = finger.swipeAxisDelta().y;
     if (dy > 0 && laneIndex < kLanes - 1) laneIndex += 1;
     if (dy < 0 && laneIndex > 0) laneIndex -= 1;
 

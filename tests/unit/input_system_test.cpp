@@ -34,6 +34,7 @@ protected:
             heard.push_back("tap " + std::to_string(f.tapCount) + Active(f));
         });
         Input::OnPausePressed(this, [this] { heard.push_back("pause"); });
+        Input::OnBackPressed(this, [this] { heard.push_back("back"); });
     }
     void TearDown() override {
         InputSystem::Reset();
@@ -132,37 +133,64 @@ TEST_F(InputTest, TouchFingersAreCountedAndNumbered) {
     EXPECT_EQ(Input::GetTouch(1).id, 0);
 }
 
-// The desktop mapping: arrows and WASD swipe, Space is a double tap, Escape the pause button.
+// The desktop mapping: arrows and WASD swipe, Space is a double tap, Escape goes back and
+// pauses, P pauses; F3 only raises its key event.
 TEST_F(InputTest, KeysMapOntoGesturesAndThePauseButton) {
     struct Case {
         SDL_Keycode key;
         const char* name;
-        const char* want;
+        std::vector<std::string> want;
     };
     const Case cases[] = {
-        {SDLK_UP, "up", "swipe 0,100 active"},       {SDLK_w, "w", "swipe 0,100 active"},
-        {SDLK_DOWN, "down", "swipe 0,-100 active"},  {SDLK_s, "S", "swipe 0,-100 active"},
-        {SDLK_LEFT, "left", "swipe -100,0 active"},  {SDLK_a, "a", "swipe -100,0 active"},
-        {SDLK_RIGHT, "right", "swipe 100,0 active"}, {SDLK_d, "d", "swipe 100,0 active"},
-        {SDLK_SPACE, "space", "tap 2 active"},       {SDLK_ESCAPE, "Escape", "pause"},
+        {SDLK_UP, "up", {"swipe 0,200 active"}},
+        {SDLK_w, "w", {"swipe 0,200 active"}},
+        {SDLK_DOWN, "down", {"swipe 0,-200 active"}},
+        {SDLK_s, "S", {"swipe 0,-200 active"}},
+        {SDLK_LEFT, "left", {"swipe -200,0 active"}},
+        {SDLK_a, "a", {"swipe -200,0 active"}},
+        {SDLK_RIGHT, "right", {"swipe 200,0 active"}},
+        {SDLK_d, "d", {"swipe 200,0 active"}},
+        {SDLK_SPACE, "space", {"tap 2 active"}},
+        {SDLK_ESCAPE, "Escape", {"back", "pause"}},
+        {SDLK_AC_BACK, "back", {"back", "pause"}},
+        {SDLK_p, "p", {"pause"}},
+        {SDLK_F3, "f3", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         heard.clear();
         Send(Key(c.key));
         Send(Key(c.key, true));  // a held key repeats: ignored
-        auto byName = InputSystem::ActionForKey(c.name);
-        ASSERT_TRUE(byName.has_value());
-        InputSystem::Perform(*byName);
-        EXPECT_THAT(heard, ElementsAre(c.want, c.want));
+        auto byKey = heard;
+        heard.clear();
+        ASSERT_TRUE(InputSystem::PressKey(c.name));
+        EXPECT_EQ(byKey, c.want);
+        EXPECT_EQ(heard, c.want);
     }
     heard.clear();
     Send(Key(SDLK_q));
     EXPECT_FALSE(InputSystem::ActionForKey("q").has_value());
+    EXPECT_FALSE(InputSystem::PressKey("q"));
     EXPECT_THAT(heard, IsEmpty());
 }
 
-// A gamepad: the d-pad swipes, A is a double tap, Start pauses; the stick swipes once per push.
+// Every key down raises one key event with its name, before what the key does; repeats do not.
+TEST_F(InputTest, KeyEventsCarryTheKeysName) {
+    Input::OnKeyPressed(this, [this](const std::string& key) { heard.push_back("key " + key); });
+    Send(Key(SDLK_F3));
+    Send(Key(SDLK_F3, true));
+    Send(Key(SDLK_p));
+    Send(Key(SDLK_q));
+    SDL_Event backTab = Key(SDLK_TAB);
+    backTab.key.keysym.mod = KMOD_LSHIFT;
+    Send(backTab);
+    InputSystem::PressKey("ESCAPE");
+    EXPECT_THAT(heard, ElementsAre("key f3", "key p", "pause", "key q", "key shift+tab", "key escape", "back",
+                                   "pause"));
+}
+
+// A gamepad: the d-pad swipes, A is a double tap, Start pauses, B goes back; the stick swipes
+// once per push.
 TEST_F(InputTest, GamepadButtonsAndStickMapLikeKeys) {
     auto button = [](Uint8 b) {
         SDL_Event e{};
@@ -180,10 +208,11 @@ TEST_F(InputTest, GamepadButtonsAndStickMapLikeKeys) {
     Send(button(SDL_CONTROLLER_BUTTON_DPAD_UP));
     Send(button(SDL_CONTROLLER_BUTTON_A));
     Send(button(SDL_CONTROLLER_BUTTON_START));
+    Send(button(SDL_CONTROLLER_BUTTON_B));
     for (Sint16 v : {5000, 25000, 32000, 20000, 25000, 5000, 25000}) Send(axis(SDL_CONTROLLER_AXIS_LEFTY, v));
     Send(axis(SDL_CONTROLLER_AXIS_LEFTX, -30000));
-    EXPECT_THAT(heard, ElementsAre("swipe 0,100 active", "tap 2 active", "pause", "swipe 0,-100 active",
-                                   "swipe 0,-100 active", "swipe -100,0 active"));
+    EXPECT_THAT(heard, ElementsAre("swipe 0,200 active", "tap 2 active", "pause", "back", "pause",
+                                   "swipe 0,-200 active", "swipe 0,-200 active", "swipe -200,0 active"));
 }
 
 // A pause handler may remove itself while it is called.

@@ -121,13 +121,19 @@ TEST_F(ServicesGamesTest, TheLeaderboardOverlayListsTheBestTotalsAndClosesOnACli
 }
 
 TEST_F(ServicesGamesTest, TheBackKeyClosesTheOverlay) {
+    // The title listens to back too (to quit); the overlay, opened later, hears it first and alone.
+    int titleBacks = 0;
+    Input::OnBackPressed(&titleBacks, [&] { ++titleBacks; });
     GamesService::ShowLeaderboard(kBoard);
-    Input::RaisePausePressed();
+    EXPECT_TRUE(Input::RaiseBackPressed());
     EXPECT_EQ(LeaderboardOverlay::Find(), nullptr);
+    EXPECT_EQ(titleBacks, 0);
     coretest::Frame();
     EXPECT_EQ(scene().Find("Leaderboard Overlay"), nullptr);
-    // Once gone it no longer listens: a later back press reaches nothing of it.
-    Input::RaisePausePressed();
+    // Once gone it no longer listens: a later back press reaches the title.
+    Input::RaiseBackPressed();
+    EXPECT_EQ(titleBacks, 1);
+    Input::RemoveBackPressed(&titleBacks);
 }
 
 TEST_F(ServicesGamesTest, AnEmptyBoardSaysSo) {

@@ -18,6 +18,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
 #include "platform/input/gestures.h"
+#include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/resources/resources.h"
@@ -41,16 +42,13 @@ std::atomic<bool> signalledQuit{false};
 
 // Input asked for between frames, handled in the next frame's event step.
 struct QueuedInput {
-    enum class Kind { Click, Key, Swipe, Tap };
+    enum class Kind { Click, Key, Swipe, Tap, Focus };
     Kind kind;
     Vec2 point;  // click: screen pixel; swipe: scaled delta
     int tapCount = 0;
     std::string key;
+    bool focused = true;
 };
-
-Vec2 ScreenCentre() {
-    return {Screen::width() / 2.0f, Screen::height() / 2.0f};
-}
 
 }  // namespace
 
@@ -93,6 +91,8 @@ bool Engine::Init(const EngineOptions& options) {
     Time::SetTargetFrameRate(options.frameRate);
     Random::Seed(options.seed);
     Screen::Configure(options.screenWidth, options.screenHeight, kDesktopDpiScale);
+    // A new run starts with the player's attention, whatever an earlier engine saw last.
+    Input::RaiseFocusChanged(true);
     if (!options.assetsDir.empty()) Resources::SetAssetDir(options.assetsDir);
     if (!options.dataDir.empty()) {
         std::error_code ec;
@@ -137,15 +137,21 @@ void Engine::Click(Vec2 screenPixel) {
     impl_->queued.push_back({QueuedInput::Kind::Click, screenPixel});
 }
 bool Engine::PressKey(const std::string& name) {
-    if (!InputSystem::ActionForKey(name)) return false;
+    if (!InputSystem::IsKeyName(name)) return false;
     impl_->queued.push_back({QueuedInput::Kind::Key, {}, 0, name});
     return true;
 }
 void Engine::Swipe(Vec2 scaledDelta) {
     impl_->queued.push_back({QueuedInput::Kind::Swipe, scaledDelta});
 }
+void Engine::Swipe(SwipeDirection direction) {
+    Swipe(Gestures::MadeSwipeDelta(direction));
+}
 void Engine::Tap(int tapCount) {
     impl_->queued.push_back({QueuedInput::Kind::Tap, {}, tapCount});
+}
+void Engine::SetFocus(bool focused) {
+    impl_->queued.push_back({QueuedInput::Kind::Focus, {}, 0, {}, focused});
 }
 
 void Engine::Frame(float realSeconds) {
@@ -217,24 +223,15 @@ void Engine::HandleEvents() {
     queued.swap(impl_->queued);
     for (const QueuedInput& input : queued) {
         switch (input.kind) {
-            case QueuedInput::Kind::Swipe: {
-                Finger f;
-                f.isActive = true;
-                f.startPosition = ScreenCentre();
-                f.position = f.startPosition + input.point * Screen::dpiScale();
-                f.swipeScaledDelta = input.point;
-                Gestures::RaiseSwipe(f);
+            case QueuedInput::Kind::Swipe:
+                Gestures::Swipe(input.point);
                 break;
-            }
-            case QueuedInput::Kind::Tap: {
-                Finger f;
-                // As the recogniser raises them: a first tap on release, later quick taps on the press.
-                f.isActive = input.tapCount > 1;
-                f.startPosition = f.position = ScreenCentre();
-                f.tapCount = input.tapCount;
-                Gestures::RaiseTap(f);
+            case QueuedInput::Kind::Tap:
+                Gestures::Tap(input.tapCount);
                 break;
-            }
+            case QueuedInput::Kind::Focus:
+                Suspend(!input.focused);
+                break;
             case QueuedInput::Kind::Click: {
                 const float now = Time::unscaledTime();
                 InputSystem::FingerDown(kScriptedFingerSource, input.point, now);
@@ -242,7 +239,7 @@ void Engine::HandleEvents() {
                 break;
             }
             case QueuedInput::Kind::Key:
-                if (auto action = InputSystem::ActionForKey(input.key)) InputSystem::Perform(*action);
+                InputSystem::PressKey(input.key);
                 break;
         }
     }
@@ -255,6 +252,8 @@ void Engine::Suspend(bool away) {
     Audio::SetFocusPause(away);
     if (away) InputSystem::CancelFingers();
     if (away) Settings::Save();
+    // Last, so that a game that pauses on the way out finds the sound and the store settled.
+    Input::RaiseFocusChanged(!away);
 }
 
 Renderer& Engine::renderer() {

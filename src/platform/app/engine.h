@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/input/gestures.h"
 #include "platform/services/services.h"
 
 namespace platform {
@@ -65,11 +66,17 @@ public:
     /// A key press by name through the desktop mapping ("up", "w", "space", "escape", ...);
     /// false for a key that does nothing.
     bool PressKey(const std::string& name);
-    /// A swipe with an active finger, its scaled delta in density-independent pixels.
+    /// A swipe with an active finger, its scaled delta in density-independent pixels, or
+    /// kMadeSwipeDp in a direction (Gestures::Swipe).
     void Swipe(Vec2 scaledDelta);
+    void Swipe(SwipeDirection direction);
     /// A tap whose count of quick successive taps is tapCount; its finger is active for a count
     /// above 1 (as the recogniser raises a later quick tap on the press, a first one on release).
     void Tap(int tapCount);
+    /// The window loses (false) or regains (true) focus, as when the app goes to the background
+    /// and back: the same path as the window's own focus events (sound pauses, the store saves,
+    /// Input's focus event is raised once per change).
+    void SetFocus(bool focused);
 
     /// The renderer made by Init (null, window or offscreen); valid until Shutdown.
     Renderer& renderer();

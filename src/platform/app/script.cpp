@@ -1,18 +1,16 @@
 #include "platform/app/script.h"
 
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/input/input_system.h"
+
 namespace platform {
 
 namespace {
-
-constexpr std::array kKeyNames = {"up", "down", "left",  "right",  "w",   "a",
-                                  "s",  "d",    "space", "escape", "back"};
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -82,9 +80,7 @@ ScriptError::ScriptError(int line, const std::string& message)
     : std::runtime_error("script line " + std::to_string(line) + ": " + message), line_(line) {}
 
 bool IsScriptKeyName(std::string_view name) {
-    for (const char* k : kKeyNames)
-        if (name == k) return true;
-    return false;
+    return InputSystem::IsKeyName(std::string(name));
 }
 
 std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumber) {
@@ -135,8 +131,10 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         cmd.kind = K::Key;
         cmd.name = Lower(words[1]);
         if (!IsScriptKeyName(cmd.name))
-            throw ScriptError(lineNumber, "unknown key '" + std::string(words[1]) +
-                                              "' (keys: up down left right w a s d space escape back)");
+            throw ScriptError(
+                lineNumber,
+                "unknown key '" + std::string(words[1]) +
+                    "' (keys: up down left right w a s d space escape back p tab shift+tab enter return f3)");
     } else if (verb == "load") {
         Expect(words, 2, lineNumber, "load SCENE");
         cmd.kind = K::Load;
@@ -158,6 +156,12 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         if (words.size() < 2) throw ScriptError(lineNumber, "usage: screenshot FILE");
         cmd.kind = K::Screenshot;
         cmd.name = std::string(RestAfter(line, 1));
+    } else if (verb == "focus") {
+        Expect(words, 2, lineNumber, "focus out|in");
+        cmd.kind = K::Focus;
+        cmd.name = Lower(words[1]);
+        if (cmd.name != "out" && cmd.name != "in")
+            throw ScriptError(lineNumber, "focus must be out or in, not '" + std::string(words[1]) + "'");
     } else if (verb == "quit") {
         Expect(words, 1, lineNumber, "quit");
         cmd.kind = K::Quit;

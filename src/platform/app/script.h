@@ -11,7 +11,21 @@ namespace platform {
 
 /// One line of a scenario script, parsed.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Swipe, Tap, Click, Key, Load, SetInt, SetString, Dump, Screenshot, Quit };
+    enum class Kind {
+        Wait,
+        Frames,
+        Swipe,
+        Tap,
+        Click,
+        Key,
+        Load,
+        SetInt,
+        SetString,
+        Dump,
+        Screenshot,
+        Focus,
+        Quit
+    };
     Kind kind = Kind::Dump;
     /// 1-based line in the script.
     int line = 0;
@@ -21,7 +35,8 @@ struct ScriptCommand {
     long count = 0;
     /// swipe: unit direction (x right, y up).
     Vec2 direction;
-    /// click: object name; key: key name (lower case); load: scene; set-*: key; screenshot: file.
+    /// click: object name; key: key name (lower case); load: scene; set-*: key; screenshot: file;
+    /// focus: "out" or "in".
     std::string name;
     /// set-string: the value (the rest of the line, inner spaces kept).
     std::string text;

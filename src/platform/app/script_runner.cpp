@@ -12,15 +12,13 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/gfx/camera.h"
+#include "platform/input/gestures.h"
 #include "platform/store/settings.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
 
 namespace {
-
-// The length of a scripted swipe, density-independent pixels.
-constexpr float kSwipeScaledLength = 200;
 
 // Where a touch lands on an object: the centre of a widget's rectangle, or the screen point
 // of the object's position through the main camera.
@@ -80,10 +78,13 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             RunFrames(cmd.count);
             break;
         case K::Swipe:
-            engine_.Swipe(cmd.direction * kSwipeScaledLength);
+            engine_.Swipe(DirectionOf(cmd.direction));
             break;
         case K::Tap:
             engine_.Tap(static_cast<int>(cmd.count));
+            break;
+        case K::Focus:
+            engine_.SetFocus(cmd.name == "in");
             break;
         case K::Click: {
             Object* obj = Find(cmd.name);

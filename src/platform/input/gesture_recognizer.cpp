@@ -22,7 +22,7 @@ void GestureRecognizer::Down(int id, Vec2 screen, float seconds) {
         (screen - lastTap_->position).Length() <= kMultiTapMaxDistanceDp * dpiScale_) {
         p.counted = true;
         p.finger.tapCount = lastTap_->count + 1;
-        events_.push_back({GestureEvent::Kind::Tap, p.finger});
+        events_.push_back({GestureEvent::Kind::Tap, Gestures::MakeTap(id, screen, p.finger.tapCount, true)});
     }
     presses_.push_back(p);
 }
@@ -38,10 +38,8 @@ void GestureRecognizer::Track(Press& p, Vec2 screen, float seconds, bool active)
     }
     if (travel.Length() < kSwipeMinDistanceDp * dpiScale_) return;
     p.swiped = true;
-    Finger f = p.finger;
-    f.isActive = active;
-    f.swipeScaledDelta = travel * (1 / dpiScale_);
-    events_.push_back({GestureEvent::Kind::Swipe, f});
+    events_.push_back({GestureEvent::Kind::Swipe,
+                       Gestures::MakeSwipe(p.finger.id, p.finger.startPosition, screen, dpiScale_, active)});
 }
 
 void GestureRecognizer::Move(int id, Vec2 screen, float seconds) {
@@ -61,12 +59,7 @@ void GestureRecognizer::Up(int id, Vec2 screen, float seconds) {
         return;
     }
     int count = p.counted ? p.finger.tapCount : 1;
-    if (!p.counted) {
-        Finger f = p.finger;
-        f.isActive = false;
-        f.tapCount = 1;
-        events_.push_back({GestureEvent::Kind::Tap, f});
-    }
+    if (!p.counted) events_.push_back({GestureEvent::Kind::Tap, Gestures::MakeTap(id, screen, 1, false)});
     lastTap_ = LastTap{screen, seconds, count};
 }
 

@@ -1,26 +1,16 @@
 #include "platform/input/gestures.h"
 
-#include <algorithm>
-#include <memory>
-#include <utility>
-#include <vector>
+#include <cmath>
 
-#include "platform/core/lifecycle.h"
+#include "platform/gfx/camera.h"
+#include "platform/input/handler_list.h"
 
 namespace platform {
 namespace {
 
-struct Subscription {
-    const void* owner;
-    Gestures::Handler handler;
-    bool live = true;
-};
-
-using List = std::vector<std::shared_ptr<Subscription>>;
-
 struct Registry {
-    List swipe;
-    List tap;
+    HandlerList<const Finger&> swipe;
+    HandlerList<const Finger&> tap;
 };
 
 Registry& R() {
@@ -28,58 +18,113 @@ Registry& R() {
     return *registry;
 }
 
-void Remove(List& list, const void* owner) {
-    for (auto& s : list)
-        if (s->owner == owner) s->live = false;
-    std::erase_if(list, [](const auto& s) { return !s->live; });
+Vec2 ScreenCentre() {
+    return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
 }
 
-// One handler per owner: subscribing again replaces it, so a behaviour that subscribes on
-// every start never hears one swipe twice.
-void Add(List& list, const void* owner, Gestures::Handler h) {
-    Remove(list, owner);
-    list.push_back(std::make_shared<Subscription>(Subscription{owner, std::move(h)}));
-}
-
-// Handlers added during the dispatch wait for the next event; a handler removed during it is
-// not called again, even for this event (its owner may be gone).
-void Raise(const List& list, const Finger& f) {
-    List snapshot = list;
-    Lifecycle::DispatchScope scope;
-    for (const auto& s : snapshot) {
-        if (!s->live) continue;
-        Gestures::Handler h = s->handler;
-        h(f);
+Vec2 UnitOf(SwipeDirection d) {
+    switch (d) {
+        case SwipeDirection::Up:
+            return {0, 1};
+        case SwipeDirection::Down:
+            return {0, -1};
+        case SwipeDirection::Left:
+            return {-1, 0};
+        case SwipeDirection::Right:
+            return {1, 0};
+        case SwipeDirection::None:
+            break;
     }
+    return {};
 }
 
 }  // namespace
 
+SwipeDirection DirectionOf(Vec2 travel) {
+    const float ax = std::fabs(travel.x), ay = std::fabs(travel.y);
+    if (ax == 0 && ay == 0) return SwipeDirection::None;
+    // A swipe at exactly 45 degrees counts as vertical: changing lane is the game's main gesture.
+    if (ay >= ax) return travel.y > 0 ? SwipeDirection::Up : SwipeDirection::Down;
+    return travel.x > 0 ? SwipeDirection::Right : SwipeDirection::Left;
+}
+
+Vec2 Finger::swipeAxisDelta() const {
+    switch (swipeDirection()) {
+        case SwipeDirection::Up:
+        case SwipeDirection::Down:
+            return {0, swipeScaledDelta.y};
+        case SwipeDirection::Left:
+        case SwipeDirection::Right:
+            return {swipeScaledDelta.x, 0};
+        case SwipeDirection::None:
+            break;
+    }
+    return {};
+}
+
 void Gestures::OnSwipe(const void* owner, Handler h) {
-    Add(R().swipe, owner, std::move(h));
+    R().swipe.Add(owner, std::move(h));
 }
 void Gestures::OnTap(const void* owner, Handler h) {
-    Add(R().tap, owner, std::move(h));
+    R().tap.Add(owner, std::move(h));
 }
 void Gestures::RemoveSwipe(const void* owner) {
-    Remove(R().swipe, owner);
+    R().swipe.Remove(owner);
 }
 void Gestures::RemoveTap(const void* owner) {
-    Remove(R().tap, owner);
+    R().tap.Remove(owner);
 }
+bool Gestures::HasSwipeHandlers() {
+    return !R().swipe.empty();
+}
+
+Finger Gestures::MakeSwipe(int id, Vec2 start, Vec2 end, float dpiScale, bool active) {
+    Finger f;
+    f.id = id;
+    f.isActive = active;
+    f.startPosition = start;
+    f.position = end;
+    f.swipeScaledDelta = (end - start) * (1 / dpiScale);
+    return f;
+}
+
+Finger Gestures::MakeTap(int id, Vec2 at, int tapCount, bool active) {
+    Finger f;
+    f.id = id;
+    f.isActive = active;
+    f.startPosition = f.position = at;
+    f.tapCount = tapCount;
+    return f;
+}
+
+void Gestures::Swipe(Vec2 scaledDelta) {
+    const Vec2 from = ScreenCentre();
+    const float dpi = Screen::dpiScale();
+    RaiseSwipe(MakeSwipe(0, from, from + scaledDelta * dpi, dpi, true));
+}
+
+Vec2 Gestures::MadeSwipeDelta(SwipeDirection direction) {
+    return UnitOf(direction) * kMadeSwipeDp;
+}
+
+void Gestures::Swipe(SwipeDirection direction) {
+    Swipe(MadeSwipeDelta(direction));
+}
+
+void Gestures::Tap(int tapCount) {
+    RaiseTap(MakeTap(0, ScreenCentre(), tapCount, tapCount > 1));
+}
+
 void Gestures::RaiseSwipe(const Finger& f) {
-    Raise(R().swipe, f);
+    R().swipe.Raise(f);
 }
 void Gestures::RaiseTap(const Finger& f) {
-    Raise(R().tap, f);
+    R().tap.Raise(f);
 }
 
 void Gestures::Reset() {
-    Registry& r = R();
-    for (auto& s : r.swipe) s->live = false;
-    for (auto& s : r.tap) s->live = false;
-    r.swipe.clear();
-    r.tap.clear();
+    R().swipe.Clear();
+    R().tap.Clear();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,12 +35,6 @@ struct FingerSlot {
     std::uint64_t pressedObject = 0;  // Object::id() of the object the press landed on
 };
 
-struct PauseSubscription {
-    const void* owner;
-    std::function<void()> handler;
-    bool live = true;
-};
-
 struct InputState {
     GestureRecognizer recognizer;
     std::vector<FingerSlot> slots;  // in the order they went down
@@ -47,7 +42,7 @@ struct InputState {
     std::function<bool(Vec2)> overUi;
     std::function<bool(int, Vec2)> uiDown;
     std::function<void(int, Vec2)> uiUp;
-    std::vector<std::shared_ptr<PauseSubscription>> pause;
+    std::function<bool(InputAction)> uiKeys;
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> touchSources;
     std::int64_t nextTouchSource = 1;
     bool stickOutX = false;
@@ -106,17 +101,59 @@ float Seconds(Uint32 sdlTimestampMs) {
     return static_cast<float>(sdlTimestampMs) / kMillisecondsPerSecond;
 }
 
-Vec2 ScreenCentre() {
-    return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+// The desktop keys by the names the script command `key` uses; the first name of a keycode is
+// the one its key event carries.
+struct KeyName {
+    const char* name;
+    SDL_Keycode keycode;
+    std::optional<InputAction> action;
+};
+
+const KeyName kKeys[] = {
+    {"up", SDLK_UP, InputAction::SwipeUp},          {"w", SDLK_w, InputAction::SwipeUp},
+    {"down", SDLK_DOWN, InputAction::SwipeDown},    {"s", SDLK_s, InputAction::SwipeDown},
+    {"left", SDLK_LEFT, InputAction::SwipeLeft},    {"a", SDLK_a, InputAction::SwipeLeft},
+    {"right", SDLK_RIGHT, InputAction::SwipeRight}, {"d", SDLK_d, InputAction::SwipeRight},
+    {"space", SDLK_SPACE, InputAction::DoubleTap},  {"escape", SDLK_ESCAPE, InputAction::Back},
+    {"back", SDLK_AC_BACK, InputAction::Back},      {"p", SDLK_p, InputAction::Pause},
+    {"tab", SDLK_TAB, InputAction::FocusNext},      {"shift+tab", SDLK_TAB, InputAction::FocusPrevious},
+    {"enter", SDLK_RETURN, InputAction::Press},     {"enter", SDLK_KP_ENTER, InputAction::Press},
+    {"return", SDLK_RETURN, InputAction::Press},    {"f3", SDLK_F3, std::nullopt},
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
-void Swipe(Vec2 direction) {
-    Finger f;
-    f.isActive = true;
-    f.startPosition = ScreenCentre();
-    f.swipeScaledDelta = direction * InputSystem::kKeySwipeDp;
-    f.position = f.startPosition + f.swipeScaledDelta * Screen::dpiScale();
-    Gestures::RaiseSwipe(f);
+const KeyName* KeyByName(const std::string& name) {
+    const std::string n = Lower(name);
+    for (const KeyName& k : kKeys)
+        if (n == k.name) return &k;
+    return nullptr;
+}
+
+// The name a key event carries: the table's, else SDL's own name in lower case.
+std::string NameOfKey(SDL_Keycode key, bool shift) {
+    if (key == SDLK_TAB && shift) return "shift+tab";
+    for (const KeyName& k : kKeys)
+        if (k.keycode == key) return k.name;
+    return Lower(SDL_GetKeyName(key));
+}
+
+SwipeDirection SwipeOf(InputAction action) {
+    switch (action) {
+        case InputAction::SwipeUp:
+            return SwipeDirection::Up;
+        case InputAction::SwipeDown:
+            return SwipeDirection::Down;
+        case InputAction::SwipeLeft:
+            return SwipeDirection::Left;
+        case InputAction::SwipeRight:
+            return SwipeDirection::Right;
+        default:
+            return SwipeDirection::None;
+    }
 }
 
 Vec2 MouseToScreen(int x, int y, const Window* window) {
@@ -157,11 +194,12 @@ std::optional<InputAction> ActionForButton(int button) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return InputAction::SwipeRight;
         case SDL_CONTROLLER_BUTTON_A:
-            return InputAction::DoubleTap;
+            return InputAction::Confirm;
         case SDL_CONTROLLER_BUTTON_START:
+            return InputAction::Pause;
         case SDL_CONTROLLER_BUTTON_BACK:
         case SDL_CONTROLLER_BUTTON_B:
-            return InputAction::Pause;
+            return InputAction::Back;
         default:
             return std::nullopt;
     }
@@ -203,28 +241,6 @@ bool Input::IsPointerOverUi() {
 
 void Input::SetPointerOverUiQuery(std::function<bool(Vec2)> query) {
     S().overUi = std::move(query);
-}
-
-void Input::OnPausePressed(const void* owner, std::function<void()> handler) {
-    RemovePausePressed(owner);
-    S().pause.push_back(std::make_shared<PauseSubscription>(PauseSubscription{owner, std::move(handler)}));
-}
-
-void Input::RemovePausePressed(const void* owner) {
-    auto& list = S().pause;
-    for (auto& p : list)
-        if (p->owner == owner) p->live = false;
-    std::erase_if(list, [](const auto& p) { return !p->live; });
-}
-
-void Input::RaisePausePressed() {
-    auto snapshot = S().pause;
-    Lifecycle::DispatchScope scope;
-    for (const auto& p : snapshot) {
-        if (!p->live) continue;
-        auto handler = p->handler;
-        handler();
-    }
 }
 
 void InputSystem::FingerDown(std::int64_t source, Vec2 screen, float seconds) {
@@ -271,31 +287,47 @@ void InputSystem::FingerUp(std::int64_t source, Vec2 screen, float seconds) {
     s.pointer = screen;
     FingerSlot* found = SlotOf(source);
     if (!found) return;
-    FingerSlot slot = *found;
-    std::erase_if(s.slots, [&](const FingerSlot& f) { return f.source == source; });
+    // The finger being lifted still counts as a touch while its release is handled, so a card
+    // pressed and released by the mouse or a finger sees the touch that pressed it.
+    found->finger.isActive = false;
+    found->finger.position = screen;
+    const FingerSlot slot = *found;
+    auto release = [&] { std::erase_if(s.slots, [&](const FingerSlot& f) { return f.source == source; }); };
     if (slot.onUi) {
         if (s.uiUp) s.uiUp(slot.finger.id, screen);
+        release();
         return;
     }
     s.recognizer.Up(slot.finger.id, screen, seconds);
     RaiseGestures();
-    if (!slot.pressedWorld) return;
-    Object* released = ObjectUnder(screen);
-    if (released && released->id() == slot.pressedObject) Deliver(released, &Behaviour::OnMouseUpAsButton);
+    if (slot.pressedWorld) {
+        Object* released = ObjectUnder(screen);
+        if (released && released->id() == slot.pressedObject)
+            Deliver(released, &Behaviour::OnMouseUpAsButton);
+    }
+    release();
+}
+
+std::optional<Vec2> InputSystem::PressPoint(const Object& o) {
+    Camera* camera = Camera::main();
+    Collider2D* collider = o.GetComponent<Collider2D>();
+    if (!camera || !collider) return std::nullopt;
+    Vec3 scale = o.transform().lossyScale();
+    Vec3 centre =
+        o.transform().position() + Vec3{collider->offset.x * scale.x, collider->offset.y * scale.y, 0};
+    return camera->WorldToScreenPoint(centre).xy();
 }
 
 bool InputSystem::ClickObject(const std::string& name, float seconds) {
     Object* o = Find(name);
-    Camera* camera = Camera::main();
-    if (!o || !camera) return false;
-    Collider2D* collider = o->GetComponent<Collider2D>();
-    if (!collider) return false;
-    Vec3 scale = o->transform().lossyScale();
-    Vec3 centre =
-        o->transform().position() + Vec3{collider->offset.x * scale.x, collider->offset.y * scale.y, 0};
-    Vec3 screen = camera->WorldToScreenPoint(centre);
-    FingerDown(kScriptSource, screen.xy(), seconds);
-    FingerUp(kScriptSource, screen.xy(), seconds + kClickSeconds);
+    return o && PressObject(*o, seconds);
+}
+
+bool InputSystem::PressObject(const Object& o, float seconds) {
+    std::optional<Vec2> at = PressPoint(o);
+    if (!at) return false;
+    FingerDown(kScriptSource, *at, seconds);
+    FingerUp(kScriptSource, *at, seconds + kClickSeconds);
     return true;
 }
 
@@ -305,71 +337,55 @@ void InputSystem::CancelFingers() {
 }
 
 void InputSystem::Perform(InputAction action) {
+    // The user interface's keyboard focus goes first: arrows move it while it shows.
+    if (const auto& ui = S().uiKeys; ui && ui(action)) return;
     switch (action) {
         case InputAction::SwipeUp:
-            Swipe({0, 1});
-            break;
         case InputAction::SwipeDown:
-            Swipe({0, -1});
-            break;
         case InputAction::SwipeLeft:
-            Swipe({-1, 0});
-            break;
         case InputAction::SwipeRight:
-            Swipe({1, 0});
+            Gestures::Swipe(SwipeOf(action));
             break;
-        case InputAction::DoubleTap: {
-            Finger f;
-            f.isActive = true;
-            f.position = f.startPosition = ScreenCentre();
-            f.tapCount = 2;
-            Gestures::RaiseTap(f);
+        case InputAction::DoubleTap:
+        case InputAction::Confirm:
+            Gestures::Tap(2);
             break;
-        }
+        case InputAction::Back:
+            // Back leaves a menu; in a level, where nothing goes back, it pauses like Escape does.
+            Input::RaiseBackPressed();
+            Input::RaisePausePressed();
+            break;
         case InputAction::Pause:
             Input::RaisePausePressed();
             break;
+        case InputAction::FocusNext:
+        case InputAction::FocusPrevious:
+        case InputAction::Press:
+            break;  // only the user interface's focus does something with them
     }
 }
 
 std::optional<InputAction> InputSystem::ActionForKey(int key) {
-    switch (key) {
-        case SDLK_UP:
-        case SDLK_w:
-            return InputAction::SwipeUp;
-        case SDLK_DOWN:
-        case SDLK_s:
-            return InputAction::SwipeDown;
-        case SDLK_LEFT:
-        case SDLK_a:
-            return InputAction::SwipeLeft;
-        case SDLK_RIGHT:
-        case SDLK_d:
-            return InputAction::SwipeRight;
-        case SDLK_SPACE:
-            return InputAction::DoubleTap;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return InputAction::Pause;
-        default:
-            return std::nullopt;
-    }
+    for (const KeyName& k : kKeys)
+        if (k.keycode == key) return k.action;
+    return std::nullopt;
 }
 
 std::optional<InputAction> InputSystem::ActionForKey(const std::string& name) {
-    std::string n;
-    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static const std::map<std::string, InputAction> kNames = {
-        {"up", InputAction::SwipeUp},       {"w", InputAction::SwipeUp},
-        {"down", InputAction::SwipeDown},   {"s", InputAction::SwipeDown},
-        {"left", InputAction::SwipeLeft},   {"a", InputAction::SwipeLeft},
-        {"right", InputAction::SwipeRight}, {"d", InputAction::SwipeRight},
-        {"space", InputAction::DoubleTap},  {"escape", InputAction::Pause},
-        {"back", InputAction::Pause},
-    };
-    auto it = kNames.find(n);
-    if (it == kNames.end()) return std::nullopt;
-    return it->second;
+    const KeyName* k = KeyByName(name);
+    return k ? k->action : std::nullopt;
+}
+
+bool InputSystem::IsKeyName(const std::string& name) {
+    return KeyByName(name) != nullptr;
+}
+
+bool InputSystem::PressKey(const std::string& name) {
+    const KeyName* k = KeyByName(name);
+    if (!k) return false;
+    Input::RaiseKeyPressed(k->name);
+    if (k->action) Perform(*k->action);
+    return true;
 }
 
 bool InputSystem::HandleEvent(const SDL_Event& e, const Window* window) {
@@ -410,10 +426,11 @@ bool InputSystem::HandleEvent(const SDL_Event& e, const Window* window) {
         }
         case SDL_KEYDOWN: {
             if (e.key.repeat) return true;
-            std::optional<InputAction> action = ActionForKey(e.key.keysym.sym);
-            if (!action) return false;
-            Perform(*action);
-            return true;
+            const std::string name = NameOfKey(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+            Input::RaiseKeyPressed(name);
+            std::optional<InputAction> action = ActionForKey(name);
+            if (action) Perform(*action);
+            return action.has_value();
         }
         case SDL_CONTROLLERDEVICEADDED:
             SDL_GameControllerOpen(e.cdevice.which);
@@ -439,6 +456,10 @@ bool InputSystem::HandleEvent(const SDL_Event& e, const Window* window) {
     }
 }
 
+void InputSystem::SetUiKeys(std::function<bool(InputAction)> handler) {
+    S().uiKeys = std::move(handler);
+}
+
 void InputSystem::SetUiPointer(std::function<bool(int, Vec2)> down, std::function<void(int, Vec2)> up) {
     S().uiDown = std::move(down);
     S().uiUp = std::move(up);
@@ -453,8 +474,8 @@ void InputSystem::Reset() {
     s.overUi = nullptr;
     s.uiDown = nullptr;
     s.uiUp = nullptr;
-    for (auto& p : s.pause) p->live = false;
-    s.pause.clear();
+    s.uiKeys = nullptr;
+    Input::ResetEvents();
     s.touchSources.clear();
     s.nextTouchSource = 1;
     s.stickOutX = s.stickOutY = false;

@@ -11,10 +11,31 @@ union SDL_Event;
 
 namespace platform {
 
+class Object;
 class Window;
 
-/// The desktop mapping of keys and gamepad buttons onto what a finger would do.
-enum class InputAction { SwipeUp, SwipeDown, SwipeLeft, SwipeRight, DoubleTap, Pause };
+/// The desktop mapping of keys and gamepad buttons onto what a finger would do, the pause and
+/// back presses, and the keyboard focus of the user interface.
+///   Swipe*: arrows, WASD, a gamepad's d-pad and left stick (they move the focus instead while
+///     the user interface takes them, see SetUiKeys).
+///   DoubleTap: Space. Confirm: a gamepad's A, which presses the focused widget while a focus
+///     shows and is a double tap otherwise.
+///   Pause: P, a gamepad's Start. Back: Escape, Android's back key, a gamepad's B or Back; it
+///     raises the back press and then the pause press.
+///   FocusNext / FocusPrevious: Tab / Shift+Tab. Press: Enter (also the keypad's).
+enum class InputAction {
+    SwipeUp,
+    SwipeDown,
+    SwipeLeft,
+    SwipeRight,
+    DoubleTap,
+    Confirm,
+    Pause,
+    Back,
+    FocusNext,
+    FocusPrevious,
+    Press
+};
 
 /// Turns SDL events into fingers, gestures, presses on world objects and the pause press.
 /// Main thread only. Gesture and press callbacks run inside these calls (the frame's event step).
@@ -26,8 +47,6 @@ public:
     static constexpr std::int64_t kScriptSource = -2;
     /// How long ClickObject's touch stays down (seconds): a tap.
     static constexpr float kClickSeconds = 0.05f;
-    /// A key swipe travels this far (density-independent pixels).
-    static constexpr float kKeySwipeDp = 100.0f;
     /// A gamepad stick pushed past this (of full travel) swipes once...
     static constexpr float kStickSwipeFraction = 0.6f;
     /// ...and must come back under this before it swipes again.
@@ -52,22 +71,39 @@ public:
     /// the active object named name (the runner's click on a pressable object). False when there
     /// is no such object with a collider, or no main camera.
     static bool ClickObject(const std::string& name, float seconds);
+    /// The same press and release on an object (the keyboard's Enter on a focused card).
+    static bool PressObject(const Object& o, float seconds);
+    /// The screen point a press on the object lands on: its collider's centre through the main
+    /// camera. nullopt without a collider or a main camera.
+    static std::optional<Vec2> PressPoint(const Object& o);
     /// Lets go of every finger without a gesture or a release (focus lost, scene load).
     static void CancelFingers();
 
-    /// Does what the desktop mapping says: swipes with an active finger from the screen centre,
-    /// a double tap, or the pause press.
+    /// Does what the desktop mapping says: offers the action to the user interface's keys hook
+    /// first; otherwise swipes (Gestures::Swipe), double taps (Gestures::Tap), or raises the
+    /// back and pause presses.
     static void Perform(InputAction action);
-    /// The action of a key by SDL keycode, or by name ("up", "w", "space", "escape", ...).
+    /// The action of a key by SDL keycode, or by name ("up", "w", "space", "escape", "p",
+    /// "tab", "shift+tab", "enter", ...); nullopt for a key with none (such as "f3").
     static std::optional<InputAction> ActionForKey(int sdlKeycode);
     static std::optional<InputAction> ActionForKey(const std::string& name);
+    /// Whether a key name is known: up down left right w a s d space escape back p tab
+    /// shift+tab enter return f3 (any case).
+    static bool IsKeyName(const std::string& name);
+    /// A key press by name, as a key down from the keyboard: raises Input's key event, then
+    /// performs the key's action. False for an unknown name.
+    static bool PressKey(const std::string& name);
+
+    /// The user interface's keyboard hook: it is offered every action first and returns whether
+    /// it took it (moving or pressing its focus). Without it every action does its default.
+    static void SetUiKeys(std::function<bool(InputAction)> handler);
 
     /// The user interface's pointer entry points (Ui::PointerDown returns whether the press
     /// landed on it, Ui::PointerUp). Without them the over-UI query decides and nothing is told.
     static void SetUiPointer(std::function<bool(int fingerId, Vec2 screen)> down,
                              std::function<void(int fingerId, Vec2 screen)> up);
 
-    /// Tests only: forgets fingers, presses, the tap count, handlers and hooks.
+    /// Tests only: forgets fingers, presses, the tap count, Input's event handlers and hooks.
     static void Reset();
 };
 

@@ -66,7 +66,7 @@ void LeaderboardOverlay::Show(const std::vector<GamesService::Entry>& rows, cons
     Object& root = scene.CreateObject(kOverlayName);
     root.AddComponent<Canvas>().sortingOrder = kOverlaySortingOrder;
     auto& overlay = root.AddComponent<LeaderboardOverlay>();
-    Input::OnPausePressed(&overlay, [&overlay] { overlay.Close(); });
+    Input::OnBackPressed(&overlay, [&overlay] { overlay.Close(); });
 
     // The dimmed screen behind the panel takes every press: a click anywhere closes the view.
     Object& dim = scene.CreateObject("Dim", &root);
@@ -102,7 +102,7 @@ void LeaderboardOverlay::Show(const std::vector<GamesService::Entry>& rows, cons
 }
 
 void LeaderboardOverlay::OnDestroy() {
-    Input::RemovePausePressed(this);
+    Input::RemoveBackPressed(this);
 }
 
 void LeaderboardOverlay::Close() {
