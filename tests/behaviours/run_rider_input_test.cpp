@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/app_options.h"
 #include "platform/app/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
