@@ -38,6 +38,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/resources/atlas_textures.h"
 #include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
@@ -488,6 +489,7 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
     auto renderer = platform::CreateRenderer(
         opt.window ? platform::DisplayKind::Window : platform::DisplayKind::Offscreen, wo);
     if (!renderer) return false;
+    platform::AtlasTextures::Attach(*renderer);
     platform::Ui::AttachRenderer(*renderer);
 
     const std::string sceneName = "WorkloadW" + std::to_string(screenW);

@@ -17,6 +17,7 @@
 #include "platform/gfx/motion_smoothing.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/sprite_renderer.h"
+#include "platform/resources/atlas_textures.h"
 #include "platform/resources/resources.h"
 
 namespace gfxtest {
@@ -130,7 +131,9 @@ inline platform::Renderer* SharedRenderer() {
         options.screenWidth = options.windowWidth = kScreenW;
         options.screenHeight = options.windowHeight = kScreenH;
         options.vsync = false;
-        return platform::CreateRenderer(TestDisplay(), options);
+        auto r = platform::CreateRenderer(TestDisplay(), options);
+        if (r) platform::AtlasTextures::Attach(*r);
+        return r;
     }();
     return renderer.get();
 }

@@ -243,6 +243,7 @@ TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
     options.vsync = false;
     auto own = platform::CreateRenderer(TestDisplay(), options);
     ASSERT_NE(own, nullptr);
+    platform::AtlasTextures::Attach(*own);
     platform::Image magenta;
     magenta.Resize(4, 4);
     for (std::size_t i = 0; i < magenta.rgba.size(); i += 4)
@@ -282,6 +283,7 @@ TEST_F(RenderTest, WindowLetterboxMapsTheMouseOntoTheScreen) {
     options.vsync = false;
     auto wide = platform::CreateRenderer(platform::DisplayKind::Window, options);
     ASSERT_NE(wide, nullptr);
+    platform::AtlasTextures::Attach(*wide);
     platform::Window* w = wide->window();
     ASSERT_NE(w, nullptr);
     const platform::ScreenRect box = w->Letterbox();

@@ -21,6 +21,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/resources/atlas_textures.h"
 #include "platform/resources/resources.h"
 #include "platform/services/services.h"
 #include "platform/store/settings.h"
@@ -116,6 +117,7 @@ bool Engine::Init(const EngineOptions& options) {
         Log::Error("engine: the renderer could not start");
         return false;
     }
+    AtlasTextures::Attach(*impl_->renderer);
     impl_->videoOpen = display != DisplayKind::None;
     // Gamepads are input only where a player sits at a window.
     if (display == DisplayKind::Window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)

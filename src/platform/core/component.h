@@ -16,6 +16,8 @@ public:
     virtual ~Component() = default;
 
     Object& object() const { return *object_; }
+    /// Whether the component belongs to an object yet (a fresh clone does not).
+    bool attached() const { return object_ != nullptr; }
     Transform& transform() const;
 
     /// A renderer, collider or behaviour that is disabled is skipped by the engine.

@@ -56,6 +56,12 @@ bool BlendPass::IsNeutral() const {
     return op == 0 && src == 0 && dst == 1 && srcAlpha == 0 && dstAlpha == 1;
 }
 
+int BlendPassesToDraw(const Material& material, BlendPass out[2]) {
+    out[0] = ReadBlendPass(material, 1);
+    out[1] = ReadBlendPass(material, 2);
+    return out[1].IsNeutral() ? 1 : 2;
+}
+
 BlendPass ReadBlendPass(const Material& m, int pass) {
     const std::string n = std::to_string(pass);
     BlendPass p;

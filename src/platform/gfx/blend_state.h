@@ -44,6 +44,12 @@ struct BlendPass {
     bool IsNeutral() const;
 };
 
+/// The blending shader: what each pass hands the blender (uniform uSourceForm, a SourceForm).
+extern const char* const kBlendFragment;
+
+/// The passes a blending material draws: pass 1, and pass 2 unless it is neutral. Returns 1 or 2.
+int BlendPassesToDraw(const Material& material, BlendPass out[2]);
+
 /// Reads pass 1 or 2. A missing property takes the pass's default (pass 1: add, source alpha,
 /// one minus source alpha; pass 2: add, zero, one), missing alpha factors take the colour
 /// factors, and a code out of range is logged once and takes the default.

@@ -8,71 +8,23 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/gfx/atlas.h"
 #include "platform/gfx/blend_state.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/draw_geometry.h"
+#include "platform/gfx/draw_list.h"
+#include "platform/gfx/gl_shader.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/motion_smoothing.h"
 #include "platform/gfx/null_renderer.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/texture_rows.h"
 #include "platform/gfx/window.h"
 
 namespace platform {
 
 namespace {
-
-constexpr const char* kVertexShader = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aDepth;
-uniform vec4 uXform;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    gl_Position = vec4(aPos * uXform.xy + uXform.zw, aDepth * 2.0 - 1.0, 1.0);
-    vUv = aUv;
-    vColor = aColor;
-}
-)";
-
-// Texels and vertex colours are premultiplied.
-constexpr const char* kSpriteFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTex, vUv) * vColor;
-}
-)";
-
-// The two-pass blending shader: what each pass hands the blender is chosen on the CPU from
-// that pass's factors (see BlendPass::sourceForm).
-constexpr const char* kBlendFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uSourceForm;
-out vec4 fragColor;
-void main() {
-    vec4 p = texture(uTex, vUv) * vColor;
-    vec3 straight = p.a > 0.0 ? p.rgb / p.a : vec3(0.0);
-    if (uSourceForm == 0) {
-        fragColor = p;
-    } else if (uSourceForm == 1) {
-        fragColor = vec4(straight, p.a);
-    } else {
-        fragColor = vec4(mix(vec3(1.0), straight, p.a), p.a);
-    }
-}
-)";
 
 struct Vertex {
     float x, y, u, v;
@@ -99,12 +51,6 @@ struct Batch {
     std::uint32_t count = 0;
 };
 
-// How the texels of one row of a texture cover: none, some, or all fully.
-enum class RowCover : std::uint8_t { Clear, Partial, Opaque };
-
-// Rows shorter than this are not worth a quad of their own.
-constexpr int kMinBandRows = 8;
-
 struct GlTexture {
     GLuint name = 0;
     int width = 0;
@@ -113,69 +59,10 @@ struct GlTexture {
     std::vector<RowCover> rows;  // per row from the top, across the whole width
 };
 
-std::vector<RowCover> ClassifyRows(const std::vector<std::uint8_t>& rgba, int w, int h) {
-    std::vector<RowCover> rows(static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        bool any = false, all = true;
-        const std::uint8_t* p = rgba.data() + static_cast<std::size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            any = any || p[x * 4 + 3] != 0;
-            all = all && p[x * 4 + 3] == 255;
-        }
-        rows[y] = all ? RowCover::Opaque : any ? RowCover::Partial : RowCover::Clear;
-    }
-    return rows;
-}
-
-// One horizontal band of a full-width sprite: rows [first, end) of its region, from the top.
-struct Band {
-    int first, end;
-    RowCover cover;
-};
-
-// Splits rows [top, top + count) into bands; clear and opaque runs give up a row at each edge
-// they share with other rows, since linear filtering reaches one texel across.
-std::vector<Band> Bands(const std::vector<RowCover>& rows, int top, int count) {
-    std::vector<RowCover> cover(static_cast<std::size_t>(count), RowCover::Partial);
-    for (int y = 0; y < count;) {
-        const RowCover c = rows[top + y];
-        int end = y;
-        while (end < count && rows[top + end] == c) ++end;
-        const int first = y + (y > 0 ? 1 : 0), last = end - (end < count ? 1 : 0);
-        if (c != RowCover::Partial && last - first >= kMinBandRows)
-            std::fill(cover.begin() + first, cover.begin() + last, c);
-        y = end;
-    }
-    std::vector<Band> bands;
-    for (int y = 0; y < count; ++y) {
-        if (bands.empty() || bands.back().cover != cover[y]) bands.push_back({y, y, cover[y]});
-        bands.back().end = y + 1;
-    }
-    return bands;
-}
-
-enum class ItemKind : std::uint8_t { Sprite, Mesh, Quad };
-
-struct Item {
-    int sortingOrder;
-    float z;
-    std::uint64_t order;     // the object's creation (Object::id())
-    std::uint64_t subOrder;  // the renderer's creation, for two renderers on one object
-    ItemKind kind;
-    std::uint32_t index;
-};
-
 // Tint times the material's colour, as the sprite shaders multiply them.
 Color Tinted(Color c, const Material& m) {
     return {c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, c.a * m.color.a};
 }
-
-struct WorldQuad {
-    TextureId texture;
-    Vec2 corners[4];
-    UvRect uv;
-    Color color;
-};
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -188,65 +75,6 @@ void Premultiplied(Color c, std::uint8_t out[4]) {
     out[1] = ToByte(c.g * a);
     out[2] = ToByte(c.b * a);
     out[3] = ToByte(a);
-}
-
-// Premultiplies in place; returns whether every texel is fully opaque.
-bool PremultiplyImage(std::vector<std::uint8_t>& rgba) {
-    bool opaque = true;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
-        if (a == 255) continue;
-        opaque = false;
-        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
-    }
-    return opaque;
-}
-
-GLuint Compile(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("shader does not compile: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) return 0;
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::Error(std::string("shader does not link: ") + log);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
-Camera* MainCameraOf(Scene& scene) {
-    for (Object* o : scene.Objects()) {
-        if (o->destroyed() || !o->CompareTag("MainCamera") || !o->activeInHierarchy()) continue;
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled()) return c;
-    }
-    return nullptr;
 }
 
 class GlRenderer final : public Renderer {
@@ -330,23 +158,15 @@ public:
         return true;
     }
 
-    void Render(Scene& scene) override {
-        window_->MakeCurrent();
-        stats_ = {};
-        if (atlasGeneration_ != Atlas::Generation()) DropPages();
+    void BeginFrame() override { window_->MakeCurrent(); }
+
+    void DrawFrame(const DrawList& list, const Camera* camera, Color clear) override {
         vertices_.clear();
         indices_.clear();
         batches_.clear();
         opaqueBatches_.clear();
-        items_.clear();
-        quads_.clear();
-        sprites_.clear();
-        meshes_.clear();
-
-        Camera* camera = MainCameraOf(scene);
-        Color clear = scene.background;
+        list_ = &list;
         if (camera) {
-            clear = camera->backgroundColor;
             const Vec3 c = MotionSmoothing::DrawPosition(camera->object());
             const float halfH = camera->orthographicSize;
             const float halfW = halfH * static_cast<float>(screenW_) / static_cast<float>(screenH_);
@@ -354,24 +174,18 @@ public:
             worldXform_[1] = 1 / halfH;
             worldXform_[2] = -c.x / halfW;
             worldXform_[3] = -c.y / halfH;
-            CollectRenderers(scene);
-            inWorldPass_ = true;
-            RunWorldPasses(scene);
-            inWorldPass_ = false;
-            std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-                if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-                if (a.z != b.z) return a.z > b.z;
-                if (a.order != b.order) return a.order < b.order;
-                return a.subOrder < b.subOrder;
-            });
-            for (std::size_t i = 0; i < items_.size(); ++i) {
-                itemDepth_ = 1 - static_cast<float>(i + 1) / static_cast<float>(items_.size() + 1);
-                EmitItem(items_[i]);
+            const std::size_t n = list.world().size();
+            for (std::size_t i = 0; i < n; ++i) {
+                itemDepth_ = 1 - static_cast<float>(i + 1) / static_cast<float>(n + 1);
+                EmitItem(list.world()[i]);
             }
         }
-        inCanvasPass_ = true;
-        RunCanvasPasses(scene);
-        inCanvasPass_ = false;
+        for (const DrawQuadItem& q : list.screen()) {
+            const GlTexture* t = Texture(q.texture);
+            if (q.texture && !t) continue;
+            EmitQuad(DefaultKey(t, q.color, Space::Screen), q.corners, q.uv, q.color);
+        }
+        list_ = nullptr;
 
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glViewport(0, 0, screenW_, screenH_);
@@ -467,38 +281,6 @@ public:
         if (it == textures_.end()) return;
         glDeleteTextures(1, &it->second.name);
         textures_.erase(it);
-        for (TextureId& p : pages_)
-            if (p == texture) p = 0;
-    }
-
-    TextureId SpriteTexture(const Sprite& sprite) override { return PageTexture(sprite.page); }
-
-    void DrawQuad(TextureId texture, const ScreenRect& r, const UvRect& uv, Color color) override {
-        const Vec2 corners[4] = {
-            {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-        DrawQuad(texture, corners, uv, color);
-    }
-
-    void DrawQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color) override {
-        if (!inCanvasPass_) {
-            Log::ErrorOnce("a screen quad was drawn outside a canvas pass");
-            return;
-        }
-        const GlTexture* t = Texture(texture);
-        if (texture && !t) return;
-        EmitQuad(DefaultKey(t, color, Space::Screen), corners, uv, color);
-    }
-
-    void DrawWorldQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color,
-                       int sortingOrder, float z, std::uint64_t order) override {
-        if (!inWorldPass_) {
-            Log::ErrorOnce("a world quad was drawn outside a world pass");
-            return;
-        }
-        WorldQuad q{texture, {corners[0], corners[1], corners[2], corners[3]}, uv, color};
-        items_.push_back(
-            {sortingOrder, z, order, 0, ItemKind::Quad, static_cast<std::uint32_t>(quads_.size())});
-        quads_.push_back(q);
     }
 
     Window* window() override { return window_.get(); }
@@ -511,23 +293,6 @@ public:
     }
 
 private:
-    struct ProgramInfo {
-        GLuint name = 0;
-        GLint xform = -1;
-        GLint sourceForm = -1;
-    };
-
-    ProgramInfo MakeProgram(const char* fragment) {
-        ProgramInfo p;
-        p.name = Link(kVertexShader, fragment);
-        if (!p.name) return p;
-        p.xform = glGetUniformLocation(p.name, "uXform");
-        p.sourceForm = glGetUniformLocation(p.name, "uSourceForm");
-        glUseProgram(p.name);
-        glUniform1i(glGetUniformLocation(p.name, "uTex"), 0);
-        return p;
-    }
-
     GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h) {
         GLuint name = 0;
         glGenTextures(1, &name);
@@ -546,53 +311,6 @@ private:
         return it == textures_.end() ? nullptr : &it->second;
     }
 
-    TextureId PageTexture(int page) {
-        if (page < 0) return 0;
-        if (atlasGeneration_ != Atlas::Generation()) DropPages();
-        if (page >= static_cast<int>(pages_.size())) {
-            pages_.resize(page + 1, 0);
-            pageFailed_.resize(page + 1, false);
-        }
-        if (pages_[page] || pageFailed_[page]) return pages_[page];
-        const std::string path = Atlas::PagePath(page);
-        Image image;
-        if (path.empty() || !LoadImageFile(path, image)) {
-            pageFailed_[page] = true;
-            Log::ErrorOnce("cannot load atlas page " + std::to_string(page) + " (" + path + ")");
-            return 0;
-        }
-        pages_[page] = CreateTexture(image);
-        return pages_[page];
-    }
-
-    void DropPages() {
-        for (TextureId p : pages_)
-            if (p) DestroyTexture(p);
-        pages_.clear();
-        pageFailed_.clear();
-        atlasGeneration_ = Atlas::Generation();
-    }
-
-    void CollectRenderers(Scene& scene) {
-        for (Object* o : scene.Objects()) {
-            if (o->destroyed() || !o->activeInHierarchy()) continue;
-            for (const auto& c : o->components()) {
-                if (!c->enabled()) continue;
-                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
-                    if (!s->sprite) continue;
-                    items_.push_back({s->sortingOrder, o->transform().position().z, o->id(), s->order(),
-                                      ItemKind::Sprite, static_cast<std::uint32_t>(sprites_.size())});
-                    sprites_.push_back(s);
-                } else if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) {
-                    if (!m->mesh || m->mesh->triangles.empty()) continue;
-                    items_.push_back({m->sortingOrder, o->transform().position().z, o->id(), m->order(),
-                                      ItemKind::Mesh, static_cast<std::uint32_t>(meshes_.size())});
-                    meshes_.push_back(m);
-                }
-            }
-        }
-    }
-
     BatchKey DefaultKey(const GlTexture* t, Color color, Space space) const {
         BatchKey key;
         key.texture = t ? t->name : white_;
@@ -608,30 +326,29 @@ private:
             keys[0] = DefaultKey(t, color, Space::World);
             return 1;
         }
-        int n = 0;
-        for (int pass = 1; pass <= 2; ++pass) {
-            const BlendPass p = ReadBlendPass(material, pass);
-            if (pass == 2 && p.IsNeutral()) break;
-            BatchKey& key = keys[n++];
+        BlendPass passes[2];
+        const int n = BlendPassesToDraw(material, passes);
+        for (int i = 0; i < n; ++i) {
+            BatchKey& key = keys[i];
             key.texture = t ? t->name : white_;
             key.space = Space::World;
             key.program = Program::Blend;
-            key.blend = p.gl;
-            key.sourceForm = static_cast<int>(p.sourceForm);
+            key.blend = passes[i].gl;
+            key.sourceForm = static_cast<int>(passes[i].sourceForm);
         }
         return n;
     }
 
-    void EmitItem(const Item& item) {
+    void EmitItem(const DrawItem& item) {
         switch (item.kind) {
-            case ItemKind::Sprite:
-                EmitSprite(*sprites_[item.index]);
+            case DrawKind::Sprite:
+                EmitSprite(*item.sprite);
                 break;
-            case ItemKind::Mesh:
-                EmitMesh(*meshes_[item.index]);
+            case DrawKind::Mesh:
+                EmitMesh(*item.mesh);
                 break;
-            case ItemKind::Quad: {
-                const WorldQuad& q = quads_[item.index];
+            case DrawKind::Quad: {
+                const DrawQuadItem& q = list_->worldQuads()[item.quad];
                 const GlTexture* t = Texture(q.texture);
                 if (q.texture && !t) return;
                 EmitQuad(DefaultKey(t, q.color, Space::World), q.corners, q.uv, q.color);
@@ -858,8 +575,6 @@ private:
     int screenH_;
     bool started_ = false;
     bool drawn_ = false;
-    bool inWorldPass_ = false;
-    bool inCanvasPass_ = false;
 
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     GLuint boundTexture_ = 0;
@@ -869,19 +584,13 @@ private:
 
     std::unordered_map<TextureId, GlTexture> textures_;
     TextureId nextTexture_ = 1;
-    std::vector<TextureId> pages_;
-    std::vector<bool> pageFailed_;
-    int atlasGeneration_ = -1;
 
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<Batch> opaqueBatches_;
     float itemDepth_ = 0;
-    std::vector<Item> items_;
-    std::vector<WorldQuad> quads_;
-    std::vector<const SpriteRenderer*> sprites_;
-    std::vector<const MeshRenderer*> meshes_;
+    const DrawList* list_ = nullptr;  // while DrawFrame runs
 };
 
 }  // namespace

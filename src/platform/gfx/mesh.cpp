@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/gfx/draw_geometry.h"
+#include "platform/gfx/draw_list.h"
 
 namespace platform {
 
@@ -37,7 +38,9 @@ bool Mesh::IsValid() const {
     return std::all_of(triangles.begin(), triangles.end(), [n](int i) { return i >= 0 && i < n; });
 }
 
-MeshRenderer::MeshRenderer() : order_(NextDrawOrder()) {}
+MeshRenderer::MeshRenderer() : order_(NextDrawOrder()) {
+    DrawList::Register(*this);
+}
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Cloneable(other),
@@ -46,9 +49,13 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       color(other.color),
       sortingOrder(other.sortingOrder),
       material_(other.material_ ? std::make_unique<Material>(*other.material_) : nullptr),
-      order_(NextDrawOrder()) {}
+      order_(NextDrawOrder()) {
+    DrawList::Register(*this);
+}
 
-MeshRenderer::~MeshRenderer() = default;
+MeshRenderer::~MeshRenderer() {
+    DrawList::Unregister(*this);
+}
 
 Material& MeshRenderer::material() {
     if (!material_) material_ = std::make_unique<Material>(DefaultMeshMaterial());

@@ -1,16 +1,9 @@
 #include "platform/gfx/null_renderer.h"
 
-#include "platform/core/scene.h"
-
 namespace platform {
 
-void NullRenderer::Render(Scene& scene) {
-    // Passes still run so widgets keep their layout and text state as with a real renderer.
-    stats_ = {};
-    inFrame_ = true;
-    RunWorldPasses(scene);
-    RunCanvasPasses(scene);
-    inFrame_ = false;
+void NullRenderer::DrawFrame(const DrawList& list, const Camera*, Color) {
+    stats_.quads = static_cast<int>(list.world().size() + list.screen().size());
 }
 
 TextureId NullRenderer::CreateTexture(const Image& image) {
@@ -26,18 +19,6 @@ void NullRenderer::UpdateTexture(TextureId texture, const Image& image) {
 
 void NullRenderer::DestroyTexture(TextureId texture) {
     bytes_.erase(texture);
-}
-
-void NullRenderer::DrawQuad(TextureId, const ScreenRect&, const UvRect&, Color) {
-    if (inFrame_) ++stats_.quads;
-}
-
-void NullRenderer::DrawQuad(TextureId, const Vec2[4], const UvRect&, Color) {
-    if (inFrame_) ++stats_.quads;
-}
-
-void NullRenderer::DrawWorldQuad(TextureId, const Vec2[4], const UvRect&, Color, int, float, std::uint64_t) {
-    if (inFrame_) ++stats_.quads;
 }
 
 std::size_t NullRenderer::textureBytes() const {

@@ -8,47 +8,16 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/gfx/draw_list.h"
+#include "platform/gfx/texture.h"
 
 namespace platform {
 
+class Camera;
 class Scene;
+class TextureSource;
 class Window;
 struct Sprite;
-
-/// An RGBA image, 8 bits a channel, rows from the top, straight (not premultiplied) alpha.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
-
-    void Resize(int w, int h) {
-        width = w;
-        height = h;
-        rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
-    }
-    std::uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
-    const std::uint8_t* Pixel(int x, int y) const {
-        return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-    }
-};
-
-/// Encodes an image as PNG and writes it to path. False (and a logged error) when it cannot.
-bool SavePng(const Image& image, const std::string& path);
-/// Decodes an image file (PNG or any format SDL_image reads) into RGBA. False when it cannot.
-bool LoadImageFile(const std::string& path, Image& out);
-
-/// A texture made by a renderer; 0 is "no texture" (draws the plain colour).
-using TextureId = std::uint32_t;
-
-/// A rectangle on the logical screen, pixels from the bottom-left.
-struct ScreenRect {
-    float x = 0, y = 0, width = 0, height = 0;
-};
-
-/// Texture coordinates: (u0, v0) at the image's top-left, (u1, v1) at its bottom-right, 0..1.
-struct UvRect {
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-};
 
 /// Where a renderer draws: nowhere, into a desktop window, or offscreen (EGL, no window).
 enum class DisplayKind { None, Window, Offscreen };
@@ -75,14 +44,15 @@ public:
     /// Called during Render with the renderer and the scene being drawn.
     using Pass = std::function<void(Renderer&, Scene&)>;
 
-    virtual ~Renderer() = default;
+    virtual ~Renderer();
 
-    /// Draws one frame: clears to the main camera's background (black bars outside the logical
-    /// screen), runs the world passes, draws every enabled SpriteRenderer and MeshRenderer of
-    /// active objects with the world quads in one order (sortingOrder, then depth, then
-    /// creation), then runs the canvas passes in the order added. The frame stays readable by
-    /// Capture until the next Render.
-    virtual void Render(Scene& scene) = 0;
+    /// Draws one frame: runs the world passes and collects every enabled SpriteRenderer and
+    /// MeshRenderer of active objects of the scene with the world quads into the draw list,
+    /// sorted by sortingOrder, then depth, then creation; runs the canvas passes in the order
+    /// added; then the backend draws the list, cleared to the main camera's background (the
+    /// world band only when the scene has a main camera). The frame stays readable by Capture
+    /// until the next Render.
+    void Render(Scene& scene);
     /// Shows the drawn frame and, in a window, holds to Time::targetFrameRate() (when above 0).
     virtual void Present() = 0;
     /// Reads a rectangle of the last drawn frame (logical screen pixels from the bottom-left,
@@ -95,20 +65,30 @@ public:
     /// Replaces a texture's pixels (its size may change).
     virtual void UpdateTexture(TextureId texture, const Image& image) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
-    /// The atlas page texture of a sprite, loaded on first use; 0 when it cannot be loaded.
-    virtual TextureId SpriteTexture(const Sprite& sprite) = 0;
+
+    /// Where atlas page textures come from (the resources' cache); nullptr draws no sprites.
+    /// The source must outlive the renderer or be replaced first; it hears of the renderer's end.
+    void SetTextureSource(TextureSource* source) { textureSource_ = source; }
+    TextureSource* textureSource() const { return textureSource_; }
+    /// The atlas page texture of a sprite, from the texture source; 0 when it cannot be loaded.
+    TextureId SpriteTexture(const Sprite& sprite);
+    /// The texture of atlas page page (Sprite::page); 0 for none.
+    TextureId PageTexture(int page);
     /// The sprite's region on its page (from the atlas page size); the whole page when unknown.
     static UvRect SpriteUv(const Sprite& sprite);
 
-    /// Immediate drawing, only inside a canvas pass: a quad on the logical screen in pixels
-    /// from the bottom-left, drawn in call order over the world. texture 0 draws plain colour.
-    virtual void DrawQuad(TextureId texture, const ScreenRect& rect, const UvRect& uv, Color color) = 0;
+    /// Only inside a canvas pass: a quad on the logical screen in pixels from the bottom-left,
+    /// drawn in call order over the world. texture 0 draws plain colour.
+    void DrawQuad(TextureId texture, const ScreenRect& rect, const UvRect& uv, Color color);
     /// The same with free corners (bottom-left, bottom-right, top-right, top-left), for rotation.
-    virtual void DrawQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color) = 0;
+    void DrawQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color);
     /// Only inside a world pass: a quad in world units, sorted with the sprites by sortingOrder,
     /// then z (greater z farther, drawn first), then order (smaller first; use Object::id()).
-    virtual void DrawWorldQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color,
-                               int sortingOrder, float z, std::uint64_t order) = 0;
+    void DrawWorldQuad(TextureId texture, const Vec2 corners[4], const UvRect& uv, Color color,
+                       int sortingOrder, float z, std::uint64_t order);
+
+    /// What the last Render collected, in drawing order (valid until the next Render).
+    const DrawList& lastDrawList() const { return drawList_; }
 
     /// Passes live as long as the renderer.
     void AddWorldPass(Pass pass) { worldPasses_.push_back(std::move(pass)); }
@@ -130,15 +110,18 @@ public:
     const Stats& lastFrame() const { return stats_; }
 
 protected:
-    void RunWorldPasses(Scene& scene) {
-        for (auto& p : worldPasses_) p(*this, scene);
-    }
-    void RunCanvasPasses(Scene& scene) {
-        for (auto& p : canvasPasses_) p(*this, scene);
-    }
+    /// Before the passes run (a GL backend makes its context current).
+    virtual void BeginFrame() {}
+    /// Draws the collected frame. camera is the scene's main camera, or nullptr: then the
+    /// world band is left out. clear is the background colour.
+    virtual void DrawFrame(const DrawList& list, const Camera* camera, Color clear) = 0;
     Stats stats_;
 
 private:
+    DrawList drawList_;
+    TextureSource* textureSource_ = nullptr;
+    bool inWorldPass_ = false;
+    bool inCanvasPass_ = false;
     std::vector<Pass> worldPasses_;
     std::vector<Pass> canvasPasses_;
 };

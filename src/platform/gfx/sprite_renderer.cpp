@@ -6,6 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/draw_geometry.h"
+#include "platform/gfx/draw_list.h"
 #include "platform/gfx/sprite.h"
 
 namespace platform {
@@ -62,7 +63,9 @@ Bounds BoundsOf(const Affine2& a, const Vec2* local, int count) {
     return {{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, a.origin.z}, {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, 0}};
 }
 
-SpriteRenderer::SpriteRenderer() : order_(NextDrawOrder()) {}
+SpriteRenderer::SpriteRenderer() : order_(NextDrawOrder()) {
+    DrawList::Register(*this);
+}
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
     : Cloneable(other),
@@ -72,9 +75,13 @@ SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
       flipX(other.flipX),
       flipY(other.flipY),
       material_(other.material_ ? std::make_unique<Material>(*other.material_) : nullptr),
-      order_(NextDrawOrder()) {}
+      order_(NextDrawOrder()) {
+    DrawList::Register(*this);
+}
 
-SpriteRenderer::~SpriteRenderer() = default;
+SpriteRenderer::~SpriteRenderer() {
+    DrawList::Unregister(*this);
+}
 
 Material& SpriteRenderer::material() {
     if (!material_) material_ = std::make_unique<Material>(DefaultMaterial());

@@ -45,8 +45,10 @@ public:
     ZARVO_TYPE_NAME(SpriteRenderer)
 
 private:
+    friend class DrawList;
     std::unique_ptr<Material> material_;
     std::uint64_t order_;
+    mutable std::size_t drawSlot_ = 0;  // place in the draw list's registry
 };
 
 }  // namespace platform

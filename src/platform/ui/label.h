@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
+#include "platform/core/registry.h"
 
 namespace platform {
 
@@ -15,7 +16,8 @@ enum class TextAlignment { Left, Center, Right };
 
 /// Text drawn with the bundled DejaVu font (SDL_ttf), on the canvas when its object has a
 /// RectTransform, else in the world at its transform. Re-rasterised only when something changes.
-class Label : public Cloneable<Label, Component> {
+/// Every label is in Registered<Label>::All(), so the world pass finds labels without a scan.
+class Label : public Cloneable<Label, Component>, public Registered<Label> {
 public:
     Label();
     Label(const Label& other);

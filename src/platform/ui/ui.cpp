@@ -217,9 +217,12 @@ std::vector<UiQuad> Ui::Quads() {
 
 std::vector<WorldText> Ui::WorldTexts() {
     std::vector<WorldText> out;
-    for (Object* o : SceneManager::ActiveScene().Objects()) {
-        auto* label = o->GetComponent<Label>();
-        if (!label || !label->enabled() || !o->activeInHierarchy() || UiLayout::RootCanvasOf(*o)) continue;
+    const Scene& scene = SceneManager::ActiveScene();
+    for (Label* label : Registered<Label>::All()) {
+        if (!label->enabled() || !label->attached()) continue;
+        Object* o = &label->object();
+        if (o->scene() != &scene || o->destroyed() || !o->activeInHierarchy() || UiLayout::RootCanvasOf(*o))
+            continue;
         const TextImage* img = TextCache::Get(*label);
         if (!img) continue;
         Vec3 s = o->transform().lossyScale();
