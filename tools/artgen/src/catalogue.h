@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "story.h"
+
 namespace artgen {
 
 /// A named range of positions (1-based, inclusive) in a frame set.
@@ -40,6 +42,7 @@ struct Catalogue {
     std::map<int, int> comicPanels;
     std::vector<SetEntry> sets;
     std::vector<PictureEntry> pictures;
+    Story story;  // read from the story file, not the catalogue
 };
 
 /// Reads the asset catalogue; throws on a malformed file.

@@ -1,18 +1,13 @@
+#include <algorithm>
 #include <cmath>
 
-#include "drawings.h"
+#include "paint.h"
+#include "screens.h"
 
 namespace artgen {
 namespace {
 
 constexpr double kLine = 3;  // outline width, pixels
-
-template <typename Draw>
-Image DrawPx(int w, int h, double ppu, Draw&& draw) {
-    Canvas canvas(w, h);
-    draw(canvas.cr());
-    return canvas.Finish(w / 2.0, h / 2.0, ppu);
-}
 
 void Helmet(cairo_t* cr, double cx, double cy, double r, bool lost) {
     const Rgb shell = lost ? Hex(0x8d8a92) : kYellow;
@@ -50,18 +45,6 @@ void Heart(cairo_t* cr, double cx, double cy, double s) {
     cairo_close_path(cr);
 }
 
-void StarPath(cairo_t* cr, double cx, double cy, double r) {
-    for (int k = 0; k < 10; ++k) {
-        const double a = -M_PI / 2 + k * M_PI / 5;
-        const double rr = k % 2 ? r * 0.45 : r;
-        if (k == 0)
-            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else
-            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
-}
-
 void Badge(cairo_t* cr, double c, double r, Rgb ring) {
     Shape(
         cr, [&] { Ellipse(cr, c, c, r, r); }, kWhite, kLine, -2, 3);
@@ -85,13 +68,13 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
     for (int i = 0; i < n; ++i) {
         const double t = n > 1 ? static_cast<double>(i) / (n - 1) : 0;
         if (set.stem == "lives") {
-            out.push_back(DrawPx(262, 60, set.ppu, [&](cairo_t* cr) {
+            out.push_back(PixelPicture(262, 60, set.ppu, [&](cairo_t* cr) {
                 // Lives lost go grey from the right.
                 for (int k = 0; k < 5; ++k) Helmet(cr, 28 + k * 51, 36, 22, k >= 5 - i);
             }));
         } else if (set.stem == "circuit" || set.stem == "circuit-red") {
             const bool red = set.stem == "circuit-red";
-            out.push_back(DrawPx(350, 72, set.ppu, [&](cairo_t* cr) {
+            out.push_back(PixelPicture(350, 72, set.ppu, [&](cairo_t* cr) {
                 const double x0 = 30, x1 = 316, y = 40;
                 const double x = x0 + (x1 - x0) * t;
                 if (!red) {
@@ -134,7 +117,7 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
             }));
         } else if (set.stem == "psg_icon" || set.stem == "boost_icon") {
             const bool psg = set.stem == "psg_icon";
-            out.push_back(DrawPx(80, 80, set.ppu, [&](cairo_t* cr) {
+            out.push_back(PixelPicture(80, 80, set.ppu, [&](cairo_t* cr) {
                 // Drawn on a 96-pixel grid and scaled to sit inside the timer ring.
                 cairo_scale(cr, 80.0 / 96, 80.0 / 96);
                 Badge(cr, 48, 38, psg ? Hex(0x4fcf5a) : Hex(0xff9f1a));
@@ -166,7 +149,7 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
             }));
         } else if (set.stem == "psg_timer" || set.stem == "boost_timer") {
             const bool psg = set.stem == "psg_timer";
-            out.push_back(DrawPx(92, 92, set.ppu, [&](cairo_t* cr) {
+            out.push_back(PixelPicture(92, 92, set.ppu, [&](cairo_t* cr) {
                 // The ring runs down clockwise from the top; it reddens as time runs out.
                 const double left = 1.0 - t;
                 const Rgb c = psg ? Mix(Hex(0xe8322a), Hex(0x4fcf5a), std::min(1.0, left * 2))
@@ -188,7 +171,7 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                 }
             }));
         } else if (set.stem == "lifelost") {
-            out.push_back(DrawPx(240, 200, set.ppu, [&](cairo_t* cr) {
+            out.push_back(PixelPicture(240, 200, set.ppu, [&](cairo_t* cr) {
                 const double s = 52 * (i < 6 ? PopScale(i, 7) : 1.0);
                 const Rgb red = Hex(0xe8322a);
                 if (i < 7) {
@@ -227,7 +210,7 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
             }));
         } else if (set.stem == "boost_up" || set.stem == "psg_up") {
             const bool boost = set.stem == "boost_up";
-            out.push_back(DrawPx(460, 150, set.ppu, [&](cairo_t* cr) {
+            out.push_back(PixelPicture(460, 150, set.ppu, [&](cairo_t* cr) {
                 const double s = PopScale(i, n);
                 cairo_translate(cr, 230, 75);
                 cairo_scale(cr, s, s);
@@ -243,46 +226,6 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                 }
                 Text(cr, boost ? "TURBO!" : "PASSENGER!", 0, 20, boost ? 58 : 42,
                      boost ? Hex(0xffc62e) : Hex(0x6fe05a), 6);
-            }));
-        }
-    }
-    return out;
-}
-
-std::vector<Image> DrawMenuSet(const SetEntry& set) {
-    std::vector<Image> out;
-    for (int i = 0; i < set.frames; ++i) {
-        if (set.stem == "level_stars") {
-            out.push_back(DrawPx(300, 104, set.ppu, [&](cairo_t* cr) {
-                for (int k = 0; k < 3; ++k) {
-                    const double cx = 56 + k * 94, cy = k == 1 ? 46 : 58, r = k == 1 ? 42 : 36;
-                    Shape(
-                        cr, [&] { StarPath(cr, cx, cy, r); }, k < i ? Hex(0xffc62e) : Hex(0x8d8a92), kLine,
-                        -3, 4);
-                }
-            }));
-        } else if (set.stem == "crumbs") {
-            out.push_back(DrawPx(84, 36, set.ppu, [&](cairo_t* cr) {
-                for (int k = 0; k < 2; ++k)
-                    Shape(
-                        cr, [&] { Ellipse(cr, 24 + k * 36, 18, 11, 11); }, k == i ? kWhite : Hex(0x8d8a92),
-                        kLine);
-            }));
-        } else {  // circlemask: the view opens through a growing circle
-            out.push_back(DrawPx(480, 270, set.ppu, [&](cairo_t* cr) {
-                const double t = static_cast<double>(i) / (set.frames - 1);
-                const double r = 290 * t * t * (3 - 2 * t);
-                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                cairo_rectangle(cr, 0, 0, 480, 270);
-                if (r > 0.5) Ellipse(cr, 240, 135, r, r);
-                SetRgb(cr, Hex(0x1a1020));
-                cairo_fill(cr);
-                if (r > 0.5 && r < 280) {
-                    SetRgb(cr, kYellow);
-                    cairo_set_line_width(cr, 3);
-                    Ellipse(cr, 240, 135, r, r);
-                    cairo_stroke(cr);
-                }
             }));
         }
     }

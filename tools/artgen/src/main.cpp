@@ -13,16 +13,18 @@
 #include "atlas.h"
 #include "catalogue.h"
 #include "contact_sheet.h"
-#include "drawings.h"
+#include "drawers.h"
 #include "preview.h"
 
 using namespace artgen;
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws the game's sprites and pictures into atlas pages"};
-    std::string cataloguePath, outDir, sheetPath, only;
+    std::string cataloguePath, storyPath, outDir, sheetPath, only;
     int threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     app.add_option("--catalogue", cataloguePath, "asset catalogue (JSON)")->required();
+    app.add_option("--story", storyPath, "the comics' and closing strips' captions and casting (JSON)")
+        ->required();
     app.add_option("--out", outDir, "asset folder to write atlas/ into");
     app.add_option("--contact-sheet", sheetPath, "also draw every set as a labelled grid into this PNG");
     app.add_option("--only", only,
@@ -37,7 +39,16 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
-        const Catalogue cat = LoadCatalogue(cataloguePath);
+        Catalogue cat = LoadCatalogue(cataloguePath);
+        cat.story = LoadStory(storyPath);
+        for (const auto& [level, panels] : cat.comicPanels) {
+            const auto it = cat.story.comics.find(level);
+            const size_t told = it == cat.story.comics.end() ? 0 : it->second.size();
+            if (told != static_cast<size_t>(panels))
+                throw std::runtime_error("the story tells " + std::to_string(told) + " panels for level " +
+                                         std::to_string(level) + ", the catalogue wants " +
+                                         std::to_string(panels));
+        }
         const size_t tasks = cat.sets.size() + cat.pictures.size();
         std::vector<std::vector<Image>> setImages(cat.sets.size());
         std::vector<Image> pictureImages(cat.pictures.size());
@@ -81,8 +92,9 @@ int main(int argc, char** argv) {
             double usual = 0;
             for (int x = 0; x + 1 < img.width; ++x) usual = std::max(usual, columnGap(x, x + 1));
             const double seam = columnGap(img.width - 1, 0);
-            if (seam > usual + 1) throw std::runtime_error(cat.pictures[p].name + " does not tile: seam " +
-                                                           std::to_string(seam) + " against " + std::to_string(usual));
+            if (seam > usual + 1)
+                throw std::runtime_error(cat.pictures[p].name + " does not tile: seam " +
+                                         std::to_string(seam) + " against " + std::to_string(usual));
         }
         if (!outDir.empty()) {
             std::vector<AtlasInput> inputs;
@@ -101,7 +113,8 @@ int main(int argc, char** argv) {
             // Pages of an earlier, larger atlas would linger unused in the asset folder.
             for (const auto& entry : std::filesystem::directory_iterator(outDir + "/atlas")) {
                 const std::string file = entry.path().filename().string();
-                if (file.rfind("page", 0) == 0 && entry.path().extension() == ".png") std::filesystem::remove(entry.path());
+                if (file.rfind("page", 0) == 0 && entry.path().extension() == ".png")
+                    std::filesystem::remove(entry.path());
             }
             WriteAtlas(atlas, outDir + "/atlas", threads);
 

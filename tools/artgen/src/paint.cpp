@@ -78,6 +78,36 @@ void Poly(cairo_t* cr, std::initializer_list<double> xy) {
     cairo_close_path(cr);
 }
 
+void StarPath(cairo_t* cr, double cx, double cy, double r, int points, double inner, double start) {
+    cairo_new_path(cr);
+    for (int k = 0; k < 2 * points; ++k) {
+        const double a = start + k * M_PI / points;
+        const double rr = k % 2 ? r * inner : r;
+        if (k == 0)
+            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        else
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+void FillAndInk(cairo_t* cr, Rgb fill, double line) {
+    SetRgb(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, line);
+    SetRgb(cr, kInk);
+    cairo_stroke(cr);
+}
+
+void Wrapped(cairo_t* cr, double width, const std::function<void()>& f) {
+    for (int k = -1; k <= 1; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, k * width, 0);
+        f();
+        cairo_restore(cr);
+    }
+}
+
 static void Font(cairo_t* cr, double size) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);

@@ -2,9 +2,12 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "image.h"
 
 namespace artgen {
 
@@ -22,6 +25,7 @@ Rgb Dark(Rgb c, double f = 0.74);
 inline constexpr Rgb kInk = Hex(0x2a1a12);  // outlines
 inline constexpr Rgb kWhite = Hex(0xfffbf0);
 inline constexpr Rgb kYellow = Hex(0xffc62e);  // Lagos bus yellow
+inline constexpr double kRoadLine = 0.045;     // outline width of riders, traffic and items, world units
 
 void SetRgb(cairo_t* cr, Rgb c, double alpha = 1);
 
@@ -35,6 +39,39 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 /// A closed polygon through the given points (x0, y0, x1, y1, ...).
 void Poly(cairo_t* cr, std::initializer_list<double> xy);
+/// A closed star (a burst, a rating star) with its first tip at angle start (radians), the
+/// inner corners at inner times the radius; starts a new path.
+void StarPath(cairo_t* cr, double cx, double cy, double r, int points, double inner, double start);
+/// Fills the current path and strokes an ink line of the given width over it.
+void FillAndInk(cairo_t* cr, Rgb fill, double line);
+/// Draws f at x, and again one tile left and right, so a tiling picture's edges meet without a seam.
+void Wrapped(cairo_t* cr, double width, const std::function<void()>& f);
+
+/// A w x h pixel picture drawn in pixel space (y down), pivot at its centre.
+template <typename Draw>
+Image PixelPicture(int w, int h, double ppu, Draw&& draw) {
+    Canvas canvas(w, h);
+    draw(canvas.cr());
+    return canvas.Finish(w / 2.0, h / 2.0, ppu);
+}
+
+/// Canvas extent around a road thing's ground contact, world units.
+struct WorldBox {
+    double left, right, down, up;
+};
+/// A picture of a road thing drawn in world units, y up, the ground contact at the origin
+/// (which is also its pivot).
+template <typename Draw>
+Image WorldPicture(const WorldBox& box, double ppu, Draw&& draw) {
+    const int w = static_cast<int>(std::ceil((box.left + box.right) * ppu));
+    const int h = static_cast<int>(std::ceil((box.down + box.up) * ppu));
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    cairo_translate(cr, box.left * ppu, box.up * ppu);
+    cairo_scale(cr, ppu, -ppu);
+    draw(cr);
+    return canvas.Finish(box.left * ppu, box.up * ppu, ppu);
+}
 
 enum class Align { Left, Center, Right };
 /// Bold text with a dark outline, baseline at y, in the current (y-down) user space.

@@ -8,10 +8,10 @@ namespace artgen {
 
 Image DrawPreview(const Catalogue& cat, const std::vector<std::vector<Image>>& sets,
                   const std::vector<Image>& pictures, int district) {
-    constexpr double kViewHalfHeight = 8;                   // the level camera's orthographic size
+    constexpr double kViewHalfHeight = 8;                        // the level camera's orthographic size
     constexpr double kPxPerUnit = 1080 / (2 * kViewHalfHeight);  // 67.5 screen pixels a unit
     constexpr double kViewHalfWidth = 960 / kPxPerUnit;
-    constexpr double kSkylineY = 5.35;                      // the back of the far pavement
+    constexpr double kSkylineY = 5.35;  // the back of the far pavement
     constexpr double kHudInset = 60 / kPxPerUnit;
     Canvas canvas(1920, 1080);
     cairo_t* cr = canvas.cr();
@@ -53,7 +53,8 @@ Image DrawPreview(const Catalogue& cat, const std::vector<std::vector<Image>>& s
         if (auto* img = frame(t.stem, t.pos)) place(*img, t.x, lanes[t.lane], scales[t.lane]);
     // A rider at the top of a ramp jump from the near lane, about 7.6 units over its ground line.
     if (auto* img = frame("zarvo", 272)) place(*img, -11.5, lanes[0] + 7.6, scales[0]);
-    if (auto* img = frame("lives", 2)) place(*img, kViewHalfWidth - kHudInset - 1.5, kViewHalfHeight - kHudInset, 1);
+    if (auto* img = frame("lives", 2))
+        place(*img, kViewHalfWidth - kHudInset - 1.5, kViewHalfHeight - kHudInset, 1);
     if (auto* img = frame("circuit", 12))
         place(*img, -kViewHalfWidth + kHudInset + 1.9, kViewHalfHeight - kHudInset, 1);
     return canvas.Finish(0, 0, 1);

@@ -1,34 +1,19 @@
+#include "rider.h"
+
+#include <algorithm>
 #include <cmath>
 
-#include "drawings.h"
+#include "paint.h"
+#include "people.h"
 
 namespace artgen {
 namespace {
 
-constexpr double kLine = 0.045;   // outline width, world units
+constexpr double kLine = kRoadLine;
 constexpr double kWheelR = 0.36;  // tyre radius
 constexpr double kRearX = -0.78, kFrontX = 0.8;
 constexpr int kSpokes = 6;  // spoke symmetry: a sixth of a turn looks the same
 constexpr double kCanvasLeft = 3.3, kCanvasRight = 3.5, kCanvasDown = 0.35, kCanvasUp = 3.5;
-
-struct V {
-    double x = 0, y = 0;
-};
-V operator+(V a, V b) {
-    return {a.x + b.x, a.y + b.y};
-}
-V operator-(V a, V b) {
-    return {a.x - b.x, a.y - b.y};
-}
-V operator*(V a, double s) {
-    return {a.x * s, a.y * s};
-}
-V Lerp(V a, V b, double t) {
-    return a + (b - a) * t;
-}
-double Len(V a) {
-    return std::hypot(a.x, a.y);
-}
 
 struct Palette {
     Rgb bike, trim, helmet, helmetStripe, shirt, trousers, skin, shoes, vest;
@@ -38,91 +23,6 @@ const Palette kZarvo{Hex(0xe23b2e), Hex(0xffd23f), Hex(0xffcc33), Hex(0x2e9e4f),
                      Hex(0x34558b), Hex(0x7a4a2a), Hex(0x3b2618), Hex(0xff9f1a)};
 const Palette kDravik{Hex(0x6a2fa0), Hex(0x1f1f2a), Hex(0x1f1f2a), Hex(0xe8322a), Hex(0xc0262d),
                       Hex(0x2b2b36), Hex(0x5a3420), Hex(0x111111), Hex(0x1f1f2a)};
-
-struct PassengerLook {
-    Rgb top, bottom, skin, hat;
-    bool gele;  // a tall head-tie; otherwise a cap
-};
-const PassengerLook kPassengers[2] = {
-    {Hex(0xe0408a), Hex(0xe0408a), Hex(0x5c3620), Hex(0xff8c1a), true},
-    {Hex(0x4fb3e8), Hex(0xc2a36b), Hex(0x8a5634), Hex(0xb8322f), false},
-};
-
-/// Joint positions of one figure (world units, y up).
-struct Figure {
-    V hip, knee, foot, knee2, foot2, shoulder, hand, hand2;
-    double rot = 0;      // tumble about the hip
-    bool onBike = true;  // follows the bike's pitch and offset
-    double mouth = 0;    // 0 smile, 1 open "oh"
-};
-
-Figure Seated() {
-    return {{-0.2, 1.02}, {0.22, 0.98}, {0.05, 0.56}, {0.18, 0.98},
-            {0.0, 0.56},  {0.02, 1.58}, {0.47, 1.30}, {0.42, 1.31}};
-}
-Figure Crouched() {
-    Figure f = Seated();
-    f.hip = {-0.16, 1.04};
-    f.shoulder = {0.27, 1.44};
-    return f;
-}
-Figure LeanBack() {
-    Figure f = Seated();
-    f.shoulder = {-0.1, 1.6};
-    return f;
-}
-Figure Standing(double x, double walk) {
-    const double s = std::sin(walk) * 0.22;
-    Figure f{{x, 0.92},           {x + 0.06 + s * 0.5, 0.48},
-             {x + s, 0.04},       {x + 0.06 - s * 0.5, 0.48},
-             {x - s, 0.04},       {x + 0.04, 1.5},
-             {x + 0.05 - s, 1.0}, {x + 0.05 + s, 1.0}};
-    f.onBike = false;
-    return f;
-}
-Figure SittingOnGround(double x) {
-    Figure f{{x, 0.18},        {x + 0.36, 0.4},  {x + 0.62, 0.06}, {x + 0.3, 0.38},
-             {x + 0.55, 0.06}, {x - 0.04, 0.74}, {x - 0.28, 0.2},  {x + 0.3, 0.5}};
-    f.onBike = false;
-    return f;
-}
-Figure Tucked(V hip, double rot) {
-    Figure f{hip,
-             hip + V{0.3, 0.22},
-             hip + V{0.08, -0.06},
-             hip + V{0.26, 0.18},
-             hip + V{0.04, -0.06},
-             hip + V{0.04, 0.52},
-             hip + V{0.32, 0.3},
-             hip + V{0.28, 0.34}};
-    f.rot = rot;
-    f.onBike = false;
-    f.mouth = 1;
-    return f;
-}
-Figure PassengerSeated() {
-    return {{-0.62, 1.04}, {-0.22, 0.98}, {-0.38, 0.56}, {-0.26, 0.98},
-            {-0.42, 0.56}, {-0.58, 1.58}, {-0.16, 1.2},  {-0.2, 1.22}};
-}
-Figure Mix(const Figure& a, const Figure& b, double t) {
-    Figure f = a;
-    f.hip = Lerp(a.hip, b.hip, t);
-    f.knee = Lerp(a.knee, b.knee, t);
-    f.foot = Lerp(a.foot, b.foot, t);
-    f.knee2 = Lerp(a.knee2, b.knee2, t);
-    f.foot2 = Lerp(a.foot2, b.foot2, t);
-    f.shoulder = Lerp(a.shoulder, b.shoulder, t);
-    f.hand = Lerp(a.hand, b.hand, t);
-    f.hand2 = Lerp(a.hand2, b.hand2, t);
-    f.rot = a.rot + (b.rot - a.rot) * t;
-    f.onBike = t < 0.5 ? a.onBike : b.onBike;
-    f.mouth = a.mouth + (b.mouth - a.mouth) * t;
-    return f;
-}
-Figure Shift(Figure f, V d) {
-    for (V* p : {&f.hip, &f.knee, &f.foot, &f.knee2, &f.foot2, &f.shoulder, &f.hand, &f.hand2}) *p = *p + d;
-    return f;
-}
 
 struct Pose {
     double wheel = 0;  // wheel turn, radians
@@ -182,7 +82,7 @@ Pose PoseFor(const std::string& state, int i, int n, int& look) {
         p.dust = 0.6;
     } else if (s == "Turbo") {
         p.wheel = i * 32 * M_PI / 180;
-        p.rider = Mix(Seated(), Crouched(), (i + 1) / 4.0);
+        p.rider = Blend(Seated(), Crouched(), (i + 1) / 4.0);
         p.flame = (i + 1) / 4.0;
         p.flicker = i * 1.6;
         p.speedLines = i / 3.0;
@@ -191,7 +91,7 @@ Pose PoseFor(const std::string& state, int i, int n, int& look) {
     } else if (s == "Turbo End") {
         const double k = (i + 1.0) / (n + 1.0);
         p.wheel = i * 30 * M_PI / 180;
-        p.rider = Mix(Crouched(), Seated(), k);
+        p.rider = Blend(Crouched(), Seated(), k);
         p.flame = 1 - k;
         p.flicker = i * 1.6;
         p.speedLines = 1 - k;
@@ -208,7 +108,7 @@ Pose PoseFor(const std::string& state, int i, int n, int& look) {
         } else if (t < hopEnd) {
             const double u = (t - runEnd) / (hopEnd - runEnd);
             Figure from = Standing(-1.0, 0), to = PassengerSeated();
-            p.psg = Mix(from, to, u);
+            p.psg = Blend(from, to, u);
             p.psg = Shift(p.psg, {0, 0.5 * std::sin(u * M_PI)});
             p.psg.onBike = u > 0.6;
             p.psg.mouth = 1;
@@ -254,7 +154,7 @@ Pose PoseFor(const std::string& state, int i, int n, int& look) {
                 p.rider = Standing(groundHip.x - u / 0.7 * (groundHip.x + 0.2), i * 1.8);
                 p.dizzy = u < 0.3 ? (i - fly) * 0.9 : -1;
             } else {
-                p.rider = Mix(Standing(-0.2, 0), Seated(), (u - 0.7) / 0.3);
+                p.rider = Blend(Standing(-0.2, 0), Seated(), (u - 0.7) / 0.3);
             }
         }
         if (i > sit) p.bikeOffset = {0.35 * (1 - (i - sit) / (walk - sit)), 0};
@@ -298,114 +198,10 @@ Pose PoseFor(const std::string& state, int i, int n, int& look) {
     return p;
 }
 
-void Limb(cairo_t* cr, std::initializer_list<V> pts, double width, Rgb c) {
-    auto path = [&] {
-        cairo_new_path(cr);
-        auto it = pts.begin();
-        cairo_move_to(cr, it->x, it->y);
-        for (++it; it != pts.end(); ++it) cairo_line_to(cr, it->x, it->y);
-    };
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    path();
-    cairo_set_line_width(cr, width + 2 * kLine);
-    SetRgb(cr, kInk);
-    cairo_stroke(cr);
-    path();
-    cairo_set_line_width(cr, width);
-    SetRgb(cr, c);
-    cairo_stroke(cr);
-}
-
-V Elbow(V shoulder, V hand, double bend) {
-    const V mid = Lerp(shoulder, hand, 0.5);
-    const V d = hand - shoulder;
-    const double l = std::max(1e-6, Len(d));
-    return mid + V{d.y / l, -d.x / l} * bend;
-}
-
+// A five-pointed star, point up: dizziness and the flash of a crash.
 void Star(cairo_t* cr, V c, double r, Rgb fill) {
-    cairo_new_path(cr);
-    for (int k = 0; k < 10; ++k) {
-        const double a = M_PI / 2 + k * M_PI / 5;
-        const double rr = k % 2 ? r * 0.45 : r;
-        if (k == 0)
-            cairo_move_to(cr, c.x + rr * std::cos(a), c.y + rr * std::sin(a));
-        else
-            cairo_line_to(cr, c.x + rr * std::cos(a), c.y + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
-    SetRgb(cr, fill);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, kLine * 0.8);
-    SetRgb(cr, kInk);
-    cairo_stroke(cr);
-}
-
-void Head(cairo_t* cr, V c, double r, Rgb skin, double mouth, const std::function<void()>& hat) {
-    Shape(
-        cr, [&] { Ellipse(cr, c.x, c.y, r, r); }, skin, kLine, 0.04, 0.04);
-    hat();
-    // Eye and mouth on the side facing right.
-    SetRgb(cr, kInk);
-    Ellipse(cr, c.x + r * 0.55, c.y + r * 0.05, r * 0.09, r * 0.13);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, kLine * 0.7);
-    cairo_new_path(cr);
-    if (mouth > 0.5) {
-        Ellipse(cr, c.x + r * 0.6, c.y - r * 0.45, r * 0.12, r * 0.14);
-        cairo_fill(cr);
-    } else {
-        cairo_arc_negative(cr, c.x + r * 0.5, c.y - r * 0.25, r * 0.25, -0.3, -1.6);
-        cairo_stroke(cr);
-    }
-}
-
-void DrawFigure(cairo_t* cr, const Figure& f, Rgb top, Rgb bottom, Rgb skin, Rgb shoes, double mouth,
-                const std::function<void(V, double)>& hat, double waveArm, const Rgb* band = nullptr) {
-    cairo_save(cr);
-    cairo_translate(cr, f.hip.x, f.hip.y);
-    cairo_rotate(cr, f.rot);
-    cairo_translate(cr, -f.hip.x, -f.hip.y);
-    // Far limbs first, in the one shade.
-    Limb(cr, {f.shoulder, Elbow(f.shoulder, f.hand2, 0.08), f.hand2}, 0.12, Dark(top));
-    Limb(cr, {f.hip, f.knee2, f.foot2}, 0.18, Dark(bottom));
-    Shape(
-        cr, [&] { Ellipse(cr, f.foot2.x + 0.06, f.foot2.y + 0.03, 0.11, 0.06); }, Dark(shoes), kLine);
-    // Torso as a thick rounded stroke.
-    const V up = f.shoulder - f.hip;
-    Limb(cr, {f.hip + up * 0.05, f.shoulder - up * 0.08}, 0.36, top);
-    if (band) {
-        // The rider's vest band, with the reflective stripe Lagos riders wear.
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        cairo_set_line_width(cr, 0.36);
-        SetRgb(cr, *band);
-        const V a = f.hip + up * 0.3, b = f.hip + up * 0.55;
-        cairo_move_to(cr, a.x, a.y);
-        cairo_line_to(cr, b.x, b.y);
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 0.05);
-        SetRgb(cr, kWhite, 0.9);
-        const V m = f.hip + up * 0.43;
-        const V side{up.y / std::max(1e-6, Len(up)) * 0.18, -up.x / std::max(1e-6, Len(up)) * 0.18};
-        cairo_move_to(cr, m.x - side.x, m.y - side.y);
-        cairo_line_to(cr, m.x + side.x, m.y + side.y);
-        cairo_stroke(cr);
-    }
-    Limb(cr, {f.hip, f.knee, f.foot}, 0.19, bottom);
-    Shape(
-        cr, [&] { Ellipse(cr, f.foot.x + 0.07, f.foot.y + 0.03, 0.12, 0.065); }, shoes, kLine);
-    const double l = std::max(1e-6, Len(up));
-    const V headC = f.shoulder + up * (0.27 / l) + V{0.05, 0};
-    Head(cr, headC, 0.21, skin, std::max(mouth, f.mouth), [&] {});
-    hat(headC, 0.21);
-    // The near arm last so that it reads in front of the body.
-    V hand = f.hand;
-    if (waveArm > 0) hand = Lerp(f.hand, f.shoulder + V{0.3, 0.66}, waveArm);
-    Limb(cr, {f.shoulder, Elbow(f.shoulder, hand, 0.09), hand}, 0.13, top);
-    Shape(
-        cr, [&] { Ellipse(cr, hand.x, hand.y, 0.07, 0.07); }, skin, kLine);
-    cairo_restore(cr);
+    StarPath(cr, c.x, c.y, r, 5, 0.45, M_PI / 2);
+    FillAndInk(cr, fill, kLine * 0.8);
 }
 
 void Wheel(cairo_t* cr, V c, double angle, Rgb rim) {
@@ -455,16 +251,28 @@ void Flame(cairo_t* cr, V tip, double size, double flicker) {
     tongue(len * 0.35, h * 0.35, kWhite);
 }
 
+// An arc of mudguard over a wheel, from and to in half turns.
+void Mudguard(cairo_t* cr, V wheel, double outer, double from, double to, Rgb c) {
+    Shape(
+        cr,
+        [&] {
+            cairo_arc(cr, wheel.x, wheel.y, outer, M_PI * from, M_PI * to);
+            cairo_arc_negative(cr, wheel.x, wheel.y, kWheelR + 0.015, M_PI * to, M_PI * from);
+            cairo_close_path(cr);
+        },
+        c, kLine);
+}
+
 void Bike(cairo_t* cr, const Palette& pal, const Pose& p) {
     const V rear{kRearX, kWheelR}, front{kFrontX, kWheelR};
     // Exhaust pipe and the flame behind it.
     Flame(cr, {-1.17, 0.5}, p.flame, p.flicker);
-    Limb(cr, {{-0.15, 0.36}, {-0.7, 0.42}, {-1.12, 0.5}}, 0.09, Hex(0xb9c2c9));
+    InkedLine(cr, {{-0.15, 0.36}, {-0.7, 0.42}, {-1.12, 0.5}}, 0.09, Hex(0xb9c2c9));
     Wheel(cr, rear, p.wheel, pal.trim);
     Wheel(cr, front, p.wheel, pal.trim);
     // Swingarm and fork.
-    Limb(cr, {rear, {-0.1, 0.5}}, 0.07, Hex(0x4a4550));
-    Limb(cr, {front, {0.58, 1.2}}, 0.085, Hex(0xa8b1b8));
+    InkedLine(cr, {rear, {-0.1, 0.5}}, 0.07, Hex(0x4a4550));
+    InkedLine(cr, {front, {0.58, 1.2}}, 0.085, Hex(0xa8b1b8));
     // Engine.
     Shape(
         cr, [&] { RoundRect(cr, -0.32, 0.3, 0.52, 0.34, 0.08); }, Hex(0x5d6670), kLine, 0.03, 0.03);
@@ -476,14 +284,7 @@ void Bike(cairo_t* cr, const Palette& pal, const Pose& p) {
     }
     cairo_stroke(cr);
     // Rear mudguard, side panel, tank and seat.
-    Shape(
-        cr,
-        [&] {
-            cairo_arc(cr, rear.x, rear.y, kWheelR + 0.07, M_PI * 0.15, M_PI * 0.85);
-            cairo_arc_negative(cr, rear.x, rear.y, kWheelR + 0.015, M_PI * 0.85, M_PI * 0.15);
-            cairo_close_path(cr);
-        },
-        pal.bike, kLine);
+    Mudguard(cr, rear, kWheelR + 0.07, 0.15, 0.85, pal.bike);
     Shape(
         cr,
         [&] {
@@ -517,14 +318,7 @@ void Bike(cairo_t* cr, const Palette& pal, const Pose& p) {
         cr, [&] { RoundRect(cr, -1.04, 0.8, 0.1, 0.09, 0.03); }, Hex(0xff3b30), kLine * 0.7);
     Shape(
         cr, [&] { RoundRect(cr, -1.1, 0.6, 0.09, 0.17, 0.02); }, Hex(0xfff3b0), kLine * 0.6);
-    Shape(
-        cr,
-        [&] {
-            cairo_arc(cr, front.x, front.y, kWheelR + 0.06, M_PI * 0.25, M_PI * 0.8);
-            cairo_arc_negative(cr, front.x, front.y, kWheelR + 0.015, M_PI * 0.8, M_PI * 0.25);
-            cairo_close_path(cr);
-        },
-        pal.bike, kLine);
+    Mudguard(cr, front, kWheelR + 0.06, 0.25, 0.8, pal.bike);
     Shape(
         cr,
         [&] {
@@ -533,7 +327,7 @@ void Bike(cairo_t* cr, const Palette& pal, const Pose& p) {
         pal.bike, kLine, 0.02, 0.03);
     Shape(
         cr, [&] { Ellipse(cr, 0.84, 1.08, 0.07, 0.09); }, Hex(0xfff3b0), kLine * 0.8);
-    Limb(cr, {{0.58, 1.2}, {0.5, 1.33}, {0.4, 1.34}}, 0.05, Hex(0x3a3a40));
+    InkedLine(cr, {{0.58, 1.2}, {0.5, 1.33}, {0.4, 1.34}}, 0.05, Hex(0x3a3a40));
 }
 
 void Effects(cairo_t* cr, const Pose& p) {
@@ -594,32 +388,7 @@ void DrawRiderFrame(cairo_t* cr, const Palette& pal, const Pose& p, int look, bo
         cairo_restore(cr);
     };
     if (look >= 0) {
-        const PassengerLook& pl = kPassengers[look];
-        drawFig(p.psg, [&](const Figure& f) {
-            DrawFigure(
-                cr, f, pl.top, pl.bottom, pl.skin, Hex(0x6b3b1e), 0,
-                [&](V c, double r) {
-                    if (pl.gele) {
-                        Shape(
-                            cr,
-                            [&] {
-                                cairo_move_to(cr, c.x - r * 1.1, c.y + r * 0.2);
-                                cairo_curve_to(cr, c.x - r * 1.4, c.y + r * 1.6, c.x + r * 0.4, c.y + r * 2.2,
-                                               c.x + r * 1.1, c.y + r * 0.9);
-                                cairo_curve_to(cr, c.x + r * 0.6, c.y + r * 0.6, c.x, c.y + r * 0.5,
-                                               c.x - r * 1.1, c.y + r * 0.2);
-                                cairo_close_path(cr);
-                            },
-                            pl.hat, kLine, 0.03, -0.03);
-                    } else {
-                        Shape(
-                            cr,
-                            [&] { RoundRect(cr, c.x - r * 1.0, c.y + r * 0.35, r * 1.9, r * 0.85, r * 0.3); },
-                            pl.hat, kLine, 0.02, -0.02);
-                    }
-                },
-                0);
-        });
+        drawFig(p.psg, [&](const Figure& f) { DrawPassenger(cr, f, look); });
     }
     drawFig(p.rider, [&](const Figure& f) {
         DrawFigure(
@@ -674,47 +443,11 @@ void DrawRiderPose(cairo_t* cr, Character who, const std::string& state, int ind
     DrawRiderFrame(cr, who == Character::Dravik ? kDravik : kZarvo, p, look, who == Character::Dravik);
 }
 
-void DrawHailingPassenger(cairo_t* cr, int look, double wavePhase) {
-    const PassengerLook& pl = kPassengers[look];
-    Figure f = Standing(0, 0);
-    f.hand = f.shoulder + V{0.25 + 0.08 * std::sin(wavePhase), 0.45 + 0.05 * std::cos(wavePhase)};
-    f.hand2 = f.hip + V{0.12, 0.12};
-    DrawFigure(
-        cr, f, pl.top, pl.bottom, pl.skin, Hex(0x6b3b1e), 0,
-        [&](V c, double r) {
-            if (pl.gele) {
-                Shape(
-                    cr,
-                    [&] {
-                        cairo_move_to(cr, c.x - r * 1.1, c.y + r * 0.2);
-                        cairo_curve_to(cr, c.x - r * 1.4, c.y + r * 1.6, c.x + r * 0.4, c.y + r * 2.2,
-                                       c.x + r * 1.1, c.y + r * 0.9);
-                        cairo_curve_to(cr, c.x + r * 0.6, c.y + r * 0.6, c.x, c.y + r * 0.5, c.x - r * 1.1,
-                                       c.y + r * 0.2);
-                        cairo_close_path(cr);
-                    },
-                    pl.hat, kLine, 0.03, -0.03);
-            } else {
-                Shape(
-                    cr, [&] { RoundRect(cr, c.x - r * 1.0, c.y + r * 0.35, r * 1.9, r * 0.85, r * 0.3); },
-                    pl.hat, kLine, 0.02, -0.02);
-            }
-        },
-        0);
-}
-
 std::vector<Image> DrawRiderSet(const SetEntry& set, bool rival) {
+    const WorldBox box{kCanvasLeft, kCanvasRight, kCanvasDown, kCanvasUp};
     std::vector<Image> out;
-    const int w = static_cast<int>(std::ceil((kCanvasLeft + kCanvasRight) * set.ppu));
-    const int h = static_cast<int>(std::ceil((kCanvasDown + kCanvasUp) * set.ppu));
-    const double pivotX = kCanvasLeft * set.ppu, pivotY = kCanvasUp * set.ppu;
     for (int pos = 1; pos <= set.frames; ++pos) {
         const StateAt at = StateOf(set, pos);
-        Canvas canvas(w, h);
-        cairo_t* cr = canvas.cr();
-        cairo_translate(cr, pivotX, pivotY);
-        cairo_scale(cr, set.ppu, -set.ppu);
-        int look = -1;
         std::string state = at.name;
         int index = at.index, count = at.count;
         if (state == "filler") {
@@ -723,9 +456,11 @@ std::vector<Image> DrawRiderSet(const SetEntry& set, bool rival) {
             index = 0;
             count = state == "Move" ? 25 : 17;
         }
-        const Pose p = PoseFor(state, index, count, look);
-        DrawRiderFrame(cr, rival ? kDravik : kZarvo, p, look, rival);
-        out.push_back(canvas.Finish(pivotX, pivotY, set.ppu));
+        out.push_back(WorldPicture(box, set.ppu, [&](cairo_t* cr) {
+            int look = -1;
+            const Pose p = PoseFor(state, index, count, look);
+            DrawRiderFrame(cr, rival ? kDravik : kZarvo, p, look, rival);
+        }));
     }
     return out;
 }

@@ -1,6 +1,12 @@
+#include "drawers.h"
+
 #include <stdexcept>
 
-#include "drawings.h"
+#include "backdrop.h"
+#include "items.h"
+#include "rider.h"
+#include "screens.h"
+#include "vehicles.h"
 
 namespace artgen {
 
@@ -16,9 +22,14 @@ std::vector<Image> DrawSet(const SetEntry& set, const Catalogue&) {
 
 Image DrawPicture(const PictureEntry& pic, const Catalogue& cat) {
     if (pic.draw == "road") return DrawRoadPicture(pic);
-    if (pic.draw == "ui") return DrawUiPicture(pic, cat);
     if (pic.draw == "backdrop") return DrawBackdrop(pic, cat);
-    if (pic.draw == "comic" || pic.draw == "levelend") return DrawStoryPicture(pic, cat);
+    if (pic.draw == "comic") return DrawComicPicture(pic, cat);
+    if (pic.draw == "levelend") return DrawLevelEndPicture(pic, cat);
+    if (pic.draw == "ui") {
+        if (pic.name == "UI/logo") return DrawTitleLogo(pic);
+        if (pic.name == "UI/share_card") return DrawShareCard(pic);
+        return DrawMenuPicture(pic, cat);
+    }
     throw std::runtime_error("no drawer for picture " + pic.name);
 }
 

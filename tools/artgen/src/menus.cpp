@@ -1,19 +1,18 @@
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
-#include "drawings.h"
+#include "paint.h"
+#include "people.h"
+#include "rider.h"
+#include "screens.h"
+#include "street_scene.h"
 
 namespace artgen {
 namespace {
 
-constexpr double kLine = 4;  // outline width, pixels
-
-template <typename Draw>
-Image DrawPx(int w, int h, double ppu, Draw&& draw) {
-    Canvas canvas(w, h);
-    draw(canvas.cr());
-    return canvas.Finish(w / 2.0, h / 2.0, ppu);
-}
+constexpr double kLine = 4;     // outline width of buttons and panels, pixels
+constexpr double kSetLine = 3;  // outline width of the small menu sets (stars, crumbs), pixels
 
 void Panel(cairo_t* cr, double x, double y, double w, double h, Rgb c, double r = 28) {
     Shape(
@@ -95,35 +94,9 @@ void Padlock(cairo_t* cr, double x, double y, double s) {
     cairo_fill(cr);
 }
 
-// A little rider, y up, for menus and pictures.
-void Rider(cairo_t* cr, double x, double y, double scale, Character who, const std::string& state, int i,
-           int n, int psg = -1) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, scale, -scale);
-    DrawRiderPose(cr, who, state, i, n, psg);
-    cairo_restore(cr);
-}
-
-void Scene(cairo_t* cr, int d, double x, double y, double w, double h) {
-    cairo_save(cr);
-    RoundRect(cr, x, y, w, h, 18);
-    cairo_clip(cr);
-    cairo_translate(cr, x, y);
-    DrawSky(cr, d, w, h, h / 6);
-    DrawSkyline(cr, d, w, h * 0.72, h / 6);
-    SetRgb(cr, Hex(0x5d5963));
-    cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28);
-    cairo_fill(cr);
-    SetRgb(cr, kYellow);
-    cairo_rectangle(cr, 0, h * 0.72, w, 4);
-    cairo_fill(cr);
-    cairo_restore(cr);
-}
-
 }  // namespace
 
-Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
+Image DrawMenuPicture(const PictureEntry& pic, const Catalogue& cat) {
     const std::string n = pic.name.substr(3);
     const double ppu = pic.ppu;
     static const std::map<std::string, std::pair<Rgb, std::string>> pills = {
@@ -141,10 +114,10 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
         {"button_share", {Hex(0x2f7bd6), "SHARE"}},
         {"button_ok", {Hex(0x2e9e4f), "OK"}}};
     if (auto it = pills.find(n); it != pills.end())
-        return DrawPx(380, 120, ppu,
-                      [&](cairo_t* cr) { Pill(cr, 380, 120, it->second.first, it->second.second); });
+        return PixelPicture(380, 120, ppu,
+                            [&](cairo_t* cr) { Pill(cr, 380, 120, it->second.first, it->second.second); });
     if (n == "pausebtn")
-        return DrawPx(120, 120, ppu, [&](cairo_t* cr) {
+        return PixelPicture(120, 120, ppu, [&](cairo_t* cr) {
             RoundButton(cr, 120, Hex(0xf07a22), [&](double s) {
                 Shape(
                     cr, [&] { RoundRect(cr, s * 0.33, s * 0.3, s * 0.12, s * 0.4, 4); }, kWhite, 3);
@@ -154,7 +127,7 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
         });
     if (n == "next" || n == "previous" || n == "home" || n == "button_close" || n == "sound_on" ||
         n == "sound_off")
-        return DrawPx(120, 120, ppu, [&](cairo_t* cr) {
+        return PixelPicture(120, 120, ppu, [&](cairo_t* cr) {
             const Rgb c = n == "button_close" ? Hex(0xe23b2e) : n == "home" ? Hex(0x2e9e4f) : Hex(0x2f7bd6);
             RoundButton(cr, 120, c, [&](double s) {
                 if (n == "next" || n == "previous")
@@ -182,13 +155,13 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
             });
         });
     if (n == "pause_overlay")
-        return DrawPx(780, 540, ppu, [&](cairo_t* cr) {
+        return PixelPicture(780, 540, ppu, [&](cairo_t* cr) {
             Panel(cr, 10, 10, 760, 520, Hex(0x3a2050));
             Text(cr, "PAUSED", 390, 110, 76, kYellow, 6);
             Text(cr, "Take a breath, okada man!", 390, 170, 32, kWhite, 0);
         });
     if (n == "countdown_overlay")
-        return DrawPx(480, 270, ppu, [&](cairo_t* cr) {
+        return PixelPicture(480, 270, ppu, [&](cairo_t* cr) {
             cairo_pattern_t* g = cairo_pattern_create_radial(240, 135, 40, 240, 135, 300);
             cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.06, 0.15, 0.35);
             cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.06, 0.15, 0.7);
@@ -196,23 +169,8 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
             cairo_paint(cr);
             cairo_pattern_destroy(g);
         });
-    if (n == "logo")
-        return DrawPx(1000, 390, ppu, [&](cairo_t* cr) {
-            Shape(
-                cr, [&] { RoundRect(cr, 30, 130, 940, 230, 115); }, Hex(0xe23b2e), 8, 0, -10);
-            Text(cr, "Mr Zarvo", 400, 292, 128, kYellow, 9);
-            cairo_save(cr);
-            cairo_translate(cr, 810, 300);
-            cairo_rotate(cr, -0.08);
-            Shape(
-                cr, [&] { RoundRect(cr, -75, -55, 150, 110, 30); }, Hex(0x2e9e4f), 6, 0, -6);
-            Text(cr, "HD", 0, 26, 72, kWhite, 5);
-            cairo_restore(cr);
-            // Zarvo rides along the top of his own name.
-            Rider(cr, 560, 134, 52, Character::Zarvo, "Turbo Move", 0, 32);
-        });
     if (n == "help1" || n == "help2")
-        return DrawPx(1200, 700, ppu, [&](cairo_t* cr) {
+        return PixelPicture(1200, 700, ppu, [&](cairo_t* cr) {
             Panel(cr, 10, 10, 1180, 680, Hex(0xfff1dc));
             const bool one = n == "help1";
             Text(cr, one ? "HOW TO RIDE (1/2)" : "HOW TO RIDE (2/2)", 600, 90, 56, Hex(0xe23b2e), 0);
@@ -257,7 +215,7 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
             }
         });
     if (n == "header")
-        return DrawPx(760, 130, ppu, [&](cairo_t* cr) {
+        return PixelPicture(760, 130, ppu, [&](cairo_t* cr) {
             Shape(
                 cr,
                 [&] {
@@ -267,25 +225,25 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
             Text(cr, "SELECT LEVEL", 360, 88, 60, kYellow, 5);
         });
     if (n == "container")
-        return DrawPx(400, 120, ppu, [&](cairo_t* cr) {
+        return PixelPicture(400, 120, ppu, [&](cairo_t* cr) {
             SetRgb(cr, kWhite, 0.55);
             RoundRect(cr, 8, 8, 384, 104, 20);
             cairo_fill(cr);
         });
     if (n == "points-back")
-        return DrawPx(240, 64, ppu, [&](cairo_t* cr) {
+        return PixelPicture(240, 64, ppu, [&](cairo_t* cr) {
             Shape(
                 cr, [&] { RoundRect(cr, 4, 4, 232, 56, 28); }, Hex(0x3a2050), 3);
         });
     if (n == "disabled")
-        return DrawPx(400, 320, ppu, [&](cairo_t* cr) {
+        return PixelPicture(400, 320, ppu, [&](cairo_t* cr) {
             SetRgb(cr, Hex(0x2a2a34), 1);
             RoundRect(cr, 4, 4, 392, 312, 26);
             cairo_fill(cr);
         });
-    if (n == "lock") return DrawPx(130, 150, ppu, [&](cairo_t* cr) { Padlock(cr, 65, 70, 100); });
+    if (n == "lock") return PixelPicture(130, 150, ppu, [&](cairo_t* cr) { Padlock(cr, 65, 70, 100); });
     if (n == "difficulty_notice")
-        return DrawPx(860, 460, ppu, [&](cairo_t* cr) {
+        return PixelPicture(860, 460, ppu, [&](cairo_t* cr) {
             Panel(cr, 10, 10, 840, 440, Hex(0xfff1dc));
             Text(cr, "EASY MODE", 430, 100, 60, Hex(0x2e9e4f), 0);
             TextBlock(cr,
@@ -295,25 +253,57 @@ Image DrawUiPicture(const PictureEntry& pic, const Catalogue& cat) {
         });
     if (n.rfind("card_", 0) == 0) {
         const int level = std::stoi(n.substr(5));
-        return DrawPx(400, 320, ppu, [&](cairo_t* cr) {
+        return PixelPicture(400, 320, ppu, [&](cairo_t* cr) {
             Shape(
                 cr, [&] { RoundRect(cr, 4, 4, 392, 312, 26); }, kWhite, kLine, 0, -6);
-            Scene(cr, level - 1, 16, 16, 368, 200);
+            DrawMiniStreet(cr, level - 1, 16, 16, 368, 200);
             Shape(
                 cr, [&] { Ellipse(cr, 60, 60, 38, 38); }, kYellow, kLine, 0, -4);
             Text(cr, std::to_string(level), 60, 80, 52, Hex(0xe23b2e), 0);
             Text(cr, cat.districts[level - 1], 200, 260, 34, Hex(0x3a2050), 0);
         });
     }
-    // The share card: the picture the result message is laid over.
-    return DrawPx(1000, 560, ppu, [&](cairo_t* cr) {
-        Scene(cr, 0, 0, 0, 1000, 560);
-        SetRgb(cr, Hex(0x3a2050), 0.55);
-        RoundRect(cr, 40, 300, 920, 220, 30);
-        cairo_fill(cr);
-        Text(cr, "Mr Zarvo HD", 330, 110, 90, kYellow, 7);
-        Rider(cr, 820, 420, 95, Character::Zarvo, "End", 6, 7);
-    });
+    throw std::runtime_error("no drawing for " + pic.name);
+}
+
+std::vector<Image> DrawMenuSet(const SetEntry& set) {
+    std::vector<Image> out;
+    for (int i = 0; i < set.frames; ++i) {
+        if (set.stem == "level_stars") {
+            out.push_back(PixelPicture(300, 104, set.ppu, [&](cairo_t* cr) {
+                for (int k = 0; k < 3; ++k) {
+                    const double cx = 56 + k * 94, cy = k == 1 ? 46 : 58, r = k == 1 ? 42 : 36;
+                    Shape(
+                        cr, [&] { StarPath(cr, cx, cy, r, 5, 0.45, -M_PI / 2); },
+                        k < i ? Hex(0xffc62e) : Hex(0x8d8a92), kSetLine, -3, 4);
+                }
+            }));
+        } else if (set.stem == "crumbs") {
+            out.push_back(PixelPicture(84, 36, set.ppu, [&](cairo_t* cr) {
+                for (int k = 0; k < 2; ++k)
+                    Shape(
+                        cr, [&] { Ellipse(cr, 24 + k * 36, 18, 11, 11); }, k == i ? kWhite : Hex(0x8d8a92),
+                        kSetLine);
+            }));
+        } else {  // circlemask: the view opens through a growing circle
+            out.push_back(PixelPicture(480, 270, set.ppu, [&](cairo_t* cr) {
+                const double t = static_cast<double>(i) / (set.frames - 1);
+                const double r = 290 * t * t * (3 - 2 * t);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                cairo_rectangle(cr, 0, 0, 480, 270);
+                if (r > 0.5) Ellipse(cr, 240, 135, r, r);
+                SetRgb(cr, Hex(0x1a1020));
+                cairo_fill(cr);
+                if (r > 0.5 && r < 280) {
+                    SetRgb(cr, kYellow);
+                    cairo_set_line_width(cr, 3);
+                    Ellipse(cr, 240, 135, r, r);
+                    cairo_stroke(cr);
+                }
+            }));
+        }
+    }
+    return out;
 }
 
 }  // namespace artgen
