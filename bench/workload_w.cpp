@@ -522,7 +522,6 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
         platform::Lifecycle::RunUpdates();
         platform::Lifecycle::RunTimers(platform::Time::deltaTime());
         platform::Tween::Advance(platform::Time::deltaTime(), platform::Time::unscaledDeltaTime());
-        platform::Ui::Layout();
         platform::MotionSmoothing::SetBlend(accumulator / platform::Time::fixedDeltaTime);
         renderer->Render(scene);
         platform::Lifecycle::RunEndOfFrame();

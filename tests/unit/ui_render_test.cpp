@@ -7,6 +7,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_cache.h"
 #include "platform/ui/ui_image.h"
 #include "ui_test_util.h"
 
@@ -28,35 +29,58 @@ protected:
     }
 };
 
+std::unique_ptr<Renderer> OffscreenRenderer() {
+    WindowOptions options;
+    options.screenWidth = 1920;
+    options.screenHeight = 1080;
+    options.vsync = false;
+    return CreateRenderer(DisplayKind::Offscreen, options);
+}
+
 // Text is uploaded once per picture and the texture goes back once nothing shows it.
 TEST_F(UiRenderTest, LabelTexturesAreMadeOnceAndFreedWhenNoLongerDrawn) {
-    NullRenderer renderer;
-    Ui::AttachRenderer(renderer);
+    auto renderer = OffscreenRenderer();
+    if (!renderer) GTEST_SKIP() << "no offscreen GL here";
+    Ui::AttachRenderer(*renderer);
+    struct Detach {
+        ~Detach() { Ui::DetachRenderer(); }
+    } detach;
+    const std::size_t empty = renderer->textureBytes();
     Label& a = MakeLabel("N100", 100, 100);
     MakeLabel("GO!", 100, 300);
-    renderer.Render(scene());
-    std::size_t both = renderer.textureBytes();
-    EXPECT_GT(both, 0u);
-    EXPECT_EQ(renderer.lastFrame().quads, 2);
-    renderer.Render(scene());
-    EXPECT_EQ(renderer.textureBytes(), both);
+    renderer->Render(scene());
+    std::size_t both = renderer->textureBytes();
+    EXPECT_GT(both, empty);
+    EXPECT_EQ(renderer->lastDrawList().screen().size(), 2u);
+    renderer->Render(scene());
+    EXPECT_EQ(renderer->textureBytes(), both);
 
     a.object().SetActive(false);
-    renderer.Render(scene());
-    EXPECT_LT(renderer.textureBytes(), both);
-    EXPECT_EQ(renderer.lastFrame().quads, 1);
+    renderer->Render(scene());
+    EXPECT_LT(renderer->textureBytes(), both);
+    EXPECT_EQ(renderer->lastDrawList().screen().size(), 1u);
     Ui::DetachRenderer();
+    EXPECT_EQ(renderer->textureBytes(), empty);
+}
+
+// A renderer that draws no pixels needs no text: labels are neither rasterised nor uploaded,
+// while pictures still take their place in the canvas band.
+TEST_F(UiRenderTest, TheNullRendererSkipsText) {
+    NullRenderer renderer;
+    Ui::AttachRenderer(renderer);
+    MakeLabel("N100", 100, 100);
+    Widget("red", 100, 300, 50, 50).AddComponent<UiImage>();
+    const long before = TextCache::rasterisations();
+    renderer.Render(scene());
+    EXPECT_EQ(TextCache::rasterisations(), before);
     EXPECT_EQ(renderer.textureBytes(), 0u);
+    EXPECT_EQ(renderer.lastFrame().quads, 1);
 }
 
 // Through the offscreen GL renderer: pictures land where their rectangles say, with their
 // canvas group's alpha, and text shows its colour.
 TEST_F(UiRenderTest, WidgetsAreDrawnAtTheirScreenRectanglesWithGroupAlpha) {
-    WindowOptions options;
-    options.screenWidth = 1920;
-    options.screenHeight = 1080;
-    options.vsync = false;
-    auto renderer = CreateRenderer(DisplayKind::Offscreen, options);
+    auto renderer = OffscreenRenderer();
     if (!renderer) GTEST_SKIP() << "no offscreen GL here";
     Ui::AttachRenderer(*renderer);
     // Let go of the renderer's textures before it is freed, on every way out of the test.

@@ -180,7 +180,7 @@ void Engine::Frame(float realSeconds) {
     Tween::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
     Audio::Update(Time::unscaledDeltaTime());
 
-    Ui::Layout();
+    // The canvas pass lays the canvases out before drawing them: once a frame.
     if (smooth) MotionSmoothing::SetBlend(impl_->stepAccumulator / Time::fixedDeltaTime);
     impl_->renderer->Render(SceneManager::ActiveScene());
     Lifecycle::RunEndOfFrame();

@@ -79,6 +79,12 @@ struct CoreState {
     std::unordered_set<const Object*> liveObjects;
     std::unordered_set<const Component*> liveComponents;  // attached and not destroyed
     std::uint64_t nextObjectId = 1;
+    // Grows whenever a scene gains or loses an object or component, so per-frame lists built
+    // from the scene (its behaviours) are rebuilt only after a change.
+    std::uint64_t structureGeneration = 1;
+    std::uint64_t behavioursGeneration = 0;
+    const Scene* behavioursScene = nullptr;
+    std::vector<Behaviour*> sceneBehaviours;
 
     int nextHookId = 1;
     std::vector<Hook<void(Object&)>> objectDestroyed;
@@ -110,11 +116,19 @@ struct Lifecycle::Core {
     static void MarkDestroyed(Component& c) {
         c.destroyed_ = true;
         State().liveComponents.erase(&c);
+        ++State().structureGeneration;
     }
     static void Attached(Component& c, Object& o) {
         c.object_ = &o;
+        o.componentCache_.clear();
         State().liveComponents.insert(&c);
+        ++State().structureGeneration;
     }
+    static void ComponentsChanged(Object& o) {
+        o.componentCache_.clear();
+        ++State().structureGeneration;
+    }
+    static void StructureChanged() { ++State().structureGeneration; }
     static bool IsAliveComponent(const Component* c) { return c && State().liveComponents.count(c) != 0; }
     static Object* ComponentOwner(const Component& c) { return c.object_; }
     static std::vector<std::unique_ptr<Component>>& Components(Object& o) { return o.components_; }

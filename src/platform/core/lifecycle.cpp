@@ -88,6 +88,7 @@ void Collect(Object& o, std::vector<Object*>& out) {
 void Retire(const std::vector<Object*>& objects) {
     auto& st = State();
     for (Object* o : objects) Core::Destroyed(*o) = true;
+    Core::StructureChanged();
     std::erase_if(st.pendingDestroys, [](Object* p) { return p->destroyed(); });
     for (Object* o : objects) {
         for (Behaviour* b : Core::BehavioursOf(*o)) {
@@ -164,14 +165,22 @@ std::vector<Behaviour*> Core::BehavioursOf(Object& o) {
 }
 
 std::vector<Behaviour*> Core::SceneBehaviours() {
-    std::vector<Behaviour*> out;
-    for (const auto& o : SceneManager::ActiveScene().objects_) {
+    auto& st = State();
+    const Scene& scene = SceneManager::ActiveScene();
+    if (st.behavioursScene == &scene && st.behavioursGeneration == st.structureGeneration)
+        return st.sceneBehaviours;
+    // Rebuilt only after objects or components came or went, not every step.
+    std::vector<Behaviour*>& out = st.sceneBehaviours;
+    out.clear();
+    for (const auto& o : scene.objects_) {
         if (o->destroyed_) continue;
         for (const auto& c : o->components_) {
             if (c->destroyed_) continue;
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
         }
     }
+    st.behavioursScene = &scene;
+    st.behavioursGeneration = st.structureGeneration;
     return out;
 }
 
@@ -263,6 +272,7 @@ void Core::DestroyObject(Object& o) {
     for (auto& owned : list)
         if (owned->destroyed_) Bury(std::move(owned));
     std::erase(list, nullptr);
+    StructureChanged();
 }
 
 void Core::DestroyComponent(Component& c) {
@@ -282,6 +292,7 @@ void Core::DestroyComponent(Component& c) {
     for (auto& owned : list)
         if (owned.get() == &c) Bury(std::move(owned));
     std::erase(list, nullptr);
+    ComponentsChanged(*o);
 }
 
 void Core::RequestDestroy(Object& o) {
@@ -318,6 +329,7 @@ void Core::UnloadScene(Scene& s) {
         Bury(std::move(owned));
     }
     s.objects_.clear();
+    StructureChanged();
 }
 
 void Core::ScheduleCall(Behaviour& b, std::string key, std::function<void()> call, float delay,

@@ -14,6 +14,8 @@ Object::~Object() {
     // Components go first, while the object they point at is still whole.
     for (const auto& c : components_) State().liveComponents.erase(c.get());
     components_.clear();
+    componentCache_.clear();
+    ++State().structureGeneration;
     State().liveObjects.erase(this);
     transform_.DetachFromParent();
     for (Transform* child : transform_.children_) child->parent_ = nullptr;

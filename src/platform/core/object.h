@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -45,12 +46,18 @@ public:
         Attach(std::move(c));
         return ref;
     }
-    /// First component of type T (or derived, or implementing T); nullptr when none.
+    /// First component of type T (or derived, or implementing T); nullptr when none. Answers
+    /// are remembered until the object's components change, so asking every frame is cheap.
     template <class T>
     T* GetComponent() const {
+        const void* key = &typeid(T);
+        for (const auto& [type, found] : componentCache_)
+            if (type == key) return static_cast<T*>(found);
+        T* result = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((result = dynamic_cast<T*>(c.get()))) break;
+        componentCache_.push_back({key, result});
+        return result;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -88,6 +95,8 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's answers by type (the T* as void*); cleared whenever components_ changes.
+    mutable std::vector<std::pair<const void*, void*>> componentCache_;
     Scene* scene_ = nullptr;
     std::uint64_t id_;
     bool active_ = true;

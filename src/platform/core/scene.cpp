@@ -17,6 +17,7 @@ Object& Scene::CreateObject(const std::string& name, Object* parent) {
     Core::SceneOf(o) = this;
     Core::Live(o) = live_;
     objects_.push_back(std::move(owned));
+    Core::StructureChanged();
     if (parent) o.transform().SetParent(&parent->transform(), false);
     return o;
 }

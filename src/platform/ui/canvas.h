@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
+#include "platform/core/registry.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ namespace platform {
 ///
 /// A world-space canvas (worldSpace) only groups world labels, such as the money on a level
 /// card: it takes no part in the screen's layout, and its labels draw among the sprites.
-class Canvas : public Cloneable<Canvas, Component> {
+class Canvas : public Cloneable<Canvas, Component>, public Registered<Canvas> {
 public:
     int sortingOrder = 0;
     bool overrideSorting = false;

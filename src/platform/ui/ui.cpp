@@ -97,13 +97,14 @@ RectTransform::Rect PlaceText(const UiFrame& frame, const TextImage& img, TextAl
 
 // drawing: also make the quads (and rasterise changed labels); presses need only rectangles.
 void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<Layer>& layers, bool isRoot,
-          bool drawing) {
+          bool drawing, bool text) {
     if (!obj.activeSelf()) return;
-    for (auto* group : obj.GetComponents<CanvasGroup>()) {
-        if (!group->enabled()) continue;
-        alpha *= group->alpha;
-        blocks = blocks && group->blocksRaycasts;
-    }
+    if (obj.GetComponent<CanvasGroup>())
+        for (auto* group : obj.GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) continue;
+            alpha *= group->alpha;
+            blocks = blocks && group->blocksRaycasts;
+        }
     if (!isRoot)
         if (auto* nested = UiLayout::ScreenCanvasOn(obj);
             nested && nested->enabled() && nested->overrideSorting) {
@@ -139,7 +140,7 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
             graphicHit = true;
             layers[layer].elements.push_back(e);
         }
-    } else if (label && label->enabled()) {
+    } else if (label && label->enabled() && text) {
         if (const TextImage* img = TextCache::Get(*label)) {
             Element e;
             e.object = &obj;
@@ -165,16 +166,27 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
         layers[layer].elements.push_back(e);
     }
     for (Transform* child : obj.transform().children())
-        Walk(child->object(), alpha, blocks, layer, layers, false, drawing);
+        Walk(child->object(), alpha, blocks, layer, layers, false, drawing, text);
 }
 
-std::vector<Layer> BuildLayers(bool drawing) {
+// The root canvases of the active scene, in creation order: found through the canvas list,
+// not by looking at every object.
+std::vector<Object*> RootCanvases() {
     std::vector<Object*> roots;
-    for (Object* o : SceneManager::ActiveScene().Objects()) {
-        auto* canvas = UiLayout::ScreenCanvasOn(*o);
-        if (canvas && canvas->enabled() && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o)
-            roots.push_back(o);
+    const Scene& scene = SceneManager::ActiveScene();
+    for (Canvas* c : Registered<Canvas>::All()) {
+        if (!c->attached()) continue;
+        Object* o = &c->object();
+        if (o->scene() != &scene || o->destroyed() || UiLayout::ScreenCanvasOn(*o) != c) continue;
+        if (o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o) roots.push_back(o);
     }
+    std::sort(roots.begin(), roots.end(), [](Object* a, Object* b) { return a->id() < b->id(); });
+    return roots;
+}
+
+std::vector<Layer> BuildLayers(bool drawing, bool text) {
+    std::vector<Object*> roots = RootCanvases();
+    std::erase_if(roots, [](Object* o) { return !UiLayout::ScreenCanvasOn(*o)->enabled(); });
     std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
         return UiLayout::ScreenCanvasOn(*a)->sortingOrder < UiLayout::ScreenCanvasOn(*b)->sortingOrder;
     });
@@ -182,7 +194,7 @@ std::vector<Layer> BuildLayers(bool drawing) {
     for (Object* root : roots) {
         layers.push_back(
             {UiLayout::ScreenCanvasOn(*root)->sortingOrder, static_cast<int>(layers.size()), {}});
-        Walk(*root, 1, true, layers.size() - 1, layers, true, drawing);
+        Walk(*root, 1, true, layers.size() - 1, layers, true, drawing, text);
     }
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
@@ -202,14 +214,12 @@ Selectable* SelectableAt(Object* hit) {
 }  // namespace
 
 void Ui::Layout() {
-    for (Object* o : SceneManager::ActiveScene().Objects())
-        if (UiLayout::ScreenCanvasOn(*o) && o->activeInHierarchy() && UiLayout::RootCanvasOf(*o) == o)
-            UiLayout::Sync(*o);
+    for (Object* o : RootCanvases()) UiLayout::Sync(*o);
 }
 
-std::vector<UiQuad> Ui::Quads() {
+std::vector<UiQuad> Ui::Quads(bool withText) {
     std::vector<UiQuad> out;
-    for (auto& layer : BuildLayers(true))
+    for (auto& layer : BuildLayers(true, withText))
         for (auto& e : layer.elements)
             if (e.drawn) out.push_back(e.quad);
     return out;
@@ -238,7 +248,7 @@ std::vector<WorldText> Ui::WorldTexts() {
 }
 
 Object* Ui::Raycast(Vec2 screen) {
-    auto layers = BuildLayers(false);
+    auto layers = BuildLayers(false, false);
     for (auto l = layers.rbegin(); l != layers.rend(); ++l)
         for (auto e = l->elements.rbegin(); e != l->elements.rend(); ++e)
             if (e->hittable && e->rect.Contains(screen)) return e->object;

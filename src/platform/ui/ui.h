@@ -47,8 +47,9 @@ public:
     /// Lays every canvas out and writes the widgets' transforms (their world position becomes
     /// the pivot in screen pixels). The main loop calls it once a frame before drawing.
     static void Layout();
-    /// The canvases' quads in drawing order (back to front). Rasterises changed labels.
-    static std::vector<UiQuad> Quads();
+    /// The canvases' quads in drawing order (back to front). Rasterises changed labels; without
+    /// withText labels are left out (a renderer that draws no pixels needs no text).
+    static std::vector<UiQuad> Quads(bool withText = true);
     /// Labels outside any canvas, for the world pass.
     static std::vector<WorldText> WorldTexts();
     /// Adds the world-label pass and the canvas pass to a renderer, which must outlive its use

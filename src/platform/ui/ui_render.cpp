@@ -78,7 +78,7 @@ void DrawWorldTexts(Renderer& r) {
 
 void DrawCanvas(Renderer& r) {
     Ui::Layout();
-    for (const UiQuad& q : Ui::Quads()) {
+    for (const UiQuad& q : Ui::Quads(r.drawsPixels())) {
         if (q.color.a <= 0) continue;
         ScreenRect rect{q.rect.x, q.rect.y, q.rect.width, q.rect.height};
         if (q.text) {
@@ -104,8 +104,9 @@ void Ui::AttachRenderer(Renderer& renderer) {
         Lifecycle::OnSceneLoaded([](Scene&) { Ui::Layout(); });
     }
     State().renderer = &renderer;
+    // World labels are only text, which a renderer that draws no pixels does without.
     renderer.AddWorldPass([](Renderer& r, Scene&) {
-        if (State().renderer == &r) DrawWorldTexts(r);
+        if (State().renderer == &r && r.drawsPixels()) DrawWorldTexts(r);
     });
     renderer.AddCanvasPass([](Renderer& r, Scene&) {
         if (State().renderer == &r) DrawCanvas(r);
