@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_image.h"
 #include "ui_test_util.h"
@@ -114,6 +117,35 @@ TEST_F(UiDropdownTest, ANonInteractableDropdownDoesNotOpen) {
     dropdown->interactable = false;
     Ui::Click("Difficulty");
     EXPECT_EQ(Find("Dropdown List"), nullptr);
+}
+
+// From the keyboard: Enter opens the focused dropdown, the focus then reaches the options only
+// (not the blocker behind them), Enter chooses one; back closes an open list before the screen
+// under it hears back.
+TEST_F(UiDropdownTest, TheKeyboardOpensChoosesAndBackClosesTheList) {
+    int screenBacks = 0;
+    Input::OnBackPressed(this, [&] { ++screenBacks; });
+    ASSERT_TRUE(KeyboardFocus::Focus(*Find("Difficulty")));
+    ASSERT_TRUE(KeyboardFocus::HandleAction(InputAction::Press));
+    ASSERT_TRUE(dropdown->IsExpanded());
+    std::vector<std::string> reach;
+    for (Object* o : KeyboardFocus::Reachable()) reach.push_back(o->name);
+    EXPECT_EQ(reach, (std::vector<std::string>{"Item 0: Normal", "Item 1: Easy"}));
+    KeyboardFocus::HandleAction(InputAction::FocusPrevious);
+    KeyboardFocus::HandleAction(InputAction::Press);
+    EXPECT_EQ(changes, std::vector<int>{1});
+    EXPECT_FALSE(dropdown->IsExpanded());
+    coretest::Frame();
+
+    ASSERT_TRUE(Ui::Click("Difficulty"));
+    EXPECT_TRUE(Input::RaiseBackPressed());
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(screenBacks, 0);
+    coretest::Frame();
+    Input::RaiseBackPressed();
+    EXPECT_EQ(screenBacks, 1);
+    Input::RemoveBackPressed(this);
+    KeyboardFocus::Clear();
 }
 
 }  // namespace

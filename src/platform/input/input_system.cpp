@@ -79,11 +79,7 @@ void RaiseGestures() {
 }
 
 Object* ObjectUnder(Vec2 screen) {
-    Camera* camera = Camera::main();
-    if (!camera) return nullptr;
-    Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-    std::vector<Collider2D*> hits = PhysicsWorld::OverlapPoint(world.xy());
-    return hits.empty() ? nullptr : &hits.front()->object();
+    return InputSystem::ObjectAt(screen);
 }
 
 void Deliver(Object* o, void (Behaviour::*method)()) {
@@ -306,6 +302,14 @@ void InputSystem::FingerUp(std::int64_t source, Vec2 screen, float seconds) {
             Deliver(released, &Behaviour::OnMouseUpAsButton);
     }
     release();
+}
+
+Object* InputSystem::ObjectAt(Vec2 screen) {
+    Camera* camera = Camera::main();
+    if (!camera) return nullptr;
+    Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    std::vector<Collider2D*> hits = PhysicsWorld::OverlapPoint(world.xy());
+    return hits.empty() ? nullptr : &hits.front()->object();
 }
 
 std::optional<Vec2> InputSystem::PressPoint(const Object& o) {

@@ -76,6 +76,9 @@ public:
     /// The screen point a press on the object lands on: its collider's centre through the main
     /// camera. nullopt without a collider or a main camera.
     static std::optional<Vec2> PressPoint(const Object& o);
+    /// The world object a press at a screen pixel lands on (the collider nearest the camera);
+    /// nullptr over none, or without a main camera. The user interface is not asked.
+    static Object* ObjectAt(Vec2 screen);
     /// Lets go of every finger without a gesture or a release (focus lost, scene load).
     static void CancelFingers();
 

@@ -5,6 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -92,8 +93,12 @@ void Dropdown::Show() {
     blockerCanvas.overrideSorting = true;
     blockerCanvas.sortingOrder = kBlockerSortingOrder;
     blocker.AddComponent<UiImage>().color = {0, 0, 0, 0};
-    blocker.AddComponent<Button>().AddListener([this] { Hide(); });
+    auto& blockerButton = blocker.AddComponent<Button>();
+    blockerButton.AddListener([this] { Hide(); });
+    blockerButton.navigable = false;
     blocker_ = &blocker;
+    // Back closes the open list before it reaches the screen under it.
+    Input::OnBackPressed(this, [this] { Hide(); });
 
     Object& list = scene.CreateObject("Dropdown List", &object());
     auto& listRect = list.AddComponent<RectTransform>();
@@ -139,6 +144,7 @@ void Dropdown::Hide() {
     }
     list_ = nullptr;
     blocker_ = nullptr;
+    Input::RemoveBackPressed(this);
 }
 
 void Dropdown::Choose(int index) {

@@ -11,6 +11,9 @@ namespace platform {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    /// Whether the keyboard focus may stop here (a screen-wide blocker that closes a list is no
+    /// place for it).
+    bool navigable = true;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -22,6 +25,7 @@ protected:
     Selectable(const Selectable& other)
         : Component(other),
           interactable(other.interactable),
+          navigable(other.navigable),
           pressedTint(other.pressedTint),
           disabledTint(other.disabledTint) {}
 

@@ -11,6 +11,7 @@
 #include "platform/input/input_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_cache.h"
@@ -202,15 +203,6 @@ std::vector<Layer> BuildLayers(bool drawing, bool text) {
     return layers;
 }
 
-Selectable* SelectableAt(Object* hit) {
-    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
-        if (auto* sel = t->object().GetComponent<Selectable>(); sel && sel->enabled()) return sel;
-        // Presses do not bubble out of a canvas (an open dropdown list is a canvas of its own).
-        if (UiLayout::ScreenCanvasOn(t->object())) break;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void Ui::Layout() {
@@ -259,11 +251,22 @@ bool Ui::IsPointerOverUi(Vec2 screen) {
     return Raycast(screen) != nullptr;
 }
 
-bool Ui::PointerDown(int fingerId, Vec2 screen) {
+Selectable* Ui::SelectableAt(Vec2 screen) {
     Object* hit = Raycast(screen);
-    Selectable* sel = SelectableAt(hit);
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        if (auto* sel = t->object().GetComponent<Selectable>(); sel && sel->enabled()) return sel;
+        // Presses do not bubble out of a canvas (an open dropdown list is a canvas of its own).
+        if (UiLayout::ScreenCanvasOn(t->object())) break;
+    }
+    return nullptr;
+}
+
+bool Ui::PointerDown(int fingerId, Vec2 screen) {
+    // A player who reaches for the mouse or the screen has left the keyboard.
+    if (!KeyboardFocus::pressing()) KeyboardFocus::Clear();
+    Selectable* sel = SelectableAt(screen);
     Presses()[fingerId] = {sel, sel ? sel->object().id() : 0};
-    return hit != nullptr;
+    return Raycast(screen) != nullptr;
 }
 
 void Ui::PointerUp(int fingerId, Vec2 screen) {
@@ -272,7 +275,7 @@ void Ui::PointerUp(int fingerId, Vec2 screen) {
     Press press = it->second;
     Presses().erase(it);
     if (!press.target) return;
-    Selectable* sel = SelectableAt(Raycast(screen));
+    Selectable* sel = SelectableAt(screen);
     // The pressed widget may be gone: compare without touching it.
     if (sel && sel == press.target && sel->object().id() == press.objectId && sel->IsInteractable())
         sel->OnClick();
@@ -285,6 +288,7 @@ void Ui::CancelPresses() {
 void Ui::InstallInputHooks() {
     Input::SetPointerOverUiQuery(&Ui::IsPointerOverUi);
     InputSystem::SetUiPointer(&Ui::PointerDown, &Ui::PointerUp);
+    InputSystem::SetUiKeys(&KeyboardFocus::HandleAction);
 }
 
 std::optional<Vec2> Ui::ClickPoint(const std::string& name) {

@@ -12,6 +12,7 @@ namespace platform {
 
 class Object;
 class Renderer;
+class Selectable;
 struct Sprite;
 struct TextImage;
 
@@ -64,13 +65,17 @@ public:
     static Object* Raycast(Vec2 screen);
     /// Whether a press at the point would land on the user interface (input's over-UI query).
     static bool IsPointerOverUi(Vec2 screen);
+    /// The button or dropdown a press at the point would click (enabled, interactable or not);
+    /// nullptr when the press lands on no such widget.
+    static Selectable* SelectableAt(Vec2 screen);
 
     /// A finger (or the mouse) went down / up at a screen point. A release over the same
     /// button (or dropdown) the press landed on clicks it, if it is interactable then.
     /// PointerDown returns whether the press landed on the user interface.
     static bool PointerDown(int fingerId, Vec2 screen);
     static void PointerUp(int fingerId, Vec2 screen);
-    /// Gives the input system the over-UI query and the press and release entry points above.
+    /// Gives the input system the over-UI query, the press and release entry points above and
+    /// the keyboard focus's keys (KeyboardFocus::HandleAction).
     static void InstallInputHooks();
     /// Forgets presses in progress (scene loads, tests).
     static void CancelPresses();

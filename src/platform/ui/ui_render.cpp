@@ -1,10 +1,12 @@
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/lifecycle.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/sprite.h"
+#include "platform/ui/keyboard_focus.h"
 #include "platform/ui/text_cache.h"
 #include "platform/ui/ui.h"
 
@@ -13,6 +15,13 @@ namespace platform {
 namespace {
 
 constexpr float kWorldTextTexelsPerUnit = 100;
+// The keyboard focus: a white ring round the focused button or card, edged dark on both sides
+// so it reads on light and dark pictures alike (pixels).
+constexpr float kFocusRingGap = 6;
+constexpr float kFocusRingWidth = 6;
+constexpr float kFocusEdgeWidth = 3;
+constexpr Color kFocusRingColor{1, 1, 1, 1};
+constexpr Color kFocusEdgeColor{0.1f, 0.07f, 0.05f, 0.9f};
 
 struct TextTexture {
     TextureId texture = 0;
@@ -76,6 +85,27 @@ void DrawWorldTexts(Renderer& r) {
     }
 }
 
+// A frame of the given width just outside the rectangle r.
+void DrawFrame(Renderer& r, ScreenRect in, float width, Color color) {
+    const float x0 = in.x - width, y0 = in.y - width;
+    const float w = in.width + 2 * width;
+    r.DrawQuad(0, {x0, y0, w, width}, UvRect{}, color);
+    r.DrawQuad(0, {x0, in.y + in.height, w, width}, UvRect{}, color);
+    r.DrawQuad(0, {x0, in.y, width, in.height}, UvRect{}, color);
+    r.DrawQuad(0, {in.x + in.width, in.y, width, in.height}, UvRect{}, color);
+}
+
+void DrawFocus(Renderer& r) {
+    const std::optional<RectTransform::Rect> focus = KeyboardFocus::FocusRect();
+    if (!focus) return;
+    const float g = kFocusRingGap, w = kFocusRingWidth, e = kFocusEdgeWidth;
+    const ScreenRect inner{focus->x - g, focus->y - g, focus->width + 2 * g, focus->height + 2 * g};
+    const ScreenRect ring{inner.x + e, inner.y + e, inner.width - 2 * e, inner.height - 2 * e};
+    DrawFrame(r, ring, e, kFocusEdgeColor);
+    DrawFrame(r, inner, w, kFocusRingColor);
+    DrawFrame(r, {inner.x - w, inner.y - w, inner.width + 2 * w, inner.height + 2 * w}, e, kFocusEdgeColor);
+}
+
 void DrawCanvas(Renderer& r) {
     Ui::Layout();
     for (const UiQuad& q : Ui::Quads(r.drawsPixels())) {
@@ -90,6 +120,7 @@ void DrawCanvas(Renderer& r) {
             r.DrawQuad(0, rect, UvRect{}, q.color);
         }
     }
+    DrawFocus(r);
     ReleaseUnused(r);
 }
 
