@@ -22,6 +22,16 @@ Vec2 ScreenCentre() {
     return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
 }
 
+}  // namespace
+
+SwipeDirection DirectionOf(Vec2 travel) {
+    const float ax = std::fabs(travel.x), ay = std::fabs(travel.y);
+    if (ax == 0 && ay == 0) return SwipeDirection::None;
+    // A swipe at exactly 45 degrees counts as vertical: changing lane is the game's main gesture.
+    if (ay >= ax) return travel.y > 0 ? SwipeDirection::Up : SwipeDirection::Down;
+    return travel.x > 0 ? SwipeDirection::Right : SwipeDirection::Left;
+}
+
 Vec2 UnitOf(SwipeDirection d) {
     switch (d) {
         case SwipeDirection::Up:
@@ -36,16 +46,6 @@ Vec2 UnitOf(SwipeDirection d) {
             break;
     }
     return {};
-}
-
-}  // namespace
-
-SwipeDirection DirectionOf(Vec2 travel) {
-    const float ax = std::fabs(travel.x), ay = std::fabs(travel.y);
-    if (ax == 0 && ay == 0) return SwipeDirection::None;
-    // A swipe at exactly 45 degrees counts as vertical: changing lane is the game's main gesture.
-    if (ay >= ax) return travel.y > 0 ? SwipeDirection::Up : SwipeDirection::Down;
-    return travel.x > 0 ? SwipeDirection::Right : SwipeDirection::Left;
 }
 
 Vec2 Finger::swipeAxisDelta() const {

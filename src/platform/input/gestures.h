@@ -13,6 +13,8 @@ enum class SwipeDirection { None, Up, Down, Left, Right };
 
 /// The direction of a travel (any units; x right, y up).
 SwipeDirection DirectionOf(Vec2 travel);
+/// The unit vector of a direction (x right, y up); zero for None.
+Vec2 UnitOf(SwipeDirection direction);
 
 /// How far a swipe made without a finger on the glass (a key, a gamepad, a script, the
 /// autopilot) travels: a firm swipe, well past the recogniser's threshold (dp).

@@ -137,21 +137,6 @@ std::string NameOfKey(SDL_Keycode key, bool shift) {
     return Lower(SDL_GetKeyName(key));
 }
 
-SwipeDirection SwipeOf(InputAction action) {
-    switch (action) {
-        case InputAction::SwipeUp:
-            return SwipeDirection::Up;
-        case InputAction::SwipeDown:
-            return SwipeDirection::Down;
-        case InputAction::SwipeLeft:
-            return SwipeDirection::Left;
-        case InputAction::SwipeRight:
-            return SwipeDirection::Right;
-        default:
-            return SwipeDirection::None;
-    }
-}
-
 Vec2 MouseToScreen(int x, int y, const Window* window) {
     if (window) return window->WindowToScreen(static_cast<float>(x), static_cast<float>(y));
     return {static_cast<float>(x), static_cast<float>(Screen::height() - y)};
@@ -338,6 +323,21 @@ bool InputSystem::PressObject(const Object& o, float seconds) {
 void InputSystem::CancelFingers() {
     S().slots.clear();
     S().recognizer.Cancel();
+}
+
+SwipeDirection InputSystem::SwipeOf(InputAction action) {
+    switch (action) {
+        case InputAction::SwipeUp:
+            return SwipeDirection::Up;
+        case InputAction::SwipeDown:
+            return SwipeDirection::Down;
+        case InputAction::SwipeLeft:
+            return SwipeDirection::Left;
+        case InputAction::SwipeRight:
+            return SwipeDirection::Right;
+        default:
+            return SwipeDirection::None;
+    }
 }
 
 void InputSystem::Perform(InputAction action) {

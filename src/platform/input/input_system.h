@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/input/gestures.h"
 
 union SDL_Event;
 
@@ -86,6 +87,8 @@ public:
     /// first; otherwise swipes (Gestures::Swipe), double taps (Gestures::Tap), or raises the
     /// back and pause presses.
     static void Perform(InputAction action);
+    /// The swipe of an arrow's action; None for an action that is no swipe.
+    static SwipeDirection SwipeOf(InputAction action);
     /// The action of a key by SDL keycode, or by name ("up", "w", "space", "escape", "p",
     /// "tab", "shift+tab", "enter", ...); nullopt for a key with none (such as "f3").
     static std::optional<InputAction> ActionForKey(int sdlKeycode);

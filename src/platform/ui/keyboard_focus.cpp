@@ -68,19 +68,6 @@ Vec2 CentreOf(const Object& o) {
     return InputSystem::PressPoint(o).value_or(Vec2{});
 }
 
-Vec2 UnitOf(InputAction a) {
-    switch (a) {
-        case InputAction::SwipeUp:
-            return {0, 1};
-        case InputAction::SwipeDown:
-            return {0, -1};
-        case InputAction::SwipeLeft:
-            return {-1, 0};
-        default:
-            return {1, 0};
-    }
-}
-
 // The nearest reachable object that way: the most in line and the closest (alignment over
 // distance), as a player reading the screen would expect.
 Object* Nearest(const std::vector<Object*>& reach, const Object& from, Vec2 dir) {
@@ -108,8 +95,7 @@ bool Show(Object* o) {
 }
 
 bool IsArrow(InputAction a) {
-    return a == InputAction::SwipeUp || a == InputAction::SwipeDown || a == InputAction::SwipeLeft ||
-           a == InputAction::SwipeRight;
+    return InputSystem::SwipeOf(a) != SwipeDirection::None;
 }
 
 }  // namespace
@@ -189,7 +175,7 @@ bool KeyboardFocus::HandleAction(InputAction action) {
     if (!current) return Show(action == InputAction::FocusPrevious ? reach.back() : reach.front());
     if (action == InputAction::Press) return PressFocused();
     if (IsArrow(action)) {
-        if (Object* next = Nearest(reach, *current, UnitOf(action))) Show(next);
+        if (Object* next = Nearest(reach, *current, UnitOf(InputSystem::SwipeOf(action)))) Show(next);
         return true;
     }
     auto it = std::find(reach.begin(), reach.end(), current);
