@@ -10,6 +10,7 @@
 #include "platform/gfx/camera.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/input/gestures.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider2d.h"
 #include "platform/store/settings.h"
 #include "platform/ui/button.h"
@@ -79,8 +80,16 @@ public:
     int buttonClicks = 0;
     int presses = 0;
     int pressReleases = 0;
+    int pauses = 0;
+    int backs = 0;
+    std::string focusChanges;  // "out", "in" in the order heard, space-separated
 
     void OnEnable() override {
+        platform::Input::OnPausePressed(this, [this] { ++pauses; });
+        platform::Input::OnBackPressed(this, [this] { ++backs; });
+        platform::Input::OnFocusChanged(this, [this](bool focused) {
+            focusChanges += (focusChanges.empty() ? "" : " ") + std::string(focused ? "in" : "out");
+        });
         platform::Gestures::OnSwipe(this, [this](const platform::Finger& f) {
             ++swipes;
             lastSwipe = f.swipeScaledDelta;
@@ -94,12 +103,15 @@ public:
     void OnDisable() override {
         platform::Gestures::RemoveSwipe(this);
         platform::Gestures::RemoveTap(this);
+        platform::Input::RemovePausePressed(this);
+        platform::Input::RemoveBackPressed(this);
+        platform::Input::RemoveFocusChanged(this);
     }
     void OnMouseDown() override { ++presses; }
     void OnMouseUpAsButton() override { ++pressReleases; }
 
     ZARVO_DESCRIBE(EngineTestInput, swipes, lastSwipe, lastSwipeActive, taps, lastTapCount, buttonClicks,
-                   presses, pressReleases)
+                   presses, pressReleases, pauses, backs, focusChanges)
 };
 
 void BuildEngineTestScene(platform::Scene& scene) {

@@ -255,6 +255,23 @@ TEST(Runner, ClickAndKeyReachTheScene) {
     EXPECT_GT(input["lastSwipe"][1].get<double>(), 0);
 }
 
+// The pause keys and the focus commands reach the scene as the window's own events would:
+// Escape goes back and pauses, P pauses, and each focus change is heard once.
+TEST(Runner, PauseKeysAndFocusCommandsReachTheScene) {
+    RunResult r =
+        RunZarvo(kTestScene,
+                 "frames 1\nkey escape\nkey p\nfocus out\nframes 1\nfocus out\nfocus in\nframes 1\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& input = DumpObject(r.dumps[0], "pad")["components"]["EngineTestInput"];
+    EXPECT_EQ(input["pauses"], 2);
+    EXPECT_EQ(input["backs"], 1);
+    EXPECT_EQ(input["focusChanges"], "out in");
+    RunResult bad = RunZarvo(kTestScene, "focus sideways\n");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("script line 1"), std::string::npos) << bad.err;
+}
+
 // --headless draws offscreen: a screenshot shows the intro's backdrop colour, and the run keeps
 // the fixed clock.
 TEST(Runner, HeadlessScreenshotShowsTheFrame) {
