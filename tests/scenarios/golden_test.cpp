@@ -17,6 +17,7 @@
 
 #include "platform/gfx/renderer.h"
 #include "scenarios/runner_support.h"
+#include "support/temp_folder.h"
 
 namespace zarvo_test {
 namespace {
@@ -40,11 +41,6 @@ constexpr std::size_t kReportedDifferences = 12;
 bool Refreshing() {
     const char* refresh = std::getenv("ZARVO_REFRESH_GOLDEN");
     return refresh && std::string(refresh) == "1";
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -102,10 +98,10 @@ const DumpRun kDumpRuns[] = {
 TEST(Golden, SeededLevelRunsMatchTheirDumps) {
     for (const DumpRun& run : kDumpRuns) {
         SCOPED_TRACE(run.golden);
-        TempDir data;
+        testsupport::TempFolder data;
         RunResult r = RunZarvo({"--no-render", "--autoplay", "--scene", run.scene, "--seed", "1",
                                 "--data-dir", data.path().string(), "--assets", ZARVO_ASSET_DIR},
-                               ReadText(kGolden / run.script));
+                               testsupport::ReadFile(kGolden / run.script));
         ASSERT_EQ(r.exitCode, 0) << r.err;
         ASSERT_FALSE(r.dumps.empty()) << r.out;
         Json actual = Json::array();
@@ -120,7 +116,7 @@ TEST(Golden, SeededLevelRunsMatchTheirDumps) {
             std::cout << "refreshed " << golden.string() << "\n";
             continue;
         }
-        const Json expected = Json::parse(ReadText(golden), nullptr, false);
+        const Json expected = Json::parse(testsupport::ReadFile(golden), nullptr, false);
         ASSERT_FALSE(expected.is_discarded()) << golden << " is missing or not JSON. " << kRefresh;
         std::vector<std::string> differences;
         if (expected.size() != actual.size())
@@ -153,12 +149,13 @@ const Shot kShots[] = {
 TEST(Golden, HeadlessScreenshotsMatchTheirReferences) {
     for (const Shot& shot : kShots) {
         SCOPED_TRACE(shot.golden);
-        TempDir work;
+        testsupport::TempFolder work;
         const fs::path png = work.path() / shot.golden;
         std::vector<std::string> args{"--headless", "--scene", shot.scene, "--seed",       "1",
                                       "--screen",   "640x360", "--assets", ZARVO_ASSET_DIR};
         if (shot.autoplay) args.push_back("--autoplay");
-        RunResult r = RunZarvo(args, Replaced(ReadText(kGolden / shot.script), "{out}", png.string()));
+        RunResult r =
+            RunZarvo(args, Replaced(testsupport::ReadFile(kGolden / shot.script), "{out}", png.string()));
         ASSERT_EQ(r.exitCode, 0) << r.err;
         platform::Image actual;
         ASSERT_TRUE(platform::LoadImageFile(png.string(), actual)) << "no screenshot written\n" << r.err;

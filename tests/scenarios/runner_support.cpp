@@ -4,21 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_folder.h"
+
 namespace zarvo_test {
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool HasArg(const std::vector<std::string>& args, const std::string& name) {
     for (const auto& a : args)
@@ -28,22 +22,9 @@ bool HasArg(const std::vector<std::string>& args, const std::string& name) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("zarvo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 RunResult RunZarvo(const std::vector<std::string>& args, const std::string& script,
                    const std::vector<std::string>& env) {
-    TempDir work;
+    testsupport::TempFolder work("run");
     const auto scriptPath = work.path() / "script.txt";
     const auto outPath = work.path() / "out.txt";
     const auto errPath = work.path() / "err.txt";
@@ -80,8 +61,8 @@ RunResult RunZarvo(const std::vector<std::string>& args, const std::string& scri
 
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
+    r.out = testsupport::ReadFile(outPath);
+    r.err = testsupport::ReadFile(errPath);
     std::istringstream lines(r.out);
     std::string line;
     while (std::getline(lines, line)) {

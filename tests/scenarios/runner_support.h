@@ -16,19 +16,6 @@ struct RunResult {
     std::vector<nlohmann::ordered_json> dumps;
 };
 
-/// A fresh empty folder under the system's temporary folder, removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 /// Runs the zarvo binary with args and the script on its standard input (--script - is added
 /// unless args hold a --script), with a data folder of its own unless args give one.
 /// env is a list of NAME=VALUE (or -NAME to unset) applied to the child only.

@@ -13,6 +13,7 @@
 
 #include "platform/gfx/renderer.h"
 #include "scenarios/runner_support.h"
+#include "support/temp_folder.h"
 
 namespace zarvo_test {
 namespace {
@@ -136,7 +137,7 @@ TEST(Runner, SameSeedAndScriptGiveIdenticalOutput) {
 
 // The store lives in the data folder and outlives the process.
 TEST(Runner, SettingsPersistInTheDataFolder) {
-    TempDir data;
+    testsupport::TempFolder data;
     const std::vector<std::string> args{"--no-render", "--scene", "EngineTestScene", "--data-dir",
                                         data.path().string()};
     ASSERT_EQ(RunZarvo(args, "set-string name Ada\nframes 1\n").exitCode, 0);
@@ -229,7 +230,7 @@ TEST(Runner, NoRenderNeedsNoDisplay) {
 
 // A script that ends without quit stops the run; a script file works as standard input does.
 TEST(Runner, ScriptFileEndsTheRun) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const auto file = dir.path() / "run.txt";
     { std::ofstream(file) << "frames 5\ndump"; }
     std::vector<std::string> args = kTestScene;
@@ -275,7 +276,7 @@ TEST(Runner, PauseKeysAndFocusCommandsReachTheScene) {
 // --headless draws offscreen: a screenshot shows the intro's backdrop colour, and the run keeps
 // the fixed clock.
 TEST(Runner, HeadlessScreenshotShowsTheFrame) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const auto png = dir.path() / "intro.png";
     RunResult r =
         RunZarvo({"--headless", "--screen", "640x360"}, "frames 2\nscreenshot " + png.string() + "\ndump\n");
@@ -326,7 +327,7 @@ TEST(Runner, OptionsShapeTheRun) {
 // A run without a script plays until it is told to stop; SIGTERM ends it cleanly with what the
 // game wrote kept in the store.
 TEST(Runner, StopsCleanlyOnSigterm) {
-    TempDir data;
+    testsupport::TempFolder data;
     std::string binary = ZARVO_BINARY;
     std::vector<std::string> args{binary,       "--no-render",       "--scene", "EngineTestScene",
                                   "--data-dir", data.path().string()};

@@ -5,7 +5,6 @@
 
 using namespace platform;
 using coretest::Calls;
-using coretest::Frame;
 using coretest::Recorder;
 using ::testing::ElementsAre;
 

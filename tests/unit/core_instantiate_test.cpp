@@ -4,7 +4,6 @@
 #include "core_test_util.h"
 
 using namespace platform;
-using coretest::Frame;
 using coretest::Recorder;
 using ::testing::ElementsAre;
 
@@ -64,7 +63,7 @@ TEST_F(InstantiateTest, TemplateBehavioursNeverRunButCopiesWakeAtOnce) {
     Object& hidden = tmpl.CreateObject("hidden");
     hidden.SetActive(false);
     hidden.AddComponent<Recorder>().label = "hidden";
-    coretest::Frames(2);
+    Frames(2);
     EXPECT_TRUE(Take().empty());
 
     Object& copy = Instantiate(tmpl);

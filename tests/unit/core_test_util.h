@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "support/engine_fixture.h"
 
 namespace coretest {
 
@@ -55,30 +56,13 @@ public:
     ZARVO_DESCRIBE(Recorder, label)
 };
 
-/// One frame in the main loop's order, without physics, tweens or drawing.
-inline void Frame(float realSeconds = 0.02f) {
-    using platform::Lifecycle;
-    platform::Time::BeginFrame(realSeconds);
-    Lifecycle::RunStarts();
-    while (Lifecycle::TakeFixedStep()) Lifecycle::RunFixedUpdates();
-    Lifecycle::RunUpdates();
-    Lifecycle::RunTimers(platform::Time::deltaTime());
-    Lifecycle::RunEndOfFrame();
-    Lifecycle::FinishFrame();
-}
-
-inline void Frames(int n, float realSeconds = 0.02f) {
-    for (int i = 0; i < n; ++i) Frame(realSeconds);
-}
-
-/// Starts each test from an empty scene, a fresh clock and a quiet log.
-class CoreTest : public ::testing::Test {
+/// Starts each test on a reset, started engine (null renderer) with no calls recorded; Frame
+/// runs one whole frame of the main loop.
+class CoreTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::SceneManager::Reset();
-        platform::Time::Reset();
-        platform::Log::TakeRecent();
+        EngineTest::SetUp();
+        StartEngine();
         Calls().clear();
     }
     void TearDown() override {
@@ -90,11 +74,11 @@ protected:
                 r->onDestroy = nullptr;
             }
         }
-        platform::SceneManager::Reset();
-        platform::Time::Reset();
+        EngineTest::TearDown();
         Calls().clear();
     }
-    static platform::Scene& scene() { return platform::SceneManager::ActiveScene(); }
+    void Frame(float realSeconds = 0.02f) { EngineTest::Frame(realSeconds); }
+    void Frames(int n, float realSeconds = 0.02f) { EngineTest::Frames(n, realSeconds); }
     /// Calls recorded since the last Take.
     static std::vector<std::string> Take() {
         std::vector<std::string> out = std::move(Calls());

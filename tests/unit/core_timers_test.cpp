@@ -4,8 +4,6 @@
 #include "core_test_util.h"
 
 using namespace platform;
-using coretest::Frame;
-using coretest::Frames;
 using ::testing::ElementsAre;
 
 namespace {

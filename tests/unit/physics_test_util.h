@@ -17,6 +17,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody2d.h"
+#include "support/engine_fixture.h"
 
 namespace phystest {
 
@@ -43,17 +44,13 @@ public:
     ZARVO_TYPE_NAME(ContactLog)
 };
 
-/// An empty running scene, a fresh physics world, and the main loop's fixed step.
-class PhysicsTest : public ::testing::Test {
+/// An empty running scene on a reset, started engine (null renderer).
+class PhysicsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::SceneManager::Reset();
-        platform::PhysicsWorld::Reset();
-        platform::Time::Reset();
-        platform::SceneManager::Register("PhysicsTest", [](platform::Scene&) {});
-        platform::SceneManager::LoadScene("PhysicsTest");
-        platform::Lifecycle::FinishFrame();
+        EngineTest::SetUp();
+        StartEngine();
+        LoadScene([](platform::Scene&) {});
         Contacts().clear();
     }
     void TearDown() override {
@@ -62,22 +59,12 @@ protected:
                 log->onTrigger = nullptr;
                 log->onCollision = nullptr;
             }
-        platform::SceneManager::Reset();
-        platform::PhysicsWorld::Reset();
+        EngineTest::TearDown();
         Contacts().clear();
     }
-    static platform::Scene& scene() { return platform::SceneManager::ActiveScene(); }
 
-    /// One fixed step as the main loop runs it, then the frame's deferred destroys.
-    static void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            platform::Lifecycle::RunStarts();
-            platform::Lifecycle::RunFixedUpdates();
-            platform::PhysicsWorld::Step(platform::Time::fixedDeltaTime);
-            platform::PhysicsWorld::DispatchContacts();
-            platform::Lifecycle::FinishFrame();
-        }
-    }
+    /// Whole frames of one fixed step each, as the main loop runs them.
+    void Step(int n = 1) { Frames(n, platform::Time::fixedDeltaTime); }
     static std::vector<std::string> TakeContacts() {
         std::vector<std::string> out = std::move(Contacts());
         Contacts().clear();

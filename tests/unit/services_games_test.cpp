@@ -116,7 +116,7 @@ TEST_F(ServicesGamesTest, TheLeaderboardOverlayListsTheBestTotalsAndClosesOnACli
     EXPECT_TRUE(Ui::IsPointerOverUi({5, 5}));
 
     ASSERT_TRUE(Ui::Click("Dim"));
-    coretest::Frame();
+    Frame();
     EXPECT_EQ(LeaderboardOverlay::Find(), nullptr);
 }
 
@@ -128,7 +128,7 @@ TEST_F(ServicesGamesTest, TheBackKeyClosesTheOverlay) {
     EXPECT_TRUE(Input::RaiseBackPressed());
     EXPECT_EQ(LeaderboardOverlay::Find(), nullptr);
     EXPECT_EQ(titleBacks, 0);
-    coretest::Frame();
+    Frame();
     EXPECT_EQ(scene().Find("Leaderboard Overlay"), nullptr);
     // Once gone it no longer listens: a later back press reaches the title.
     Input::RaiseBackPressed();

@@ -53,7 +53,7 @@ TEST_F(ServicesShareTest, ADesktopShareCopiesTheFileIntoThePicturesFolderAndAnsw
     EXPECT_EQ(answers[0].app, pictures.string());
     auto copies = FilesIn(pictures);
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(ReadFile(copies[0]), "\x89PNG result card");
+    EXPECT_EQ(testsupport::ReadFile(copies[0]), "\x89PNG result card");
     EXPECT_EQ(copies[0].extension(), ".png");
     EXPECT_EQ(copies[0].filename().string().rfind(Services::Identity().shareName + " ", 0), 0u)
         << "named after the app: " << copies[0];
@@ -146,7 +146,7 @@ TEST_F(ServicesShareTest, WriteAllBytesReplacesAFileWholeAndReportsFailure) {
     EXPECT_EQ(file.parent_path(), dir / "cache");
     ASSERT_TRUE(Application::WriteAllBytes(file.string(), {1, 2, 3, 4, 5}));
     ASSERT_TRUE(Application::WriteAllBytes(file.string(), {9, 8}));
-    EXPECT_EQ(ReadFile(file), std::string("\x09\x08", 2));
+    EXPECT_EQ(testsupport::ReadFile(file), std::string("\x09\x08", 2));
     EXPECT_FALSE(Application::WriteAllBytes((dir / "no" / "such" / "folder" / "x.png").string(), {1}));
     EXPECT_STREQ(Application::platform(), "Linux");
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "platform/services/games_service.h"
 #include "platform/services/services.h"
 #include "platform/services/share_sheet.h"
+#include "support/temp_folder.h"
 #include "ui_test_util.h"
 
 namespace servicestest {
@@ -20,31 +19,13 @@ class ServicesTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("zarvo-services-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        platform::Services::Shutdown();
-        platform::GamesService::Reset();
-        platform::Services::Init(dir.string());
-    }
-    void TearDown() override {
-        platform::Services::Shutdown();
-        platform::GamesService::Reset();
-        platform::Services::Init("");
-        platform::ShareSheet::SetPicturesFolder("");
-        std::filesystem::remove_all(dir);
-        UiTest::TearDown();
+        platform::Services::Init(folder.str());
     }
     static void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     }
-    static std::string ReadFile(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::filesystem::path dir;
+    testsupport::TempFolder folder{"services"};
+    const std::filesystem::path& dir = folder.path();
 };
 
 }  // namespace servicestest

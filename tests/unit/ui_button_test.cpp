@@ -177,7 +177,7 @@ TEST_F(UiButtonTest, AHandlerMayDestroyItsButtonOrAddHandlers) {
     });
     Tap({150, 120});
     EXPECT_EQ(clicks, std::vector<std::string>{"Once"});
-    coretest::Frame();
+    Frame();
     Tap({150, 120});
     EXPECT_EQ(clicks, std::vector<std::string>{"Once"});
 }

@@ -55,7 +55,7 @@ TEST_F(UiDropdownTest, OpeningMakesTheListAndChoosingFiresWhileItStillExistsThen
     EXPECT_FALSE(dropdown->IsExpanded());
     EXPECT_EQ(dropdown->transform().Find("Label")->object().GetComponent<Label>()->text, "Easy");
 
-    coretest::Frame();
+    Frame();
     EXPECT_EQ(Find("Dropdown List"), nullptr);
     EXPECT_EQ(Find("Blocker"), nullptr);
 }
@@ -78,7 +78,7 @@ TEST_F(UiDropdownTest, AClickOutsideTheOpenListClosesItWithoutAChoice) {
     Tap({100, 100});
     EXPECT_FALSE(dropdown->IsExpanded());
     EXPECT_TRUE(changes.empty());
-    coretest::Frame();
+    Frame();
     EXPECT_EQ(Find("Dropdown List"), nullptr);
 }
 
@@ -94,7 +94,7 @@ TEST_F(UiDropdownTest, TheListOpensBelowTheDropdownOrAboveWhenThereIsNoRoomBelow
     auto below = Find("Dropdown List")->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_FLOAT_EQ(below.y + below.height, 700);
     Tap(ItemCentre(0));
-    coretest::Frame();
+    Frame();
 
     dropdown->object().GetComponent<RectTransform>()->anchoredPosition.y = 40;
     Ui::Click("Difficulty");
@@ -107,7 +107,7 @@ TEST_F(UiDropdownTest, ClosingAfterTheListWasDestroyedElsewhereIsSafe) {
     DestroyImmediate(*Find("Dropdown List"));
     dropdown->Hide();
     EXPECT_FALSE(dropdown->IsExpanded());
-    coretest::Frame();
+    Frame();
     EXPECT_EQ(Find("Blocker"), nullptr);
     Ui::Click("Difficulty");
     EXPECT_NE(Find("Dropdown List"), nullptr);

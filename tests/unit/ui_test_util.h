@@ -16,19 +16,10 @@ namespace uitest {
 class UiTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
+        // Labels use the bundled font of the built assets, where the reset engine looks.
         CoreTest::SetUp();
-        // Labels use the bundled font of the built assets.
-        assetDir = platform::Resources::AssetDir();
-        platform::Resources::SetAssetDir(ZARVO_ASSET_DIR);
-        platform::Screen::Configure(1920, 1080, 1);
-        platform::Ui::CancelPresses();
         canvas = &scene().CreateObject("Canvas");
         canvas->AddComponent<platform::Canvas>();
-    }
-    void TearDown() override {
-        platform::Ui::CancelPresses();
-        platform::Resources::SetAssetDir(assetDir);
-        CoreTest::TearDown();
     }
 
     /// A widget with a fixed-size rectangle whose bottom-left corner sits at (x, y) on screen.
@@ -55,7 +46,6 @@ protected:
     static void Tap(platform::Vec2 at) { Tap(at, at); }
 
     platform::Object* canvas = nullptr;
-    std::string assetDir;
 };
 
 }  // namespace uitest
