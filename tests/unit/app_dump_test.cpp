@@ -13,6 +13,7 @@
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/store/settings.h"
 #include "platform/ui/label.h"
+#include "support/engine_fixture.h"
 
 namespace platform {
 namespace {
@@ -26,14 +27,10 @@ public:
     ZARVO_DESCRIBE(Gauge, level, ticks)
 };
 
-class AppDump : public ::testing::Test {
+class AppDump : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        SceneManager::Reset();
-        Time::Reset();
-        Settings::Close();
-        Settings::DeleteAll();
+        EngineTest::SetUp();
         SceneManager::Register("AppDumpScene", [](Scene& scene) {
             Object& sign = scene.CreateObject("sign");
             sign.transform().SetPosition({1.0f / 3.0f, -0.0f, 2});
@@ -52,12 +49,8 @@ protected:
             off.SetActive(false);
         });
         SceneManager::LoadScene("AppDumpScene");
-        Lifecycle::FinishFrame();
+        SceneManager::ApplyPendingLoad();
         Log::TakeRecent();
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        Settings::DeleteAll();
     }
 };
 

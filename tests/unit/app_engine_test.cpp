@@ -21,6 +21,7 @@
 #include "platform/resources/resources.h"
 #include "platform/store/settings.h"
 #include "platform/tween/tween.h"
+#include "support/engine_fixture.h"
 
 namespace platform {
 namespace {
@@ -68,12 +69,10 @@ private:
     }
 };
 
-class AppEngine : public ::testing::Test {
+class AppEngine : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        SceneManager::Reset();
-        PhysicsWorld::Reset();
+        EngineTest::SetUp();
         Calls().clear();
         SceneManager::Register("AppEngineWitness", [](Scene& scene) {
             Object& wall = scene.CreateObject("wall");
@@ -85,23 +84,13 @@ protected:
             w.AddComponent<FrameWitness>();
         });
         SceneManager::Register("AppEngineEmpty", [](Scene&) {});
-        EngineOptions options;
-        options.renderer = RendererKind::Null;
-        ASSERT_TRUE(engine.Init(options));
+        StartEngine();
         engine.renderer().AddWorldPass([](Renderer&, Scene& s) {
             if (s.name() == "AppEngineWitness") Calls().push_back("Render");
         });
         SceneManager::LoadScene("AppEngineWitness");
         SceneManager::ApplyPendingLoad();
     }
-    void TearDown() override {
-        Time::SetTimeScale(1);
-        engine.Shutdown();
-        SceneManager::Reset();
-        PhysicsWorld::Reset();
-        Gestures::Reset();
-    }
-    Engine engine;
 };
 
 // One frame of 0.025 s holds one fixed step: every moment happens once, in the frame order.
@@ -175,20 +164,15 @@ TEST_F(AppEngine, NullRendererTakesNoScreenshot) {
 }
 
 // A player who leaves the window holds the sound where it is; coming back lets it play on.
-TEST(AppEngineFocus, LeavingTheWindowHoldsTheSound) {
-    Log::SetEcho(false);
-    SceneManager::Reset();
-    SceneManager::Register("AppEngineSpeaker",
-                           [](Scene& scene) { scene.CreateObject("speaker").AddComponent<AudioSource>(); });
-    Engine engine;
+class AppEngineFocus : public testsupport::EngineTest {};
+
+TEST_F(AppEngineFocus, LeavingTheWindowHoldsTheSound) {
     EngineOptions options;
     options.renderer = RendererKind::GlHeadless;
     options.screenWidth = 320;
     options.screenHeight = 180;
-    options.assetsDir = ZARVO_ASSET_DIR;
-    ASSERT_TRUE(engine.Init(options));
-    SceneManager::LoadScene("AppEngineSpeaker");
-    SceneManager::ApplyPendingLoad();
+    StartEngine(options);
+    LoadScene([](Scene& scene) { scene.CreateObject("speaker").AddComponent<AudioSource>(); });
 
     AudioSource* source = Find("speaker")->GetComponent<AudioSource>();
     source->clip = AudioClips::Load("beep");
@@ -204,7 +188,7 @@ TEST(AppEngineFocus, LeavingTheWindowHoldsTheSound) {
         SDL_PushEvent(&e);
     };
     auto runFor = [&](float seconds) {
-        for (float t = 0; t < seconds; t += engine.frameSeconds()) engine.Frame(engine.frameSeconds());
+        for (float t = 0; t < seconds; t += engine.frameSeconds()) Frame(engine.frameSeconds());
     };
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     runFor(length + 0.5f);
@@ -212,8 +196,6 @@ TEST(AppEngineFocus, LeavingTheWindowHoldsTheSound) {
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     runFor(length + 0.5f);
     EXPECT_FALSE(source->isPlaying()) << "played to its end after the player came back";
-    engine.Shutdown();
-    SceneManager::Reset();
 }
 
 }  // namespace

@@ -2,25 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/app/engine.h"
 #include "platform/services/share_sheet.h"
+#include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
 
-TEST(EngineServices, ShareIsAnsweredOnALaterFrameNotInsideTheCall) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zarvo-share-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "pictures");
-    const auto file = dir / "card.png";
-    std::ofstream(file) << "png bytes";
+class EngineServices : public testsupport::EngineTest {
+protected:
+    testsupport::TempFolder folder{"share"};
+};
 
-    Engine engine;
+TEST_F(EngineServices, ShareIsAnsweredOnALaterFrameNotInsideTheCall) {
+    const std::filesystem::path& dir = folder.path();
+    std::filesystem::create_directories(dir / "pictures");
+    const auto file = folder.Write("card.png", "png bytes");
+
     EngineOptions options;
     options.dataDir = (dir / "data").string();
-    ASSERT_TRUE(engine.Init(options));
+    StartEngine(options);
     ShareSheet::SetPicturesFolder((dir / "pictures").string());
 
     int answers = 0;
@@ -36,8 +40,7 @@ TEST(EngineServices, ShareIsAnsweredOnALaterFrameNotInsideTheCall) {
         })
         .Share();
     EXPECT_EQ(answers, 0);
-    engine.Frame(engine.frameSeconds());
-    engine.Frame(engine.frameSeconds());
+    Frames(2, engine.frameSeconds());
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(result, "Shared");
     EXPECT_EQ(app, (dir / "pictures").string());
@@ -45,10 +48,6 @@ TEST(EngineServices, ShareIsAnsweredOnALaterFrameNotInsideTheCall) {
     for (const auto& entry : std::filesystem::directory_iterator(dir / "pictures"))
         copies += entry.is_regular_file();
     EXPECT_EQ(copies, 1);
-
-    engine.Shutdown();
-    ShareSheet::SetPicturesFolder("");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

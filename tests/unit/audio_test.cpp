@@ -1,7 +1,6 @@
 #include "platform/audio/audio.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,89 +14,38 @@
 
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/resources/resources.h"
+#include "support/engine_fixture.h"
+#include "support/fake_assets.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-void Put32(std::string& s, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-void Put16(std::string& s, std::uint16_t v) {
-    s += static_cast<char>(v & 0xff);
-    s += static_cast<char>(v >> 8);
-}
+using testsupport::WavBytes;
 
-// A 16-bit PCM WAV of the given length; extra chunks before the data and a cut-off end can be
-// asked for, as other tools write them.
-std::string Wav(float seconds, int rate = 22050, int channels = 1, const std::string& extraChunk = "",
-                std::size_t cutBytes = 0) {
-    const int blockAlign = channels * 2;
-    const auto dataBytes = static_cast<std::uint32_t>(seconds * rate) * blockAlign;
-    std::string body = "WAVE";
-    body += "fmt ";
-    Put32(body, 16);
-    Put16(body, 1);
-    Put16(body, static_cast<std::uint16_t>(channels));
-    Put32(body, rate);
-    Put32(body, rate * blockAlign);
-    Put16(body, static_cast<std::uint16_t>(blockAlign));
-    Put16(body, 16);
-    if (!extraChunk.empty()) {
-        body += "LIST";
-        Put32(body, static_cast<std::uint32_t>(extraChunk.size()));
-        body += extraChunk;
-        if (extraChunk.size() % 2) body += '\0';
-    }
-    body += "data";
-    Put32(body, dataBytes);
-    body += std::string(dataBytes - cutBytes, '\0');
-    std::string file = "RIFF";
-    Put32(file, static_cast<std::uint32_t>(body.size()));
-    return file + body;
-}
-
-class AudioTest : public ::testing::Test {
+class AudioTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        dir = fs::temp_directory_path() / ("zarvo_audio_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir / "audio");
-        Write("honk", Wav(0.5f));
-        Write("coin", Wav(0.2f));
+        EngineTest::SetUp();
+        assets.Clip("honk", WavBytes(0.5f)).Clip("coin", WavBytes(0.2f));
         Resources::SetAssetDir(dir.string());
-        AudioClips::Clear();
         Audio::Init(true);
-        SceneManager::Reset();
-        SceneManager::Register("AudioTest", [](Scene&) {});
-        SceneManager::LoadScene("AudioTest");
-        Lifecycle::FinishFrame();
+        LoadScene([](Scene&) {});
     }
-    void TearDown() override {
-        SceneManager::Reset();
-        AudioListener::SetPause(false);
-        AudioListener::SetVolume(1);
-        Audio::SetFocusPause(false);
-        Audio::Shutdown();
-        AudioClips::Clear();
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / "audio" / (name + ".wav"), std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { assets.Clip(name, bytes); }
     AudioSource& Source(const std::string& clipName = "honk") {
         Object& o = SceneManager::ActiveScene().CreateObject("speaker");
         auto& s = o.AddComponent<AudioSource>();
         s.clip = AudioClips::Load(clipName);
         return s;
     }
-    fs::path dir;
+    testsupport::FakeAssets assets{"audio"};
+    const fs::path& dir = assets.folder().path();
 };
 
 // The null backend records each play, with the volume it was played at and whether it was
@@ -235,11 +183,11 @@ TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
         float seconds;
     };
     const Case cases[] = {
-        {"plain", Wav(0.5f), 0.5f},
-        {"stereo 44.1k", Wav(1.25f, 44100, 2), 1.25f},
-        {"chunk before the data", Wav(0.75f, 22050, 1, "INFOsoftware"), 0.75f},
-        {"odd chunk padded", Wav(0.75f, 22050, 1, "odd"), 0.75f},
-        {"cut short", Wav(1.0f, 22050, 1, "", 22050), 0.5f},
+        {"plain", WavBytes(0.5f), 0.5f},
+        {"stereo 44.1k", WavBytes(1.25f, 44100, 2), 1.25f},
+        {"chunk before the data", WavBytes(0.75f, 22050, 1, "INFOsoftware"), 0.75f},
+        {"odd chunk padded", WavBytes(0.75f, 22050, 1, "odd"), 0.75f},
+        {"cut short", WavBytes(1.0f, 22050, 1, "", 22050), 0.5f},
         {"not a wav", std::string("OggS and more bytes than a header"), 0},
         {"empty", std::string(), 0},
     };
@@ -283,7 +231,7 @@ TEST_F(AudioTest, ClipsAreCachedByFileAndFailuresLoggedOnce) {
 
     const fs::path other = dir / "other";
     fs::create_directories(other / "audio");
-    std::ofstream(other / "audio" / "honk.wav", std::ios::binary) << Wav(0.25f);
+    std::ofstream(other / "audio" / "honk.wav", std::ios::binary) << WavBytes(0.25f);
     Resources::SetAssetDir(other.string());
     AudioClip* otherHonk = AudioClips::Load("honk");
     ASSERT_NE(otherHonk, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/gfx/motion_smoothing.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -24,24 +25,8 @@ constexpr float kTolerance = 1e-3f;
 // 1920x1080 with size 5: the view is 10 units high and 10 * 16 / 9 wide.
 constexpr float kHalfWidth = 5.0f * 16.0f / 9.0f;
 
-class GfxCameraTest : public ::testing::Test {
+class GfxCameraTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        platform::Log::SetEcho(false);
-        SceneManager::Reset();
-        Screen::Configure(1920, 1080, 1);
-    }
-    void TearDown() override { SceneManager::Reset(); }
-
-    Scene& Load(const std::function<void(Scene&)>& build) {
-        static int count = 0;
-        const std::string name = "GfxCamera" + std::to_string(++count);
-        SceneManager::Register(name, build);
-        SceneManager::LoadScene(name);
-        SceneManager::ApplyPendingLoad();
-        return SceneManager::ActiveScene();
-    }
-
     static Camera& AddCamera(Scene& scene, Vec3 at, const char* tag = "MainCamera") {
         Object& o = scene.CreateObject("Main Camera");
         o.tag = tag;
@@ -74,7 +59,7 @@ TEST_F(GfxCameraTest, ConversionsForACameraAtZeroAndAtOneHundred) {
         {100, {960, 540, 10}, {100, 0, 0}, {0.5f, 0.5f, 10}},
     };
     for (const Case& c : cases) {
-        Load([&](Scene& scene) { AddCamera(scene, {c.cameraX, 0, -10}); });
+        LoadScene([&](Scene& scene) { AddCamera(scene, {c.cameraX, 0, -10}); });
         Camera* cam = Camera::main();
         ASSERT_NE(cam, nullptr);
         const std::string what = "camera x " + std::to_string(c.cameraX) + ", pixel (" +
@@ -88,7 +73,7 @@ TEST_F(GfxCameraTest, ConversionsForACameraAtZeroAndAtOneHundred) {
 }
 
 TEST_F(GfxCameraTest, OrthographicSizeAndScreenShapeSetTheView) {
-    Load([](Scene& scene) { AddCamera(scene, {0, 0, -10}).orthographicSize = 2.5f; });
+    LoadScene([](Scene& scene) { AddCamera(scene, {0, 0, -10}).orthographicSize = 2.5f; });
     ExpectNear(Camera::main()->ViewportToWorldPoint({1, 1, 0}), {2.5f * 16 / 9, 2.5f, -10}, "size 2.5");
     // A 4:3 screen narrows the view.
     Screen::Configure(1024, 768, 1);
@@ -102,7 +87,7 @@ TEST_F(GfxCameraTest, OrthographicSizeAndScreenShapeSetTheView) {
 }
 
 TEST_F(GfxCameraTest, MainIsTheFirstEnabledActiveCameraTaggedMainCamera) {
-    Load([](Scene& scene) {
+    LoadScene([](Scene& scene) {
         AddCamera(scene, {1, 0, -10}, "Untagged");
         AddCamera(scene, {2, 0, -10}).SetEnabled(false);
         Object& off = AddCamera(scene, {3, 0, -10}).object();
@@ -112,7 +97,7 @@ TEST_F(GfxCameraTest, MainIsTheFirstEnabledActiveCameraTaggedMainCamera) {
     });
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(Camera::main()->transform().position().x, 4);
-    Load([](Scene&) {});
+    LoadScene([](Scene&) {});
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
@@ -122,7 +107,7 @@ TEST_F(GfxCameraTest, SpriteSizeBoundsAndVisibility) {
     sprite.h = 100;
     sprite.pixelsPerUnit = 100;
     sprite.pivot = {0.25f, 0};
-    Load([](Scene& scene) { AddCamera(scene, {0, 0, -10}); });
+    LoadScene([](Scene& scene) { AddCamera(scene, {0, 0, -10}); });
     Scene& scene = SceneManager::ActiveScene();
     Object& o = scene.CreateObject("car");
     auto& r = o.AddComponent<platform::SpriteRenderer>();
@@ -188,7 +173,7 @@ TEST_F(GfxCameraTest, SpriteSizeBoundsAndVisibility) {
 }
 
 TEST_F(GfxCameraTest, StepBlendingFollowsOnlyWhatTheStepsMoved) {
-    Scene& scene = Load([](Scene& s) {
+    Scene& scene = LoadScene([](Scene& s) {
         s.CreateObject("stepped");
         s.CreateObject("updated");
         s.CreateObject("wrapped");

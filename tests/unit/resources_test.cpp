@@ -1,7 +1,6 @@
 #include "platform/resources/resources.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/sprite.h"
 #include "platform/resources/natural_order.h"
+#include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -141,29 +141,15 @@ TEST(AtlasTest, LeavesOutMalformedEntries) {
     }
 }
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zarvo-assets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        Resources::ClearCache();
+        EngineTest::SetUp();
         Resources::SetAssetDir(dir_.string());
-        SceneManager::Reset();
-        Log::SetEcho(false);
-        Log::TakeRecent();
     }
-    void TearDown() override {
-        Resources::ClearCache();
-        SceneManager::Reset();
-        Log::SetEcho(true);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void Write(const std::string& relative, const std::string& content) {
-        fs::create_directories((dir_ / relative).parent_path());
-        std::ofstream(dir_ / relative, std::ios::binary) << content;
-    }
+    void Write(const std::string& relative, const std::string& content) { folder_.Write(relative, content); }
+    testsupport::TempFolder folder_{"assets"};
+    const fs::path& dir_ = folder_.path();
     // How many logged lines mention part since the last call.
     static int Logged(const std::string& part) {
         const auto lines = Log::TakeRecent();
@@ -173,7 +159,6 @@ protected:
     }
     // A name no earlier test has asked for: each missing name is logged once per process.
     std::string Unseen(const std::string& name) const { return name + "-" + dir_.filename().string(); }
-    fs::path dir_;
 };
 
 TEST_F(ResourcesTest, TextByNameFromTheAssetFolder) {

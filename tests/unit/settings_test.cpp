@@ -17,28 +17,16 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zarvo-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        Settings::Close();
-        Log::SetEcho(false);
-        Log::TakeRecent();
-    }
-    void TearDown() override {
-        Settings::Close();
-        Log::SetEcho(true);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     std::string Path(const std::string& name = "settings.db") const { return (dir_ / name).string(); }
     std::vector<std::string> CorruptCopies() const {
         std::vector<std::string> out;
@@ -55,7 +43,8 @@ protected:
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
-    fs::path dir_;
+    testsupport::TempFolder folder_{"settings"};
+    const fs::path& dir_ = folder_.path();
 };
 
 // Ints and strings live apart: each type reads its own default for a key of the other type.

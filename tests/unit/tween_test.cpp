@@ -12,32 +12,22 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "support/engine_fixture.h"
 
 namespace platform {
 namespace {
 
 constexpr float kFrame = 0.1f;  // seconds per simulated frame in these tests
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        SceneManager::Reset();
-        Time::Reset();
-        Tween::CancelAll();
-    }
-    void TearDown() override {
-        Tween::CancelAll();
-        SceneManager::Reset();
-        Time::Reset();
+        EngineTest::SetUp();
+        StartEngine();
     }
     Object& Make(const std::string& name) { return SceneManager::ActiveScene().CreateObject(name); }
-    // Runs frames of the clock at the current time scale, as the main loop feeds tweens.
-    void Frames(int n, float seconds = kFrame) {
-        for (int i = 0; i < n; ++i) {
-            Time::BeginFrame(seconds);
-            Tween::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
-        }
-    }
+    // Whole frames of the main loop at the current time scale.
+    void Frames(int n, float seconds = kFrame) { EngineTest::Frames(n, seconds); }
 };
 
 // Inputs: the four curves at sample points. Expected: the standard curve values (overshoot 1.70158).

@@ -31,13 +31,10 @@ protected:
         a.Awake();
         return a;
     }
-    // Frames of at most a quarter second (the clock caps long frames).
-    void Step(Animator& a, float seconds) {
+    // Whole frames of at most a quarter second (the clock caps long frames).
+    void Step(Animator&, float seconds) {
         constexpr float kFrame = 0.25f;
-        for (; seconds > 1e-6f; seconds -= kFrame) {
-            Time::BeginFrame(std::min(seconds, kFrame));
-            a.Update();
-        }
+        for (; seconds > 1e-6f; seconds -= kFrame) Frame(std::min(seconds, kFrame));
     }
     float Scale(Animator& a) { return a.transform().localScale().x; }
     std::vector<float> custom;
