@@ -23,6 +23,8 @@
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/store/settings.h"
+#include "support/engine_fixture.h"
+#include "support/fake_assets.h"
 
 namespace zarvo::testing {
 
@@ -42,22 +44,12 @@ inline constexpr ImageSet kOneSet{"single", 1, 1};
 /// An asset folder whose atlas manifest names every image of the sets above (no pixels: the
 /// null renderer never reads pages).
 inline const std::string& FakeAssetDir() {
+    static testsupport::FakeAssets assets("anim-assets");
     static const std::string dir = [] {
-        auto path =
-            std::filesystem::temp_directory_path() / ("zarvo-anim-assets-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path / "atlas");
-        std::ofstream out(path / "atlas" / "manifest.json");
-        out << R"({"pages":[{"file":"page0.png","width":64,"height":64}],"sprites":[)";
-        bool first = true;
-        for (ImageSet set : {kRiderSet, kRivalSet, kCarSet, kLivesSet, kOneSet}) {
-            for (int n = set.first; n <= set.last; ++n) {
-                out << (first ? "" : ",") << R"({"name":"Sprites/)" << set.stem << "_" << n
-                    << R"(","page":0,"x":0,"y":0,"w":10,"h":10,"pivotX":0.5,"pivotY":0.5,"ppu":100})";
-                first = false;
-            }
-        }
-        out << "]}";
-        return path.string();
+        for (ImageSet set : {kRiderSet, kRivalSet, kCarSet, kLivesSet, kOneSet})
+            assets.SpriteSet(set.stem, set.first, set.last);
+        assets.WriteAtlas();
+        return assets.dir();
     }();
     return dir;
 }
@@ -85,20 +77,13 @@ public:
 
 /// Runs a small scene through the engine with the null renderer. Frame times are given in
 /// seconds; a frame of 0 runs the frame's steps without advancing any clock.
-class AnimScene : public ::testing::Test {
+class AnimScene : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::SceneManager::Reset();
+        EngineTest::SetUp();
         platform::EngineOptions options;
-        options.renderer = platform::RendererKind::Null;
         options.assetsDir = FakeAssetDir();
-        ASSERT_TRUE(engine_.Init(options));
-        platform::Settings::DeleteAll();
-    }
-    void TearDown() override {
-        platform::SceneManager::Reset();
-        engine_.Shutdown();
+        StartEngine(options);
     }
 
     /// Builds the scene: a main camera (with level parameters when level > 0) and whatever
@@ -115,10 +100,8 @@ protected:
             build(scene);
         });
         platform::SceneManager::LoadScene("AnimTest");
-        engine_.Frame(0);
+        Frame(0);
     }
-
-    void Frame(float seconds) { engine_.Frame(seconds); }
 
     /// Positions shown after each of count frames of seconds each.
     std::vector<int> Positions(const platform::SpriteRenderer& r, ImageSet set, int count, float seconds) {
@@ -130,7 +113,6 @@ protected:
         return out;
     }
 
-    platform::Engine engine_;
     FakeCameraController* params_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "data/settings_keys.h"
 #include "platform/core/log.h"
 #include "platform/store/settings.h"
+#include "support/engine_fixture.h"
 
 namespace zarvo {
 namespace {
@@ -34,13 +35,8 @@ const std::vector<std::string> kPlayed{R"({"locked":false,"score":4200,"stars":3
                                        R"({"locked":false,"score":3100,"stars":1,"difficulty":1})",
                                        R"({"locked":false,"score":0,"stars":0,"difficulty":0})"};
 
-class GameDataTest : public ::testing::Test {
+class GameDataTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::Settings::DeleteAll();
-        platform::Log::TakeRecent();
-    }
     static bool Logged(const std::string& part) {
         for (const auto& line : platform::Log::TakeRecent())
             if (line.find(part) != std::string::npos) return true;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,35 +7,26 @@
 #include "data/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
+#include "support/engine_fixture.h"
+#include "support/fake_assets.h"
 
 namespace zarvo {
 namespace {
 
-class LevelManagerTest : public ::testing::Test {
+class LevelManagerTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        platform::Log::SetEcho(false);
-        platform::Log::TakeRecent();
-        savedDir_ = platform::Resources::AssetDir();
-    }
-    void TearDown() override { platform::Resources::SetAssetDir(savedDir_); }
-
     static bool LoggedError(const std::string& part) {
         for (const auto& line : platform::Log::TakeRecent())
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
-    /// An asset folder of its own holding levels.json with text (none when text is nullptr).
-    static std::string AssetDirWith(const char* text, const std::string& tag) {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("zarvo-levels-" + tag + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(dir / "levels.json");
-        if (text) std::ofstream(dir / "levels.json") << text;
-        return dir.string();
+    /// An asset folder of the test's own holding levels.json with text (none when text is nullptr).
+    std::string AssetDirWith(const char* text) {
+        if (text) assets.Text("levels", text);
+        return assets.dir();
     }
 
-    std::string savedDir_;
+    testsupport::FakeAssets assets{"levels"};
 };
 
 // Entries whose level fields are out of order: lookups go by position only.
@@ -60,7 +48,7 @@ class LevelLookup : public LevelManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(LevelLookup, GoesByPosition) {
     const LookupCase& c = GetParam();
-    platform::Resources::SetAssetDir(AssetDirWith(kShuffled, "shuffled"));
+    platform::Resources::SetAssetDir(AssetDirWith(kShuffled));
     const Level level = LevelManager::Load().GetLevel(c.val);
     EXPECT_EQ(level.level, c.level);
     if (c.firstItem.empty()) {
@@ -109,8 +97,7 @@ TEST_F(LevelManagerTest, NumberWithoutAnEntryGivesAnEmptyLevel) {
 class LevelsMalformed : public LevelManagerTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LevelsMalformed, LogsAndGivesNoLevels) {
-    platform::Resources::SetAssetDir(AssetDirWith(
-        GetParam(), "bad" + std::to_string(std::hash<std::string>{}(GetParam() ? GetParam() : "none"))));
+    platform::Resources::SetAssetDir(AssetDirWith(GetParam()));
     const LevelManager levels = LevelManager::Load();
     EXPECT_TRUE(levels.levels.empty());
     EXPECT_TRUE(LoggedError("level definitions"));

@@ -2,8 +2,6 @@
 // parallax drag of far layers. A one-sprite atlas fixes the layer's width.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/app/engine.h"
@@ -13,6 +11,8 @@
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/resources/resources.h"
 #include "run/background_loop.h"
+#include "support/engine_fixture.h"
+#include "support/fake_assets.h"
 
 namespace zarvo {
 namespace {
@@ -21,18 +21,15 @@ constexpr float kFrame = 0.02f;
 constexpr float kLayerWidth = 40;  // 4000 texels at 100 per unit
 constexpr float kChoke = 0.5f;
 
-class Backdrop : public ::testing::Test {
+class Backdrop : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("zarvo-backdrop-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "atlas");
-        std::ofstream(dir / "atlas" / "manifest.json")
-            << R"({"pages":[{"file":"page0.png","width":4000,"height":1000}],)"
-            << R"("sprites":[{"name":"Backdrops/test/street","page":0,"x":0,"y":0,"w":4000,"h":1000,)"
-            << R"("pivotX":0.5,"pivotY":0.5,"ppu":100}]})";
+        EngineTest::SetUp();
+        assets.Page(4000, 1000);
+        assets.Sprite({.name = "Backdrops/test/street", .w = 4000, .h = 1000}).WriteAtlas();
         platform::EngineOptions options;
-        options.assetsDir = dir.string();
-        ASSERT_TRUE(engine.Init(options));
+        options.assetsDir = assets.dir();
+        StartEngine(options);
         platform::SceneManager::Register("BackdropTestScene", [](platform::Scene& scene) {
             platform::Object& cam = scene.CreateObject("Main Camera");
             cam.tag = "MainCamera";
@@ -49,21 +46,15 @@ protected:
             }
         });
         platform::SceneManager::LoadScene("BackdropTestScene");
-        engine.Frame(kFrame);
-        engine.Frame(kFrame);
-    }
-    void TearDown() override {
-        engine.Shutdown();
-        std::filesystem::remove_all(dir);
+        Frames(2, kFrame);
     }
     platform::Transform& Layer(const char* name) { return platform::Find(name)->transform(); }
     void MoveCamera(float x) {
         platform::Camera::main()->transform().SetPosition({x, 0, -10});
-        engine.Frame(kFrame);
+        Frame(kFrame);
     }
 
-    std::filesystem::path dir;
-    platform::Engine engine;
+    testsupport::FakeAssets assets{"backdrop"};
 };
 
 TEST_F(Backdrop, EachLayerBecomesTwoNamedCopiesWidthMinusChokeApart) {

@@ -24,6 +24,7 @@
 #include "run/player_controller.h"
 #include "scenes/level_scenes.h"
 #include "scenes/register_scenes.h"
+#include "support/engine_fixture.h"
 
 namespace zarvo {
 namespace {
@@ -34,16 +35,13 @@ using platform::Vec3;
 // One physics step per frame keeps contacts and velocities easy to follow.
 constexpr float kFrame = 0.02f;
 
-class LevelRun : public ::testing::Test {
+class LevelRun : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        platform::EngineOptions options;
-        options.assetsDir = ZARVO_ASSET_DIR;
-        ASSERT_TRUE(engine.Init(options));
+        EngineTest::SetUp();
+        StartEngine();
         RegisterScenes();
-        platform::Settings::DeleteAll();
     }
-    void TearDown() override { engine.Shutdown(); }
 
     void Load(const std::string& scene, int difficulty = 0) {
         platform::Settings::SetInt("difficulty", difficulty);
@@ -79,7 +77,6 @@ protected:
         engine.Frame(kFrame);
     }
 
-    platform::Engine engine;
     float startTime = 0;
 };
 
