@@ -87,7 +87,7 @@ TEST_F(HandlerListTest, HandlersOfDestroyedOwnersAreNeverCalled) {
     list.Add(&third, Note("third"));
     list.Raise(1);
     Destroy(third);
-    coretest::Frame();
+    Frame();
     list.Raise(2);
     EXPECT_THAT(heard, ElementsAre("killer1", "third1", "killer2"));
     EXPECT_FALSE(list.Has(&victim));
