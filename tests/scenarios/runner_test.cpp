@@ -297,7 +297,9 @@ TEST(Runner, HeadlessScreenshotShowsTheFrame) {
 // the display allows.
 TEST(Runner, WindowedRunsOnRealTime) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (scripts/test runs the tests under Xvfb)";
-    RunResult r = RunZarvo({"--screen", "640x360"}, "wait 0.4\ndump\n", {"SDL_VIDEODRIVER=x11"});
+    // The first frame opens the window and uploads the art, which a busy machine may take longer
+    // than the wait: the wait counts from after it.
+    RunResult r = RunZarvo({"--screen", "640x360"}, "frames 1\nwait 0.4\ndump\n", {"SDL_VIDEODRIVER=x11"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
     EXPECT_GE(r.dumps[0]["frame"].get<int>(), 2);

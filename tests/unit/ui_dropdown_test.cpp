@@ -135,13 +135,13 @@ TEST_F(UiDropdownTest, TheKeyboardOpensChoosesAndBackClosesTheList) {
     KeyboardFocus::HandleAction(InputAction::Press);
     EXPECT_EQ(changes, std::vector<int>{1});
     EXPECT_FALSE(dropdown->IsExpanded());
-    coretest::Frame();
+    Frame();
 
     ASSERT_TRUE(Ui::Click("Difficulty"));
     EXPECT_TRUE(Input::RaiseBackPressed());
     EXPECT_FALSE(dropdown->IsExpanded());
     EXPECT_EQ(screenBacks, 0);
-    coretest::Frame();
+    Frame();
     Input::RaiseBackPressed();
     EXPECT_EQ(screenBacks, 1);
     Input::RemoveBackPressed(this);
