@@ -1,5 +1,6 @@
 // Workload W: a fixed drawing load (three scrolling backdrop layers, 24 animated riders from a
-// 277-frame atlas, 7 labels, 40 bouncing boxes stepped at 50 Hz) drawn through the game's GL
+// 277-frame atlas riding sideways in the lower band, 7 labels of 40 px, 40 bouncing boxes
+// stepped at 50 Hz) drawn through the game's GL
 // renderer, offscreen (EGL, no X server) or in a window (run it under xvfb-run). Prints one line
 // per screen size:  W <w>x<h> frames=3000 p50_ms=... p99_ms=... mean_ms=... texture_bytes=...
 //
@@ -65,7 +66,7 @@ constexpr float kMaxScale = 1.0f;
 constexpr float kAnimationFps = 12;               // frames per second of each rider
 constexpr float kLayerSpeeds[3] = {15, 60, 240};  // screen pixels per second: sky, skyline, street
 constexpr int kStaticLabels = 6;
-constexpr float kLabelFontSize = 32;  // pixels; lines come out about 40 px high
+constexpr float kLabelFontSize = 40;  // pixels, no outline, as the peer draws them
 constexpr int kDefaultBodies = 40;
 constexpr float kKickSeconds = 2;  // each box is kicked upward this often
 constexpr float kKickSpeed = 6;    // metres per second
@@ -195,39 +196,87 @@ Trimmed Trim(Canvas2D& c) {
     return t;
 }
 
-// A backdrop layer twice the screen wide: an opaque sky, or buildings / a street with a clear top.
+// Paints a straight-alpha colour over a rectangle of an image (rows from the top), clipped.
+void FillRect(platform::Image& img, int x0, int y0, int w, int h, Rgba c) {
+    for (int y = std::max(0, y0); y < std::min(img.height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x0 + w); ++x) {
+            std::uint8_t* p = img.Pixel(x, y);
+            const float da = p[3] / 255.0f, a = c.a + da * (1 - c.a);
+            auto mix = [&](float src, std::uint8_t dst) {
+                return static_cast<std::uint8_t>(
+                    std::clamp((src * c.a + dst / 255.0f * da * (1 - c.a)) / (a > 0 ? a : 1), 0.0f, 1.0f) *
+                        255 +
+                    0.5f);
+            };
+            p[0] = mix(c.r, p[0]), p[1] = mix(c.g, p[1]), p[2] = mix(c.b, p[2]);
+            p[3] = static_cast<std::uint8_t>(a * 255 + 0.5f);
+        }
+}
+
+void FillEllipse(platform::Image& img, float cx, float cy, float rx, float ry, Rgba c) {
+    for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry); ++y)
+        for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx); ++x) {
+            const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+            if (dx * dx + dy * dy <= 1) FillRect(img, x, y, 1, 1, c);
+        }
+}
+
+// A backdrop layer twice the screen wide, with the cover the peer's layers have: an opaque sky
+// with clouds and a sun; a skyline whose roofs, tanks and masts leave the rows from 0.3 of the
+// height down partly clear; a street whose lamp posts and fences leave the rows from 0.45 of the
+// height down to the pavement partly clear.
 platform::Image Layer(int index, int w, int h, std::mt19937& rng) {
     platform::Image img;
     img.Resize(w, h);
-    std::uniform_int_distribution<int> tall(h * 9 / 20, h * 4 / 5), wide(40, 160);
-    std::vector<int> roof(w, h);  // first opaque row per column, from the top
-    if (index == 1)
+    std::uniform_real_distribution<float> unit(0, 1);
+    if (index == 0) {
+        for (int y = 0; y < h; ++y) {
+            const float f = static_cast<float>(y) / h;
+            FillRect(img, 0, y, w, 1, {0.10f + 0.88f * f, 0.12f + 0.50f * f, 0.35f - 0.05f * f, 1});
+        }
+        FillEllipse(img, w * 0.3f, h * 0.42f, h * 0.07f, h * 0.07f, {1, 0.85f, 0.45f, 1});
+        for (int k = 0; k < 18; ++k) {
+            const float cx = unit(rng) * w, cy = h * (0.08f + 0.35f * unit(rng));
+            const float a = 0.18f + 0.15f * unit(rng);
+            for (int j = 0; j < 4; ++j)
+                FillEllipse(img, cx + j * 38 - 57, cy + (j % 2) * 8, 55, 22, {1, 1, 1, a});
+        }
+    } else if (index == 1) {
         for (int x = 0; x < w;) {
-            const int bw = wide(rng), top = h - tall(rng);
-            for (int i = x; i < std::min(w, x + bw); ++i) roof[i] = top;
+            const int bw = std::min(w - x, static_cast<int>(50 + unit(rng) * 110));
+            const int top = static_cast<int>(h * (0.30f + 0.40f * unit(rng)));
+            const float tone = 0.16f + 0.10f * unit(rng);
+            FillRect(img, x, top, bw, h - top, {tone, tone * 0.8f, std::min(1.0f, tone * 1.4f), 1});
+            for (int wy = top + 12; wy <= h - 20; wy += 22)
+                for (int wx = x + 8; wx <= x + bw - 14; wx += 18)
+                    if (unit(rng) < 0.45f) FillRect(img, wx, wy, 8, 11, {1, 0.85f, 0.45f, 0.9f});
+            if (unit(rng) < 0.4f && bw > 30) {
+                FillRect(img, x + static_cast<int>(bw * 0.3f), top - 18, 16, 18,
+                         {tone * 0.8f, tone * 0.7f, tone, 1});
+                FillRect(img, x + static_cast<int>(bw * 0.6f), top - 40, 2, 40,
+                         {tone * 0.8f, tone * 0.7f, tone, 1});
+            }
             x += bw;
         }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = img.Pixel(x, y);
-            const float fy = static_cast<float>(y) / h;
-            if (index == 0) {
-                p[0] = static_cast<std::uint8_t>(90 + 120 * fy),
-                p[1] = static_cast<std::uint8_t>(160 + 60 * fy);
-                p[2] = 235, p[3] = 255;
-            } else if (index == 1) {
-                const bool lit = y >= roof[x] && (x / 12 + y / 18) % 5 == 0;
-                p[0] = lit ? 250 : 70, p[1] = lit ? 220 : 60, p[2] = lit ? 120 : 90;
-                p[3] = y >= roof[x] ? 255 : 0;
-            } else {
-                const int roadTop = h * 3 / 5;
-                const bool line = y > h * 4 / 5 - 6 && y < h * 4 / 5 + 6 && (x / 80) % 2 == 0;
-                p[0] = line ? 240 : 60, p[1] = line ? 240 : 62, p[2] = line ? 240 : 66;
-                p[3] = y >= roadTop
-                           ? 255
-                           : (y >= roadTop - 8 ? static_cast<std::uint8_t>(255 * (y - roadTop + 8) / 8) : 0);
-            }
+    } else {
+        const int walkTop = static_cast<int>(h * 0.74f), roadTop = static_cast<int>(h * 0.80f);
+        const int postTop = static_cast<int>(h * 0.45f);
+        for (int lx = 60; lx < w; lx += 320) {
+            FillRect(img, lx, postTop, 8, walkTop - postTop, {0.20f, 0.20f, 0.22f, 1});
+            FillRect(img, lx, postTop, 40, 6, {0.20f, 0.20f, 0.22f, 1});
+            FillEllipse(img, lx + 38.0f, postTop + 10.0f, 7, 7, {1, 0.95f, 0.7f, 1});
         }
+        for (int fx = 0; fx < w; fx += 24) FillRect(img, fx, walkTop - 28, 5, 28, {0.35f, 0.30f, 0.25f, 1});
+        FillRect(img, 0, walkTop - 24, w, 4, {0.35f, 0.30f, 0.25f, 1});
+        FillRect(img, 0, walkTop, w, roadTop - walkTop, {0.55f, 0.52f, 0.48f, 1});
+        FillRect(img, 0, roadTop - 6, w, 6, {0.75f, 0.72f, 0.66f, 1});
+        FillRect(img, 0, roadTop, w, h - roadTop, {0.20f, 0.20f, 0.22f, 1});
+        const int laneY = (roadTop + h) / 2;
+        for (int dx = 0; dx < w; dx += 120) FillRect(img, dx, laneY - 4, 60, 8, {0.95f, 0.85f, 0.25f, 1});
+        for (int k = 0; k < w / 200; ++k)
+            FillEllipse(img, unit(rng) * w, roadTop + 15 + unit(rng) * (h - roadTop - 30), 24, 7,
+                        {0.14f, 0.14f, 0.15f, 1});
+    }
     return img;
 }
 
@@ -323,6 +372,25 @@ public:
     ZARVO_TYPE_NAME(FrameCycle)
 };
 
+// Rides sideways across the lower band of the screen at its own speed, coming back in at the
+// left once it has left at the right, as the peer's figures do.
+class Slide : public platform::Cloneable<Slide, platform::Behaviour> {
+public:
+    float pixelsPerSecond = 0;
+    float leftPixels = 0;   // the frame's left edge, screen pixels
+    float widthPixels = 0;  // the frame's drawn width
+    float screenWidth = 0;
+    float pivotOffset = 0;  // from the frame's left edge to the pivot, pixels
+    void Update() override {
+        leftPixels += pixelsPerSecond * platform::Time::deltaTime();
+        if (leftPixels > screenWidth) leftPixels -= screenWidth + widthPixels;
+        Vec3 p = transform().position();
+        p.x = (leftPixels + pivotOffset - screenWidth / 2) / kPixelsPerUnit;
+        transform().SetPosition(p);
+    }
+    ZARVO_TYPE_NAME(Slide)
+};
+
 class Kicker : public platform::Cloneable<Kicker, platform::Behaviour> {
 public:
     float clock = 0;
@@ -339,8 +407,10 @@ public:
 class Counter : public platform::Cloneable<Counter, platform::Behaviour> {
 public:
     void Update() override {
-        object().GetComponent<platform::Label>()->text =
-            "frame " + std::to_string(platform::Time::frameCount());
+        // The peer's score goes up by 7 a frame, in eight digits.
+        char text[32];
+        std::snprintf(text, sizeof text, "SCORE %08ld", 7 * platform::Time::frameCount());
+        object().GetComponent<platform::Label>()->text = text;
     }
     ZARVO_TYPE_NAME(Counter)
 };
@@ -371,22 +441,27 @@ void BuildScene(Scene& scene, int screenW, int screenH, int bodies) {
     for (int f = 1; f <= kRiderFrames; ++f)
         frames.push_back(platform::Resources::LoadSprite("Sprites/rider_" + std::to_string(f)));
     std::mt19937 rng(kSeed);
-    std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
-    constexpr int kColumns = 6, kRows = 4;
+    std::uniform_real_distribution<float> unit(0, 1);
     for (int i = 0; i < kSprites; ++i) {
         const float scale = kMinScale + (kMaxScale - kMinScale) * static_cast<float>(i) / (kSprites - 1);
-        const int cell = (i * 7) % kSprites;  // spread the sizes over the grid
-        const float x =
-            -halfW + (2 * halfW) * (static_cast<float>(cell % kColumns) + 0.5f + jitter(rng)) / kColumns;
-        const float y = -halfH + (2 * halfH) * (static_cast<float>(cell / kColumns) + 0.15f) / kRows;
+        // The far (small) ones ride higher up the lower band and slower.
+        const float depth = (scale - kMinScale) / (kMaxScale - kMinScale);
+        const float bottom = static_cast<float>(screenH) * (0.38f - 0.34f * depth);  // from the screen's foot
+        const float groundAbove = (1 - 0.9f) * kFrameH * scale;  // the pivot sits on the ground line
         Object& o = scene.CreateObject("rider" + std::to_string(i));
-        o.transform().SetPosition({x, y, 0});
+        o.transform().SetPosition({0, -halfH + (bottom + groundAbove) / kPixelsPerUnit, 0});
         o.transform().SetLocalScale({scale, scale, 1});
         auto& r = o.AddComponent<platform::SpriteRenderer>();
         r.sortingOrder = i;  // the small ones first
         auto& a = o.AddComponent<FrameCycle>();
         a.frames = frames;
-        a.first = (i * 37) % kRiderFrames;
+        a.first = static_cast<int>(unit(rng) * kRiderFrames);
+        auto& slide = o.AddComponent<Slide>();
+        slide.pixelsPerSecond = 30 + 110 * scale;
+        slide.leftPixels = unit(rng) * static_cast<float>(screenW);
+        slide.widthPixels = kFrameW * scale;
+        slide.screenWidth = static_cast<float>(screenW);
+        slide.pivotOffset = 0.5f * kFrameW * scale;
     }
 
     Object& ground = scene.CreateObject("ground");
@@ -408,18 +483,24 @@ void BuildScene(Scene& scene, int screenW, int screenH, int bodies) {
 
     Object& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<platform::Canvas>();
-    const char* names[kStaticLabels] = {"Oshodi", "Ikeja", "Yaba", "Surulere", "Lekki", "Ajah"};
+    // The peer's labels: two rows at the top, the counter at the bottom left.
+    const char* names[kStaticLabels] = {"FARE 350", "TIME 02:45",   "LEVEL 3",
+                                        "RIDES 12", "BEST 0098765", "FUEL 87%"};
+    const float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
+    const float lefts[kStaticLabels] = {24, w * 0.5f - 110, w - 210, 24, w * 0.5f - 140, w - 210};
+    const float tops[kStaticLabels] = {16, 16, 16, 70, 70, 70};
     for (int i = 0; i <= kStaticLabels; ++i) {
         Object& o = scene.CreateObject(i < kStaticLabels ? names[i] : "counter", &canvas);
         auto& rect = o.AddComponent<platform::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 1};
-        rect.sizeDelta = {static_cast<float>(screenW) / 4, kLabelFontSize * 1.25f};
-        rect.anchoredPosition = {static_cast<float>(screenW) * (0.15f + 0.23f * static_cast<float>(i % 4)),
-                                 -kLabelFontSize * (1.0f + 1.5f * static_cast<float>(i / 4))};
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.pivot = {0, 1};
+        rect.sizeDelta = {w / 3, kLabelFontSize * 1.25f};
+        const float left = i < kStaticLabels ? lefts[i] : 24, top = i < kStaticLabels ? tops[i] : h - 64;
+        rect.anchoredPosition = {left, h - top};
         auto& label = o.AddComponent<platform::Label>();
-        label.text = i < kStaticLabels ? names[i] : "frame 0";
+        label.text = i < kStaticLabels ? names[i] : "SCORE 00000000";
         label.fontSize = kLabelFontSize;
-        label.outlineWidth = 2;
+        label.alignment = platform::TextAlignment::Left;
         if (i == kStaticLabels) o.AddComponent<Counter>();
     }
 }

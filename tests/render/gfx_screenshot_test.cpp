@@ -314,6 +314,24 @@ TEST_F(RenderTest, WindowLetterboxMapsTheMouseOntoTheScreen) {
     EXPECT_TRUE(Near(At(frame, {0, 0}), kRed));
 }
 
+// A window of the logical size is drawn into straight; its frame reads the same before the
+// present and after it (when it is drawn again for the read).
+TEST_F(RenderTest, AWindowFrameReadsTheSameBeforeAndAfterItsPresent) {
+    Load([](Scene& scene) {
+        AddSprite(scene, "red", "Test/red", {-2, 0, 0}, 2, 0);
+        AddSprite(scene, "glass", "Test/glass", {2, 0, 0}, 2, 1);
+    });
+    renderer->Render(platform::SceneManager::ActiveScene());
+    platform::Image before, after;
+    ASSERT_TRUE(renderer->Capture(0, 0, kScreenW, kScreenH, before));
+    const int drawCalls = renderer->lastFrame().drawCalls;
+    renderer->Present();
+    ASSERT_TRUE(renderer->Capture(0, 0, kScreenW, kScreenH, after));
+    EXPECT_EQ(before.rgba, after.rgba);
+    EXPECT_TRUE(Near(At(after, {-2, 0}), kRed));
+    EXPECT_EQ(renderer->lastFrame().drawCalls, drawCalls) << "a read is not a frame";
+}
+
 TEST(NullRendererTest, RunsPassesButReadsNothing) {
     auto renderer = platform::CreateRenderer(platform::DisplayKind::None, {});
     ASSERT_NE(renderer, nullptr);

@@ -1,7 +1,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +14,27 @@
 
 namespace platform {
 namespace {
+
+// Whether a sound device could be there at all. Asking SDL on a machine without one (a build
+// server, a container) costs a tenth of a second of probing sound servers and cards; a socket of
+// a sound server or an ALSA card is what SDL would find. A driver named in SDL_AUDIODRIVER
+// (dummy, disk) is always tried.
+bool SoundDevicePossible() {
+#ifdef __linux__
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(run) / socket, ec)) return true;
+    for (const auto& entry : fs::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
 
 int ToMixerVolume(float gain) {
     if (gain < 0) gain = 0;
@@ -106,6 +130,10 @@ private:
 }  // namespace
 
 std::unique_ptr<SoundBackend> MakeMixerBackend() {
+    if (!SoundDevicePossible()) {
+        Log::Warning("sound: no sound card or sound server here, playing silently");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("sound: no audio device (") + SDL_GetError() + "), playing silently");
         return nullptr;

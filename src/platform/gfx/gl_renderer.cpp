@@ -153,6 +153,13 @@ public:
         glDisable(GL_CULL_FACE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        if (!window_->offscreen()) {
+            GLint depthBits = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+            windowHasDepth_ = depthBits > 0;
+        }
         lastPresent_ = SDL_GetPerformanceCounter();
         started_ = true;
         return true;
@@ -187,14 +194,10 @@ public:
         }
         list_ = nullptr;
 
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, screenW_, screenH_);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(clear.r, clear.g, clear.b, 1);
-        glDepthMask(GL_TRUE);
-        glClearDepthf(1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawBatches();
+        direct_ = DrawsDirect();
+        presented_ = false;
+        clear_ = clear;
+        DrawInto(direct_ ? 0 : fbo_);
         drawn_ = true;
     }
 
@@ -204,6 +207,10 @@ public:
         if (window_->offscreen()) {
             // Nobody sees an offscreen frame: finish it, so a frame's time is its drawing.
             glFinish();
+        } else if (direct_) {
+            window_->Swap();
+            presented_ = true;
+            HoldFrameRate();
         } else {
             const ScreenRect box = window_->Letterbox();
             glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -231,7 +238,15 @@ public:
         if (x1 <= x0 || y1 <= y0) return false;
         const int w = x1 - x0, h = y1 - y0;
         std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        // After a swap the window's own frame may no longer hold the picture: the frame's
+        // batches are still here, so it is drawn again into the separate buffer and read there.
+        const bool fromWindow = direct_ && !presented_;
+        if (direct_ && presented_) {
+            const Stats drawn = stats_;
+            DrawInto(fbo_);
+            stats_ = drawn;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : fbo_);
         glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         out.Resize(w, h);
         // GL rows run from the bottom; images from the top.
@@ -551,6 +566,24 @@ private:
         glDisable(GL_DEPTH_TEST);
     }
 
+    // Straight into the window's frame: no copy on present. Only when the window's frame has the
+    // logical size (no letterbox) and depth.
+    bool DrawsDirect() const {
+        return !window_->offscreen() && windowHasDepth_ && window_->drawableWidth() == screenW_ &&
+               window_->drawableHeight() == screenH_;
+    }
+
+    void DrawInto(GLuint framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, screenW_, screenH_);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(clear_.r, clear_.g, clear_.b, 1);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawBatches();
+    }
+
     void HoldFrameRate() {
         const int fps = Time::targetFrameRate();
         const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -575,6 +608,10 @@ private:
     int screenH_;
     bool started_ = false;
     bool drawn_ = false;
+    bool direct_ = false;     // the last frame went straight into the window's frame
+    bool presented_ = false;  // and has been swapped since
+    Color clear_;
+    bool windowHasDepth_ = false;
 
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     GLuint boundTexture_ = 0;

@@ -57,7 +57,9 @@ public:
     virtual void Present() = 0;
     /// Reads a rectangle of the last drawn frame (logical screen pixels from the bottom-left,
     /// clipped to the screen) into out, rows from the top, alpha 255. False when nothing can be
-    /// read (the null renderer, no frame drawn yet, an empty rectangle).
+    /// read (the null renderer, no frame drawn yet, an empty rectangle). A window whose frame
+    /// has the logical size is drawn into directly; read after Present, the frame is drawn again
+    /// into a buffer of its own to be read.
     virtual bool Capture(int x, int y, int width, int height, Image& out) = 0;
 
     /// Makes a texture from an RGBA image (linear filtering, clamped edges); e.g. a label's text.

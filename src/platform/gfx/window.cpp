@@ -52,7 +52,9 @@ Window::Window(const WindowOptions& options, bool offscreen) : impl_(std::make_u
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // A window draws straight into its own frame when that has the logical size, and opaque
+    // texels hide what lies behind them through depth; offscreen frames have their own buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, w.offscreen ? 0 : 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
