@@ -1,6 +1,7 @@
 #include "scenes/register_scenes.h"
 
 #include "scenes/level_scenes.h"
+#include "scenes/menu_scenes.h"
 
 namespace zarvo {
 
@@ -10,7 +11,9 @@ GameSwitches& Switches() {
 }
 
 void RegisterScenes() {
-    RegisterIntroPlaceholderScene();
+    RegisterIntroScene();
+    RegisterLevelSelectScene();
+    RegisterComicScene();
     RegisterEngineTestScene();
     RegisterLevelScenes();
 }

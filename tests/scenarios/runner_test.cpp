@@ -158,7 +158,7 @@ TEST(Runner, LoadSwitchesScenes) {
     for (const Json& d : r.dumps) {
         EXPECT_EQ(d["scene"], "IntroScene");
         EXPECT_TRUE(DumpObject(d, "mover").is_null());
-        EXPECT_EQ(DumpObject(d, "Title")["text"], "Mr Zarvo HD");
+        EXPECT_EQ(DumpObject(d, "logo")["components"]["UiImage"]["sprite"], "UI/logo");
     }
 }
 

@@ -36,7 +36,10 @@ public:
     template <class T>
     static nlohmann::ordered_json ToJson(const T& v) {
         using U = std::remove_cvref_t<T>;
-        if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double>) {
+        if constexpr (std::is_same_v<U, nlohmann::ordered_json>) {
+            // Already JSON (a component that writes its own form): as it is, never element-wise.
+            return v;
+        } else if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double>) {
             return Number(static_cast<double>(v));
         } else if constexpr (std::is_arithmetic_v<U> || std::is_same_v<U, std::string>) {
             return v;

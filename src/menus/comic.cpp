@@ -1,0 +1,68 @@
+#include "menus/comic.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/settings_keys.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/resources/resources.h"
+#include "platform/tween/tween.h"
+
+namespace zarvo {
+
+void Comic::Start() {
+    if (!Has(keys::level)) Write(keys::level, 1);
+    platform::Camera* cam = platform::Camera::main();
+    bounds = cam->ScreenToWorldPoint({static_cast<float>(platform::Screen::width()),
+                                      static_cast<float>(platform::Screen::height()), 0})
+                 .xy();
+    level = Read(keys::level);
+    if (level == kMusicLevel) {
+        if (auto* music = cam->object().GetComponent<platform::AudioSource>()) {
+            music->clip = tamvel;
+            music->Play();
+        }
+    }
+    strips = platform::Resources::LoadTemplateFolder("Comic/" + std::to_string(level));
+    InvokeRepeating(&Comic::ShowNextStrip, 0, kStripSeconds);
+}
+
+void Comic::ShowNextStrip() {
+    if (count >= static_cast<int>(strips.size())) {
+        CancelInvoke(&Comic::ShowNextStrip);
+        return;
+    }
+    platform::Object& strip = platform::Instantiate(*strips[static_cast<size_t>(count)]);
+    auto* renderer = strip.GetComponent<platform::SpriteRenderer>();
+    platform::Material& material = renderer->material();
+    const platform::Color shown = material.color;
+    material.color = {shown.r, shown.g, shown.b, 0};
+    // As high as the screen; on a screen narrower than the strip, as wide as the screen instead,
+    // so no part of the story is cut off.
+    const platform::Bounds made = renderer->bounds();
+    const float h = made.extents.y * 2;
+    const float w = made.extents.x * 2;
+    const float s = std::min(2 * bounds.y / h, 2 * bounds.x / w);
+    strip.transform().SetLocalScale({s, s, 0});
+    renderer->sortingOrder = count;
+    platform::Tween::Value(&strip, 0, 1, kFadeSeconds).SetOnUpdate([renderer, shown](float v) {
+        renderer->material().color = {shown.r, shown.g, shown.b, v};
+    });
+    ++count;
+}
+
+void Comic::OnMouseDown() {
+    StartLevel();
+}
+
+void Comic::StartLevel() {
+    platform::Tween::CancelAll();
+    CancelInvoke(&Comic::ShowNextStrip);
+    platform::SceneManager::LoadScene("Level" + std::to_string(level) + "Scene");
+}
+
+}  // namespace zarvo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/gfx/sprite_renderer.h"
+
+namespace platform {
+class Scene;
+struct Sprite;
+}  // namespace platform
+
+namespace zarvo::menu {
+
+/// The menus are drawn for a 1920 x 1080 screen; on any other screen a design pixel becomes
+/// UiScale() screen pixels, the largest scale at which the whole design still fits.
+inline constexpr float kDesignWidth = 1920;   // pixels
+inline constexpr float kDesignHeight = 1080;  // pixels
+float UiScale();
+
+/// Anchors: where a widget's offset is measured from, as fractions of its parent.
+inline constexpr platform::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr platform::Vec2 kTopLeft{0, 1};
+inline constexpr platform::Vec2 kTopRight{1, 1};
+inline constexpr platform::Vec2 kLeft{0, 0.5f};
+inline constexpr platform::Vec2 kRight{1, 0.5f};
+inline constexpr platform::Vec2 kBottom{0.5f, 0};
+
+/// The screen's user-interface root "Canvas", with a group alpha and a rectangle over the screen.
+platform::Object& MakeCanvas(platform::Scene& scene, float alpha);
+/// A widget under parent at a design offset from an anchor, design size (both scaled by UiScale).
+platform::Object& MakeWidget(platform::Scene& scene, platform::Object& parent, const std::string& name,
+                             platform::Vec2 anchor, platform::Vec2 at, platform::Vec2 size);
+/// A picture widget as large as its sprite's texels (one texel a design pixel) times scale.
+platform::Object& MakePicture(platform::Scene& scene, platform::Object& parent, const std::string& name,
+                              const std::string& sprite, platform::Vec2 anchor, platform::Vec2 at,
+                              float scale = 1);
+/// A picture that is a button.
+platform::Object& MakeButton(platform::Scene& scene, platform::Object& parent, const std::string& name,
+                             const std::string& sprite, platform::Vec2 anchor, platform::Vec2 at);
+/// The sound on/off button.
+platform::Object& MakeSoundButton(platform::Scene& scene, platform::Object& parent, platform::Vec2 anchor,
+                                  platform::Vec2 at);
+
+/// The sprite at path with its pivot moved (0..1 from the bottom-left), for world pictures laid
+/// out from a corner. Owned by a cache that lives as long as the process; nullptr when the
+/// sprite is missing.
+const platform::Sprite* PivotedSprite(const std::string& path, platform::Vec2 pivot);
+
+/// A world sprite object under parent (or at the root) of a scene or a template.
+template <class Owner>
+platform::Object& MakeSprite(Owner& owner, const std::string& name, const platform::Sprite* sprite,
+                             platform::Vec3 at, int order, platform::Object* parent = nullptr) {
+    platform::Object& obj = owner.CreateObject(name, parent);
+    obj.transform().SetLocalPosition(at);
+    auto& r = obj.AddComponent<platform::SpriteRenderer>();
+    r.sprite = sprite;
+    r.sortingOrder = order;
+    return obj;
+}
+
+}  // namespace zarvo::menu
