@@ -1,6 +1,5 @@
 #include "menus/level_select.h"
 
-#include <cmath>
 #include <string>
 
 #include "anim/progress_vector_anim.h"
@@ -227,8 +226,7 @@ void LevelSelect::PreviousPage() {
 void LevelSelect::HandleSwipe(const platform::Finger& finger) {
     if (!finger.isActive) return;
     // A mostly upward or downward swipe has no sideways part: it turns no page.
-    const platform::Vec2 d = finger.swipeScaledDelta;
-    const float dx = std::abs(d.y) >= std::abs(d.x) ? 0.0f : d.x;
+    const float dx = finger.swipeAxisDelta().x;
     if (dx < 0) {
         Tween::MoveX(*levelHolder, -(PageWidth() + wX(kCardGap)), kPageSeconds)
             .SetEase(platform::Ease::EaseOutSine);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "menus/comic.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -40,7 +41,7 @@ void BuildComicScene(Scene& scene) {
     camera.orthographicSize = kCameraSize;
     camera.backgroundColor = kPaper;
     auto& music = cameraObj.AddComponent<platform::AudioSource>();
-    music.clip = platform::Resources::LoadClip("title");
+    music.clip = platform::AudioClips::Load("title");
     music.loop = true;
     music.volume = kMusicVolume;
     music.playOnAwake = true;
@@ -49,7 +50,7 @@ void BuildComicScene(Scene& scene) {
     auto& press = comic.AddComponent<platform::BoxCollider2D>();
     press.isTrigger = true;
     press.size = {kPressArea, kPressArea};
-    comic.AddComponent<Comic>().tamvel = platform::Resources::LoadClip("tamvel");
+    comic.AddComponent<Comic>().tamvel = platform::AudioClips::Load("tamvel");
 
     Object& canvas = menu::MakeCanvas(scene, 1);
     Object& hint = menu::MakeWidget(scene, canvas, "hint", menu::kBottom, {0, 40}, {900, 60});

@@ -5,6 +5,7 @@
 
 #include "anim/vector_anim.h"
 #include "menus/intro.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -125,7 +126,7 @@ void BuildIntroScene(Scene& scene) {
     cameraObj.transform().SetPosition({kRiderLead, 0, kCameraZ});
     cameraObj.AddComponent<platform::Camera>().orthographicSize = kCameraSize;
     auto& music = cameraObj.AddComponent<platform::AudioSource>();
-    music.clip = platform::Resources::LoadClip("title");
+    music.clip = platform::AudioClips::Load("title");
     music.loop = true;
     music.volume = 0;
     music.playOnAwake = true;

@@ -6,6 +6,7 @@
 #include "menus/difficulty.h"
 #include "menus/level_button.h"
 #include "menus/level_select.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -164,7 +165,7 @@ void BuildLevelSelectScene(Scene& scene) {
     cameraObj.transform().SetPosition({0, 0, -10});
     cameraObj.AddComponent<platform::Camera>().orthographicSize = kCameraSize;
     auto& music = cameraObj.AddComponent<platform::AudioSource>();
-    music.clip = platform::Resources::LoadClip("title");
+    music.clip = platform::AudioClips::Load("title");
     music.loop = true;
     music.volume = kMusicVolume;
     music.playOnAwake = true;

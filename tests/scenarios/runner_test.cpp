@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/gfx/renderer.h"
 #include "scenarios/runner_support.h"
@@ -273,8 +274,8 @@ TEST(Runner, PauseKeysAndFocusCommandsReachTheScene) {
     EXPECT_NE(bad.err.find("script line 1"), std::string::npos) << bad.err;
 }
 
-// --headless draws offscreen: a screenshot shows the intro's backdrop colour, and the run keeps
-// the fixed clock.
+// --headless draws offscreen: a screenshot shows the title still behind its closed circle mask
+// (the mask opens when the sign-in has answered), and the run keeps the fixed clock.
 TEST(Runner, HeadlessScreenshotShowsTheFrame) {
     testsupport::TempFolder dir;
     const auto png = dir.path() / "intro.png";
@@ -287,10 +288,12 @@ TEST(Runner, HeadlessScreenshotShowsTheFrame) {
     ASSERT_TRUE(platform::LoadImageFile(png.string(), image));
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 360);
-    const std::uint8_t* corner = image.Pixel(5, 5);
-    EXPECT_NEAR(corner[0], 250, 3);
-    EXPECT_NEAR(corner[1], 194, 3);
-    EXPECT_NEAR(corner[2], 31, 3);
+    for (auto [x, y] : {std::pair{5, 5}, std::pair{320, 180}, std::pair{634, 354}}) {
+        const std::uint8_t* dark = image.Pixel(x, y);
+        EXPECT_NEAR(dark[0], 26, 3) << x << "," << y;
+        EXPECT_NEAR(dark[1], 16, 3) << x << "," << y;
+        EXPECT_NEAR(dark[2], 32, 3) << x << "," << y;
+    }
 }
 
 // In a window the game runs on real time: a wait of 0.4 s takes about that long, in frames
