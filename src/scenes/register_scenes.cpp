@@ -16,6 +16,7 @@ void RegisterScenes() {
     RegisterComicScene();
     RegisterEngineTestScene();
     RegisterLevelScenes();
+    RegisterLevelEndScene();
 }
 
 }  // namespace zarvo

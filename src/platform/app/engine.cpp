@@ -16,6 +16,7 @@
 #include "platform/gfx/camera.h"
 #include "platform/gfx/motion_smoothing.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/texture2d.h"
 #include "platform/gfx/window.h"
 #include "platform/input/gestures.h"
 #include "platform/input/input.h"
@@ -123,6 +124,7 @@ bool Engine::Init(const EngineOptions& options) {
     if (display == DisplayKind::Window && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         impl_->gamepadsOpen = true;
     Ui::AttachRenderer(*impl_->renderer);
+    Texture2D::SetScreenSource(impl_->renderer.get());
     Ui::InstallInputHooks();
     Audio::Init(!options.sound);
     Services::Init(options.dataDir, options.services);
@@ -281,6 +283,7 @@ void Engine::Shutdown() {
     Audio::Shutdown();
     Services::Shutdown();
     if (impl_->renderer) Ui::DetachRenderer();
+    Texture2D::SetScreenSource(nullptr);
     TextCache::Shutdown();
     impl_->renderer.reset();
     Settings::Close();
