@@ -2,6 +2,7 @@
 
 #include "anim/progress_vector_anim.h"
 #include "menus/level_end.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -157,7 +158,7 @@ void BuildLevelEnd(Scene& scene) {
 
     Object& screen = scene.CreateObject("LevelEnd");
     auto& music = screen.AddComponent<platform::AudioSource>();
-    music.clip = platform::Resources::LoadClip("closing");
+    music.clip = platform::AudioClips::Load("closing");
     music.loop = true;
     music.volume = kClosingVolume;
     screen.AddComponent<LevelEnd>();
