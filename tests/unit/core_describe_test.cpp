@@ -80,3 +80,17 @@ TEST(LogTest, LinesAlsoGoToTheLogFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A widget that writes some of its fields as JSON of its own, as pictures write their sprite.
+TEST_F(DescribeTest, FieldsAlreadyInJsonAreWrittenAsTheyAre) {
+    nlohmann::ordered_json out;
+    FieldWriter w(out);
+    w.Field("sprite", nlohmann::ordered_json("UI/home"));
+    w.Field("none", nlohmann::ordered_json());
+    w.Field("list", nlohmann::ordered_json::array({1, "two"}));
+    EXPECT_EQ(out.dump(), R"({"sprite":"UI/home","none":null,"list":[1,"two"]})");
+}
+
+}  // namespace
