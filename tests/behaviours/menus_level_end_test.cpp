@@ -27,6 +27,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "scenes/register_scenes.h"
+#include "support/engine_fixture.h"
 
 namespace zarvo {
 namespace {
@@ -46,16 +47,17 @@ struct RunResult {
     std::optional<int> level, score, minScore, stars, livesLost;
 };
 
-class LevelEndScreen : public ::testing::Test {
+class LevelEndScreen : public testsupport::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         dir = fs::temp_directory_path() / ("zarvo-levelend-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         platform::EngineOptions options;
         options.assetsDir = ZARVO_ASSET_DIR;
         options.dataDir = dir.string();
-        ASSERT_TRUE(engine.Init(options));
+        StartEngine(options);
         RegisterScenes();
         // The screens the buttons lead to, where the game does not have them yet.
         for (const char* name :
@@ -68,7 +70,7 @@ protected:
     }
     void TearDown() override {
         platform::ShareSheet::SetPicturesFolder("");
-        engine.Shutdown();
+        EngineTest::TearDown();
         fs::remove_all(dir);
     }
 
@@ -121,7 +123,6 @@ protected:
         return strip.GetComponent<platform::SpriteRenderer>()->sharedMaterial().color.a;
     }
 
-    platform::Engine engine;
     fs::path dir;
 };
 

@@ -21,6 +21,7 @@
 #include "render/screen_size.h"
 #include "render/sprite_mesh_extractor.h"
 #include "render/ui_hover_listener.h"
+#include "support/engine_fixture.h"
 
 namespace zarvo {
 namespace {
@@ -49,14 +50,14 @@ Pass PassOf(const Material& m, int n) {
             static_cast<int>(m.GetFloat("_BlendDst" + k, -1))};
 }
 
-class RenderHelpers : public ::testing::Test {
+class RenderHelpers : public testsupport::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         platform::EngineOptions options;
         options.assetsDir = ZARVO_ASSET_DIR;
-        ASSERT_TRUE(engine.Init(options));
+        StartEngine(options);
     }
-    void TearDown() override { engine.Shutdown(); }
 
     // Builds and loads a scene with a main camera of the given size at (x, y), then starts it.
     Scene& Load(const std::function<void(Scene&)>& build, float cameraSize = 5, platform::Vec2 at = {0, 0}) {
@@ -74,8 +75,6 @@ protected:
         engine.Frame(kFrame);
         return platform::SceneManager::ActiveScene();
     }
-
-    platform::Engine engine;
 };
 
 // Inputs: each mode. Expected: its two passes (op, source, destination), "_BlendMode" and the

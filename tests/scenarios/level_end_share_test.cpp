@@ -9,6 +9,7 @@
 
 #include "platform/gfx/renderer.h"
 #include "scenarios/runner_support.h"
+#include "support/temp_folder.h"
 
 namespace zarvo_test {
 namespace {
@@ -39,7 +40,7 @@ TEST(LevelEndShare, CapturesTheCardAtItsSize) {
     const Case cases[] = {{"1920x1080", 1000, 560}, {"1280x720", 667, 373}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        TempDir data, pictures;
+        testsupport::TempFolder data("levelend-data"), pictures("levelend-pictures");
         const RunResult run =
             RunZarvo({"--headless", "--screen", c.screen, "--data-dir", data.path().string()}, kSuccessfulRun,
                      {"ZARVO_PICTURES_DIR=" + pictures.path().string()});
