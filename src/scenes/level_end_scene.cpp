@@ -14,7 +14,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
-#include "scenes/register_scenes.h"
+#include "scenes/menu_scenes.h"
+#include "scenes/menu_widgets.h"
 
 namespace zarvo {
 
@@ -27,8 +28,7 @@ namespace {
 // The screen is laid out on a 1920 x 1080 design and scaled with the screen's height, as the
 // result picture is: a view 12 world units high shows the pictures (ppu 90) texel for texel.
 constexpr float kCameraSize = 6;
-constexpr float kDesignHeight = 1080;  // pixels
-constexpr float kPixelsPerUnit = 90;   // of the menu art at the design height
+constexpr float kPixelsPerUnit = 90;  // of the menu art at the design height
 
 // The result panel sits on the right, clear of the rider on the left of every picture.
 constexpr Vec2 kPanelAt{480, 30};  // design pixels from the screen centre
@@ -41,15 +41,12 @@ constexpr float kMoneyFont = 84;
 constexpr int kPanelOrder = 1;
 constexpr int kStarsOrder = 2;
 
-constexpr Vec2 kButtonSize{376, 116};
 constexpr Vec2 kLeftButtonAt{270, -220};  // replay or next level
 constexpr Vec2 kQuitAt{690, -220};
 constexpr Vec2 kContinueAt{480, -220};
 constexpr Vec2 kShareAt{480, -360};
-constexpr Vec2 kHomeSize{116, 116};
 constexpr Vec2 kHomeAt{860, -440};
 
-constexpr Vec2 kCardSize{1000, 560};
 constexpr Vec2 kMessageAt{0, -130};  // on the card's band for text
 constexpr Vec2 kMessageSize{900, 180};
 constexpr float kMessageFont = 44;
@@ -71,50 +68,20 @@ constexpr const char* kShareMessage = "I made NXXX on my okada through LXX!\nCan
 constexpr int kLevels = LevelEnd::kLevels;
 constexpr int kClosingStrips = 4;
 
-float Scale() {
-    return static_cast<float>(platform::Screen::height()) / kDesignHeight;
-}
-
 // A design position (pixels from the centre) in world units.
 platform::Vec3 World(Vec2 design) {
     return {design.x / kPixelsPerUnit, design.y / kPixelsPerUnit, 0};
 }
 
-platform::RectTransform& Place(Object& obj, Vec2 at, Vec2 size) {
-    auto& rt = obj.AddComponent<platform::RectTransform>();
-    const float k = Scale();
-    rt.anchoredPosition = {at.x * k, at.y * k};
-    rt.sizeDelta = {size.x * k, size.y * k};
-    return rt;
-}
-
 platform::Label& AddLabel(Scene& scene, Object& canvas, const char* name, Vec2 at, Vec2 size, float font,
                           platform::Color color, const std::string& text) {
-    Object& obj = scene.CreateObject(name, &canvas);
-    Place(obj, at, size);
+    Object& obj = menu::MakeWidget(scene, canvas, name, menu::kCentre, at, size);
     auto& label = obj.AddComponent<platform::Label>();
     label.text = text;
-    label.fontSize = font * Scale();
+    label.fontSize = font * menu::UiScale();
     label.color = color;
     label.outlineWidth = kOutline;
     return label;
-}
-
-void AddButton(Scene& scene, Object& canvas, const char* name, const char* sprite, Vec2 at, Vec2 size) {
-    Object& obj = scene.CreateObject(name, &canvas);
-    Place(obj, at, size);
-    obj.AddComponent<platform::UiImage>().sprite = platform::Resources::LoadSprite(sprite);
-    obj.AddComponent<platform::Button>();
-}
-
-Object& AddSprite(Scene& scene, const char* name, const char* sprite, Vec2 at, Vec2 scale, int order) {
-    Object& obj = scene.CreateObject(name);
-    obj.transform().SetPosition(World(at));
-    obj.transform().SetLocalScale({scale.x, scale.y, 1});
-    auto& r = obj.AddComponent<platform::SpriteRenderer>();
-    if (sprite) r.sprite = platform::Resources::LoadSprite(sprite);
-    r.sortingOrder = order;
-    return obj;
 }
 
 void BuildLevelEnd(Scene& scene) {
@@ -127,31 +94,30 @@ void BuildLevelEnd(Scene& scene) {
     camera.orthographicSize = kCameraSize;
     camera.backgroundColor = kBackground;
 
-    AddSprite(scene, "panel", "UI/container", kPanelAt, kPanelScale, kPanelOrder)
-        .GetComponent<platform::SpriteRenderer>()
-        ->color = kPanelTint;
-    Object& stars =
-        AddSprite(scene, "level_stars", nullptr, kStarsAt, {kStarsScale, kStarsScale}, kStarsOrder);
+    Object& panel = menu::MakeSprite(scene, "panel", platform::Resources::LoadSprite("UI/container"),
+                                     World(kPanelAt), kPanelOrder);
+    panel.GetComponent<platform::SpriteRenderer>()->color = kPanelTint;
+    panel.transform().SetLocalScale({kPanelScale.x, kPanelScale.y, 1});
+    Object& stars = menu::MakeSprite(scene, "level_stars", nullptr, World(kStarsAt), kStarsOrder);
+    stars.transform().SetLocalScale({kStarsScale, kStarsScale, 1});
     auto& gauge = stars.AddComponent<ProgressVectorAnim>();
     gauge.animName = "level_stars";
     gauge.spritePath = "level_stars";
     gauge.firstFrame = 1;
     gauge.lastFrame = 4;
 
-    Object& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<platform::Canvas>();
+    Object& canvas = menu::MakeCanvas(scene, 1);
     AddLabel(scene, canvas, "score", kMoneyAt, kMoneySize, kMoneyFont, kMoneyColor, "N0");
 
-    AddButton(scene, canvas, "ReplayButton", "UI/button_replay", kLeftButtonAt, kButtonSize);
-    AddButton(scene, canvas, "NextButton", "UI/button_nextlevel", kLeftButtonAt, kButtonSize);
-    AddButton(scene, canvas, "QuitButton", "UI/quit", kQuitAt, kButtonSize);
-    AddButton(scene, canvas, "ContinueButton", "UI/button_continue", kContinueAt, kButtonSize);
-    AddButton(scene, canvas, "ShareButton", "UI/button_share", kShareAt, kButtonSize);
-    AddButton(scene, canvas, "HomeButton", "UI/home", kHomeAt, kHomeSize);
+    menu::MakeButton(scene, canvas, "ReplayButton", "UI/button_replay", menu::kCentre, kLeftButtonAt);
+    menu::MakeButton(scene, canvas, "NextButton", "UI/button_nextlevel", menu::kCentre, kLeftButtonAt);
+    menu::MakeButton(scene, canvas, "QuitButton", "UI/quit", menu::kCentre, kQuitAt);
+    menu::MakeButton(scene, canvas, "ContinueButton", "UI/button_continue", menu::kCentre, kContinueAt);
+    menu::MakeButton(scene, canvas, "ShareButton", "UI/button_share", menu::kCentre, kShareAt);
+    menu::MakeButton(scene, canvas, "HomeButton", "UI/home", menu::kCentre, kHomeAt);
 
-    Object& card = scene.CreateObject("shareImage", &canvas);
-    Place(card, {0, 0}, kCardSize);
-    card.AddComponent<platform::UiImage>().sprite = platform::Resources::LoadSprite("UI/share_card");
+    // The card's rectangle is what the share captures.
+    menu::MakePicture(scene, canvas, "shareImage", "UI/share_card", menu::kCentre, {0, 0});
     AddLabel(scene, canvas, "shareMessage", kMessageAt, kMessageSize, kMessageFont, kMessageColor,
              kShareMessage);
     AddLabel(scene, canvas, "shareNotice", kNoticeAt, kNoticeSize, kNoticeFont, {1, 1, 1, 0}, "");

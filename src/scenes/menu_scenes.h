@@ -8,5 +8,7 @@ void RegisterIntroScene();
 void RegisterLevelSelectScene();
 /// "ComicScene" and the strips "Comic/<level>/<panel>".
 void RegisterComicScene();
+/// "LevelEndScene" and its pictures, "LevelEnd/<level>/<outcome>/1" and "LevelEnd/8/End/<n>".
+void RegisterLevelEndScene();
 
 }  // namespace zarvo

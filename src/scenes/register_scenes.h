@@ -12,9 +12,6 @@ GameSwitches& Switches();
 /// Registers every scene and object template of the game with the engine.
 void RegisterScenes();
 
-/// "LevelEndScene" and its pictures, "LevelEnd/<level>/<outcome>/1" and "LevelEnd/8/End/<n>".
-void RegisterLevelEndScene();
-
 /// "EngineTestScene": a few objects and behaviours the runner's tests drive.
 void RegisterEngineTestScene();
 

@@ -443,7 +443,9 @@ TEST_F(LevelEndScreen, ShareCapturesTheCardAndComesBack) {
                     Contains("info: Share result: " + std::string(c.result) + ", selected app: " + app));
         // The desktop says where the picture went.
         EXPECT_THAT(Text("shareNotice"), ::testing::HasSubstr(c.folderWorks ? app : "could not"));
-        if (c.folderWorks) EXPECT_EQ(std::distance(fs::directory_iterator(dir / "pictures"), {}), 1);
+        if (c.folderWorks) {
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir / "pictures"), {}), 1);
+        }
     }
 }
 
