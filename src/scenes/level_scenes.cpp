@@ -52,9 +52,11 @@ constexpr int kSkylineOrder = -20;
 constexpr int kStreetOrder = -10;
 constexpr float kBackdropChoke = 0;  // the layers are drawn to join edge to edge
 
-// The rider's body: a box over the bike whose bottom edge is the wheels' line.
+// The rider's body: a box over the bike whose bottom edge is the wheels' line. The rider's
+// sprite is drawn 1.3 units ahead of its position (so that a rider on the view's left edge shows
+// the whole bike), and the box sits over the drawn bike.
 constexpr Vec2 kRiderColliderSize{3.0f, 1.2f};
-constexpr Vec2 kRiderColliderOffset{0, 0.6f};
+constexpr Vec2 kRiderColliderOffset{1.3f, 0.6f};
 // The ground under the rider: its top edge is the lane's wheel line.
 constexpr Vec2 kGroundColliderSize{8.0f, 1.0f};
 constexpr Vec2 kGroundColliderOffset{0, -0.5f};

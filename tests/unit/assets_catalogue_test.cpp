@@ -23,9 +23,11 @@ constexpr int kMaxPage = 2048;                            // texels per side
 constexpr double kLevelSceneBudget = 96.0 * 1024 * 1024;  // bytes of RGBA per level scene
 // The level view: camera size 8, so 16 world units high and 28.44 wide at 16:9.
 constexpr double kLevelViewWidth = 16.0 * 16 / 9;
-constexpr double kLeapfrogMargin = 2;    // world units a layer must exceed the view by
-constexpr double kViewCover = 8.6;       // world y a layer must reach above and below the centre
-constexpr double kFarPavementBack = 5.35;  // where the skyline stands
+constexpr double kLeapfrogMargin = 2;     // world units a layer must exceed the view by
+constexpr double kViewCover = 8.6;        // world y a layer must reach above and below the centre
+constexpr double kSkylinePlacedY = 5.35;  // where the level places the skyline
+constexpr double kFarPavementBack =
+    5.85;  // where the skyline's buildings stand, behind the far lane's riders
 
 json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -233,7 +235,7 @@ TEST_F(AssetsTest, StoryPicturesAndBackdropsForEveryLevel) {
         EXPECT_NEAR(streetTop, kFarPavementBack + 0.05, 0.05) << districts[level - 1];
         EXPECT_LE(streetBottom, -kViewCover) << districts[level - 1];
         // The skyline stands on the back of the far pavement; its tallest parts rise out of the view.
-        const auto [skylineTop, skylineBottom] = span("skyline", kFarPavementBack);
+        const auto [skylineTop, skylineBottom] = span("skyline", kSkylinePlacedY);
         EXPECT_NEAR(skylineBottom, kFarPavementBack, 0.05) << districts[level - 1];
         EXPECT_GE(skylineTop, kViewCover) << districts[level - 1];
     }

@@ -203,7 +203,9 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
         Canvas canvas(w, h);
         BackRow(canvas.cr(), d, w, h - 2, px);
         DrawSkyline(canvas.cr(), d, w, h - 2, px);
-        return canvas.Finish(w / 2.0, h, px);  // pivot on the ground line
+        // The pivot lies below the ground line, so that placed at kSkylinePlacedY the buildings
+        // stand at the back of the far pavement.
+        return canvas.Finish(w / 2.0, h - 2 + (kSkylineGround - kSkylinePlacedY) * px, px);
     }
     // Street: the three-lane road, its kerbs and pavements, and the roadside in front; at (0, 0).
     const int h = static_cast<int>(std::ceil((kStreetTop - kStreetBottom) * px));
@@ -219,10 +221,6 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
     cairo_fill(cr);
     SetRgb(cr, look.asphalt);
     cairo_rectangle(cr, 0, Y(kFarKerb), w, Y(kNearKerb) - Y(kFarKerb));
-    cairo_fill(cr);
-    // One shade band across the far half of the road reads as distance.
-    SetRgb(cr, Dark(look.asphalt, 0.9));
-    cairo_rectangle(cr, 0, Y(kFarKerb), w, Y(kLaneLines[1]) - Y(kFarKerb));
     cairo_fill(cr);
     SetRgb(cr, look.pavement);
     cairo_rectangle(cr, 0, Y(kNearKerb), w, h - Y(kNearKerb));

@@ -227,12 +227,11 @@ void IkoroduSkyline(const Skyline& sk) {
     cairo_t* cr = sk.cr;
     const double width = sk.width, ground = sk.ground, px = sk.px;
     const auto& spread = sk.spread;
-    Wrapped(cr, width, [&] {
-        // One hill past each end, so the outline's ends lie outside the tile.
-        Hills(
-            cr, width, 8, -1, 9, -width / 8, width * 9 / 8, ground, px,
-            [](int k) { return 1.6 + 0.5 * std::sin(k * 2 * M_PI * 3 / 8); }, Hex(0x6f9a6a), 2.5);
-    });
+    // One hill past each end, so the outline's closing edges lie outside the tile; the line
+    // repeats every tile, so one copy joins its neighbours without a seam.
+    Hills(
+        cr, width, 8, -1, 9, -width / 8, width * 9 / 8, ground, px,
+        [](int k) { return 1.6 + 0.5 * std::sin(k * 2 * M_PI * 3 / 8); }, Hex(0x6f9a6a), 2.5);
     spread(6, [&](double x, int) { Tree(cr, x + 0.5 * px, ground, 1.8 * px, px, Hex(0x3f8a4a)); });
     spread(9, [&](double x, int k) {
         House(cr, x, ground, 1.1 * px, 0.9 * px, k % 2 ? Hex(0xd9c2a0) : Hex(0xc8a080), Hex(0x9aa3ab), px,
@@ -402,11 +401,9 @@ void MagodoSkyline(const Skyline& sk) {
     cairo_t* cr = sk.cr;
     const double width = sk.width, ground = sk.ground, px = sk.px;
     const auto& spread = sk.spread;
-    Wrapped(cr, width, [&] {
-        Hills(
-            cr, width, 6, -1, 7, -width / 6, width * 7 / 6, ground, px,
-            [](int k) { return 1.4 + 0.4 * std::cos(k * 2 * M_PI * 2 / 6); }, Hex(0x2a3a5a), 2.5);
-    });
+    Hills(
+        cr, width, 6, -1, 7, -width / 6, width * 7 / 6, ground, px,
+        [](int k) { return 1.4 + 0.4 * std::cos(k * 2 * M_PI * 2 / 6); }, Hex(0x2a3a5a), 2.5);
     spread(6, [&](double x, int k) {
         House(cr, x, ground, 1.8 * px, 1.3 * px, k % 2 ? Hex(0xc8c0e0) : Hex(0xb0b8d8), Hex(0x8a3a3a), px,
               true);

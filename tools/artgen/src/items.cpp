@@ -176,8 +176,8 @@ Image DrawRoadPicture(const PictureEntry& pic) {
     if (pic.name == "Road/finishline") {
         // A chequered band across the whole road, with a flag at the far kerb. It stands on the
         // middle lane's ground line (world y 1.6): the band runs from the near kerb (-3.6) to
-        // just past the far kerb (5.2).
-        const double below = 5.2, above = 3.6;
+        // just past the far kerb (5.8).
+        const double below = 5.2, above = 4.2;
         return WorldPicture({0.9, 0.9, below + 0.05, above + 1.0}, pic.ppu, [&](cairo_t* cr) {
             const double cell = 0.25;
             for (int r = 0; r * cell < below + above; ++r)

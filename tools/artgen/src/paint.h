@@ -59,10 +59,10 @@ Image PixelPicture(int w, int h, double ppu, Draw&& draw) {
 struct WorldBox {
     double left, right, down, up;
 };
-/// A picture of a road thing drawn in world units, y up, the ground contact at the origin
-/// (which is also its pivot).
+/// A picture of a road thing drawn in world units, y up, the ground contact at the origin; its
+/// pivot lies on the ground pivotX units from the origin.
 template <typename Draw>
-Image WorldPicture(const WorldBox& box, double ppu, Draw&& draw) {
+Image WorldPicture(const WorldBox& box, double ppu, Draw&& draw, double pivotX = 0) {
     const int w = static_cast<int>(std::ceil((box.left + box.right) * ppu));
     const int h = static_cast<int>(std::ceil((box.down + box.up) * ppu));
     Canvas canvas(w, h);
@@ -70,7 +70,7 @@ Image WorldPicture(const WorldBox& box, double ppu, Draw&& draw) {
     cairo_translate(cr, box.left * ppu, box.up * ppu);
     cairo_scale(cr, ppu, -ppu);
     draw(cr);
-    return canvas.Finish(box.left * ppu, box.up * ppu, ppu);
+    return canvas.Finish((box.left + pivotX) * ppu, box.up * ppu, ppu);
 }
 
 enum class Align { Left, Center, Right };

@@ -14,6 +14,9 @@ constexpr double kWheelR = 0.36;  // tyre radius
 constexpr double kRearX = -0.78, kFrontX = 0.8;
 constexpr int kSpokes = 6;  // spoke symmetry: a sixth of a turn looks the same
 constexpr double kCanvasLeft = 3.3, kCanvasRight = 3.5, kCanvasDown = 0.35, kCanvasUp = 3.5;
+// The level puts the rider on the left edge of the view: its pivot lies this far behind the
+// middle of the bike, just past the tail light and exhaust, so the whole bike is in sight there.
+constexpr double kRiderLead = 1.3;
 
 struct Palette {
     Rgb bike, trim, helmet, helmetStripe, shirt, trousers, skin, shoes, vest;
@@ -40,6 +43,7 @@ struct Pose {
     double dizzy = -1;      // star circle phase, <0 none
     double impact = 0;      // crash burst size
     double waveArm = 0;     // 0..1 the rider's free arm waves (end)
+    bool shadow = true;     // on the road (not in the air over a ramp)
 };
 
 double SeamlessStep(int n, double degreesPerFrame) {
@@ -186,6 +190,7 @@ Pose PoseFor(const std::string& state, int i, int n, int& look) {
         p.rider = f;
         p.dust = 0.3 * slow;
     } else if (s == "Jump") {
+        p.shadow = false;
         p.pitch = i == 0 ? 0.2 : 0.3;
         p.wheel = i * 20 * M_PI / 180;
         p.rider = LeanBack();
@@ -366,6 +371,12 @@ void Effects(cairo_t* cr, const Pose& p) {
 }
 
 void DrawRiderFrame(cairo_t* cr, const Palette& pal, const Pose& p, int look, bool rival) {
+    if (p.shadow) {
+        // The bike's shadow stays on the road, as the traffic's does.
+        SetRgb(cr, kInk, 0.18);
+        Ellipse(cr, 0, 0.03, 1.35, 0.1);
+        cairo_fill(cr);
+    }
     Effects(cr, p);
     cairo_save(cr);
     cairo_translate(cr, p.bikeOffset.x, p.bikeOffset.y);
@@ -456,11 +467,14 @@ std::vector<Image> DrawRiderSet(const SetEntry& set, bool rival) {
             index = 0;
             count = state == "Move" ? 25 : 17;
         }
-        out.push_back(WorldPicture(box, set.ppu, [&](cairo_t* cr) {
-            int look = -1;
-            const Pose p = PoseFor(state, index, count, look);
-            DrawRiderFrame(cr, rival ? kDravik : kZarvo, p, look, rival);
-        }));
+        out.push_back(WorldPicture(
+            box, set.ppu,
+            [&](cairo_t* cr) {
+                int look = -1;
+                const Pose p = PoseFor(state, index, count, look);
+                DrawRiderFrame(cr, rival ? kDravik : kZarvo, p, look, rival);
+            },
+            -kRiderLead));
     }
     return out;
 }

@@ -96,12 +96,12 @@ void House(cairo_t* cr, double x, double ground, double w, double h, Rgb wall, R
 // Low enough that its board stays whole in the level view, under the top of the screen.
 void Billboard(cairo_t* cr, double x, double ground, double px, Rgb c, const char* word) {
     Shape(
-        cr, [&] { cairo_rectangle(cr, x + 0.5 * px, ground - 1.7 * px, 0.12 * px, 1.7 * px); }, Hex(0x5d6670),
+        cr, [&] { cairo_rectangle(cr, x + 0.5 * px, ground - 1.2 * px, 0.12 * px, 1.2 * px); }, Hex(0x5d6670),
         2);
     Shape(
-        cr, [&] { RoundRect(cr, x, ground - 2.55 * px, 1.6 * px, 0.85 * px, 0.08 * px); }, c, 2.5, 0,
+        cr, [&] { RoundRect(cr, x, ground - 2.05 * px, 1.6 * px, 0.85 * px, 0.08 * px); }, c, 2.5, 0,
         0.08 * px);
-    Text(cr, word, x + 0.8 * px, ground - 1.99 * px, 0.36 * px, kWhite, 2);
+    Text(cr, word, x + 0.8 * px, ground - 1.49 * px, 0.36 * px, kWhite, 2);
 }
 
 void Umbrella(cairo_t* cr, double x, double ground, double px, Rgb a, Rgb b) {
