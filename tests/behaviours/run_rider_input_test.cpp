@@ -19,6 +19,7 @@
 #include "run/auto_pilot.h"
 #include "run/player_controller.h"
 #include "scenes/register_scenes.h"
+#include "support/engine_fixture.h"
 
 namespace zarvo {
 namespace {
@@ -36,24 +37,16 @@ std::string Fields(const platform::Finger& f) {
     return s.str();
 }
 
-class RiderInput : public ::testing::Test {
+class RiderInput : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        platform::EngineOptions options;
-        options.assetsDir = ZARVO_ASSET_DIR;
-        ASSERT_TRUE(engine.Init(options));
+        EngineTest::SetUp();
+        StartEngine();
         RegisterScenes();
-        platform::Settings::DeleteAll();
-    }
-    void TearDown() override {
-        platform::Gestures::Reset();
-        engine.Shutdown();
     }
     void RunFor(float seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) engine.Frame(kFrame);
     }
-
-    platform::Engine engine;
 };
 
 // Inputs: swipes in turn from lane 0, each a little off its axis. Expected: a mostly sideways

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +17,8 @@
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/resources/atlas_textures.h"
 #include "platform/resources/resources.h"
+#include "support/engine_fixture.h"
+#include "support/fake_assets.h"
 
 namespace gfxtest {
 
@@ -50,13 +50,10 @@ inline constexpr int kBackdropPpu = 16;
 inline constexpr int kBackdropStripesFrom = 32;  // rows above are clear
 inline constexpr int kBackdropOpaqueFrom = 64;   // rows from here down are opaque green
 
-/// Writes the tiny atlas (one page, pivots at the centre, ppu 16) into a temp asset folder once.
+/// Writes the tiny atlas (pivots at the centre, ppu 16) and the font into a fake asset folder once.
 inline const std::string& TestAssetDir() {
+    static testsupport::FakeAssets assets("gfx-assets");
     static const std::string dir = [] {
-        auto path =
-            std::filesystem::temp_directory_path() / ("zarvo-gfx-assets-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path / "atlas");
-        std::filesystem::create_directories(path / "fonts");
         const int pageW = kBlock * (kBlockCount + 1), pageH = kBlock;
         platform::Image page;
         page.Resize(pageW, pageH);
@@ -72,7 +69,7 @@ inline const std::string& TestAssetDir() {
                 const bool left = x < kBlock / 2;
                 p[0] = left ? 255 : 0, p[1] = 0, p[2] = left ? 0 : 255, p[3] = 255;
             }
-        EXPECT_TRUE(platform::SavePng(page, (path / "atlas" / "page0.png").string()));
+        const int blocks = assets.Page(page);
         // A backdrop page of its own, one sprite over all of it: clear rows on top, then rows
         // of blue stripes over clear, then opaque green rows.
         platform::Image backdrop;
@@ -85,31 +82,25 @@ inline const std::string& TestAssetDir() {
                 else if (y >= kBackdropStripesFrom && (x / 4) % 2 == 0)
                     p[2] = 255, p[3] = 255;
             }
-        EXPECT_TRUE(platform::SavePng(backdrop, (path / "atlas" / "page1.png").string()));
-        std::ofstream out(path / "atlas" / "manifest.json");
-        out << R"({"pages":[{"file":"page0.png","width":)" << pageW << R"(,"height":)" << pageH
-            << R"(},{"file":"page1.png","width":)" << kBackdropW << R"(,"height":)" << kBackdropH
-            << R"(}],"sprites":[)";
-        out << R"({"name":"Test/backdrop","page":1,"x":0,"y":0,"w":)" << kBackdropW << R"(,"h":)"
-            << kBackdropH << R"(,"pivotX":0.5,"pivotY":0.5,"ppu":)" << kBackdropPpu << "},";
+        assets.Sprite({.name = "Test/backdrop",
+                       .page = assets.Page(backdrop),
+                       .w = kBackdropW,
+                       .h = kBackdropH,
+                       .ppu = kBackdropPpu});
         // Regions are inset by one texel so linear filtering never reads the neighbour block.
-        auto entry = [&](const char* name, int index) {
-            out << R"({"name":")" << name << R"(","page":0,"x":)" << index * kBlock + 1 << R"(,"y":1,"w":)"
-                << kBlock - 2 << R"(,"h":)" << kBlock - 2 << R"(,"pivotX":0.5,"pivotY":0.5,"ppu":)"
-                << kBlock - 2 << "}";
+        auto block = [&](const char* name, int index) {
+            assets.Sprite({.name = name,
+                           .page = blocks,
+                           .x = index * kBlock + 1,
+                           .y = 1,
+                           .w = kBlock - 2,
+                           .h = kBlock - 2,
+                           .ppu = kBlock - 2});
         };
-        for (int i = 0; i < kBlockCount; ++i) {
-            entry(kBlocks[i].name, i);
-            out << ",";
-        }
-        entry("Test/halves", kBlockCount);
-        out << "]}";
-        out.close();
-        const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        std::error_code ignored;
-        std::filesystem::copy_file(font, path / "fonts" / "DejaVuSans-Bold.ttf",
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
-        return path.string();
+        for (int i = 0; i < kBlockCount; ++i) block(kBlocks[i].name, i);
+        block("Test/halves", kBlockCount);
+        assets.WriteAtlas().Font();
+        return assets.dir();
     }();
     return dir;
 }
@@ -152,18 +143,16 @@ inline platform::SpriteRenderer& AddSprite(platform::Scene& scene, const char* n
     return r;
 }
 
-class RenderTest : public ::testing::Test {
+/// The shared renderer over a reset engine, on the small screen and the tiny atlas.
+class RenderTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        platform::Log::SetEcho(false);
+        EngineTest::SetUp();
         platform::Screen::Configure(kScreenW, kScreenH, 1);
-        platform::SceneManager::Reset();
-        platform::MotionSmoothing::Reset();
         platform::Resources::SetAssetDir(TestAssetDir());
         renderer = SharedRenderer();
         ASSERT_NE(renderer, nullptr) << "the offscreen GL renderer did not start";
     }
-    void TearDown() override { platform::SceneManager::Reset(); }
 
     /// Builds and loads a scene with a main camera at (0, 0, -10) of size 5 over black.
     platform::Scene& Load(const std::function<void(platform::Scene&)>& build) {

@@ -9,6 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "support/temp_folder.h"
 
 namespace gfxtest {
 namespace {
@@ -202,14 +203,14 @@ TEST_F(RenderTest, CaptureReadsARectangleThatSurvivesPng) {
     EXPECT_TRUE(Near(AtPixel(part, static_cast<int>(red.x), static_cast<int>(red.y)), kRed));
     EXPECT_EQ(part.Pixel(0, 0)[3], 255) << "captures are opaque";
 
-    const std::string path = (std::filesystem::temp_directory_path() / "zarvo-gfx-capture.png").string();
+    testsupport::TempFolder folder("gfx-capture");
+    const std::string path = (folder / "capture.png").string();
     ASSERT_TRUE(platform::SavePng(part, path));
     platform::Image back;
     ASSERT_TRUE(platform::LoadImageFile(path, back));
     EXPECT_EQ(back.width, part.width);
     EXPECT_EQ(back.height, part.height);
     EXPECT_EQ(back.rgba, part.rgba);
-    std::filesystem::remove(path);
 
     platform::Image none;
     EXPECT_FALSE(renderer->Capture(kScreenW, 0, 10, 10, none)) << "a rectangle off the screen reads nothing";

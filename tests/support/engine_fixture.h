@@ -48,6 +48,8 @@ protected:
     }
     static platform::Scene& scene() { return platform::SceneManager::ActiveScene(); }
 
+public:
+    /// Started by StartEngine (or the first Frame); shut down after each test.
     platform::Engine engine;
 
 private:

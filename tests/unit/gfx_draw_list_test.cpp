@@ -15,6 +15,7 @@
 #include "platform/gfx/null_renderer.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -26,21 +27,16 @@ using platform::SceneManager;
 using platform::SpriteRenderer;
 
 // The drawing order is the renderer's business, not GL's: these run on the null renderer.
-class DrawListTest : public ::testing::Test {
+class DrawListTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        platform::Log::SetEcho(false);
-        SceneManager::Reset();
-        platform::Screen::Configure(1920, 1080, 1);
+        EngineTest::SetUp();
         sprite_.page = 0;
         sprite_.w = sprite_.h = 100;
     }
-    void TearDown() override { SceneManager::Reset(); }
 
     Scene& Load(const std::function<void(Scene&)>& build, bool camera = true) {
-        static int count = 0;
-        const std::string name = "DrawList" + std::to_string(++count);
-        SceneManager::Register(name, [build, camera](Scene& scene) {
+        return LoadScene([build, camera](Scene& scene) {
             if (camera) {
                 Object& cam = scene.CreateObject("Main Camera");
                 cam.tag = "MainCamera";
@@ -49,9 +45,6 @@ protected:
             }
             build(scene);
         });
-        SceneManager::LoadScene(name);
-        SceneManager::ApplyPendingLoad();
-        return SceneManager::ActiveScene();
     }
 
     SpriteRenderer& AddSprite(Scene& scene, const std::string& name, int order, float z) {

@@ -15,6 +15,7 @@
 #include "platform/input/gestures.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "support/engine_fixture.h"
 
 namespace platform {
 namespace {
@@ -47,18 +48,15 @@ SDL_Event PadStickY(Sint16 value) {
     return e;
 }
 
-class InputSources : public ::testing::Test {
+class InputSources : public testsupport::EngineTest {
 public:
     void SetUp() override {
-        ASSERT_TRUE(engine.Init(EngineOptions{}));
+        EngineTest::SetUp();
+        StartEngine();
         // Two screen pixels to the dp, so that the scaled delta and the position differ.
         Screen::Configure(1920, 1080, 2);
         Gestures::OnSwipe(this, [this](const Finger& f) { swipes.push_back(Fields(f)); });
         Gestures::OnTap(this, [this](const Finger& f) { taps.push_back(Fields(f)); });
-    }
-    void TearDown() override {
-        Gestures::Reset();
-        engine.Shutdown();
     }
     void Script(const std::string& line) {
         std::ostringstream out;
@@ -67,7 +65,6 @@ public:
         engine.Frame(engine.frameSeconds());
     }
 
-    Engine engine;
     std::vector<std::string> swipes, taps;
 };
 
