@@ -1,6 +1,7 @@
-// Physics steps per second with 300 bodies, stepped as the main loop steps them (sync in,
-// Box2D step, write back, contacts delivered): once as 300 boxes piling onto a ground, once as
-// 300 trigger riders sweeping through 300 trigger items without bodies, as a level's road does.
+// Physics steps per second with 300 bodies, each step one whole frame of the main loop (null
+// renderer, one fixed step a frame: sync in, Box2D step, write back, contacts delivered): once as 300 boxes
+// piling onto a ground, once as 300 trigger riders sweeping through 300 trigger items without bodies, as a
+// level's road does.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,15 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/engine.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
-#include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider2d.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody2d.h"
 
 namespace {
@@ -70,19 +70,13 @@ void Road(Scene& scene) {
     }
 }
 
-void FixedStep() {
-    Lifecycle::RunFixedUpdates();
-    PhysicsWorld::Step(Time::fixedDeltaTime);
-    PhysicsWorld::DispatchContacts();
-}
-
-double StepsPerSecond(const std::string& sceneName) {
+double StepsPerSecond(Engine& engine, const std::string& sceneName) {
+    // A frame as long as one fixed step holds exactly one.
+    auto FixedStep = [&engine] { engine.Frame(Time::fixedDeltaTime); };
     std::vector<double> runs;
     for (int r = 0; r < kRepeats; ++r) {
         SceneManager::LoadScene(sceneName);
         SceneManager::ApplyPendingLoad();
-        PhysicsWorld::Reset();
-        Lifecycle::RunStarts();
         for (int i = 0; i < kWarmupSteps; ++i) FixedStep();
         contacts = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -101,10 +95,12 @@ int main() {
     Log::SetEcho(false);
     SceneManager::Register("PhysicsPile", Pile);
     SceneManager::Register("PhysicsRoad", Road);
-    const double pile = StepsPerSecond("PhysicsPile");
+    Engine engine;
+    if (!engine.Init(EngineOptions{})) return 1;
+    const double pile = StepsPerSecond(engine, "PhysicsPile");
     std::printf("physics_bodies: %.0f steps/s (%.1f us a step), %d dynamic boxes piled on a ground\n", pile,
                 1e6 / pile, kBodies);
-    const double road = StepsPerSecond("PhysicsRoad");
+    const double road = StepsPerSecond(engine, "PhysicsRoad");
     std::printf(
         "physics_bodies: %.0f steps/s (%.1f us a step), %d trigger riders through %d trigger items, "
         "%ld enters in the last run\n",

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/engine.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "support/fake_assets.h"
 
 namespace {
 
@@ -280,10 +282,8 @@ platform::Image Layer(int index, int w, int h, std::mt19937& rng) {
     return img;
 }
 
-// Writes the atlas pages, the three layers and the manifest into dir.
-void BuildAssets(const std::string& dir, int screenW, int screenH) {
-    namespace fs = std::filesystem;
-    fs::create_directories(fs::path(dir) / "atlas");
+// Writes the atlas pages, the three layers and the manifest into the asset folder.
+void BuildAssets(testsupport::FakeAssets& assets, int screenW, int screenH) {
     std::mt19937 rng(kSeed);
     struct Placed {
         int page, x, y;
@@ -302,8 +302,6 @@ void BuildAssets(const std::string& dir, int screenW, int screenH) {
         shelf = std::max(shelf, placed.back().t.h);
     }
     const int atlasPages = page + 1;
-    std::ofstream manifest(fs::path(dir) / "atlas" / "manifest.json");
-    manifest << R"({"pages":[)";
     for (int p = 0; p < atlasPages; ++p) {
         platform::Image img;
         img.Resize(kPageSize, kPageSize);
@@ -313,34 +311,34 @@ void BuildAssets(const std::string& dir, int screenW, int screenH) {
                     std::memcpy(img.Pixel(pl.x, pl.y + y),
                                 &pl.t.rgba[static_cast<std::size_t>(y) * pl.t.w * 4],
                                 static_cast<std::size_t>(pl.t.w) * 4);
-        const std::string file = "page" + std::to_string(p) + ".png";
-        platform::SavePng(img, (fs::path(dir) / "atlas" / file).string());
-        manifest << (p ? "," : "") << R"({"file":")" << file << R"(","width":)" << kPageSize
-                 << R"(,"height":)" << kPageSize << "}";
+        assets.Page(img);
     }
-    for (int l = 0; l < 3; ++l) {
-        const std::string file = "layer" + std::to_string(l) + ".png";
-        platform::SavePng(Layer(l, 2 * screenW, screenH, rng), (fs::path(dir) / "atlas" / file).string());
-        manifest << R"(,{"file":")" << file << R"(","width":)" << 2 * screenW << R"(,"height":)" << screenH
-                 << "}";
-    }
-    manifest << R"(],"sprites":[)";
     for (int f = 0; f < kRiderFrames; ++f) {
         const Placed& pl = placed[f];
         // The untrimmed pivot (the middle of the ground line) stays put in every frame.
         const float pivotX = (0.5f * kFrameW - static_cast<float>(pl.t.x0)) / static_cast<float>(pl.t.w);
         const float pivotY =
             (static_cast<float>(pl.t.y0 + pl.t.h) - 0.9f * kFrameH) / static_cast<float>(pl.t.h);
-        manifest << (f ? "," : "") << R"({"name":"Sprites/rider_)" << f + 1 << R"(","page":)" << pl.page
-                 << R"(,"x":)" << pl.x << R"(,"y":)" << pl.y << R"(,"w":)" << pl.t.w << R"(,"h":)" << pl.t.h
-                 << R"(,"pivotX":)" << pivotX << R"(,"pivotY":)" << pivotY << R"(,"ppu":)" << kPixelsPerUnit
-                 << "}";
+        assets.Sprite({.name = "Sprites/rider_" + std::to_string(f + 1),
+                       .page = pl.page,
+                       .x = pl.x,
+                       .y = pl.y,
+                       .w = pl.t.w,
+                       .h = pl.t.h,
+                       .pivotX = pivotX,
+                       .pivotY = pivotY,
+                       .ppu = kPixelsPerUnit});
     }
     for (int l = 0; l < 3; ++l)
-        manifest << R"(,{"name":"Backdrops/layer)" << l << R"(","page":)" << atlasPages + l
-                 << R"(,"x":0,"y":0,"w":)" << 2 * screenW << R"(,"h":)" << screenH
-                 << R"(,"pivotX":0,"pivotY":0,"ppu":)" << kPixelsPerUnit << "}";
-    manifest << "]}";
+        assets.Sprite({.name = "Backdrops/layer" + std::to_string(l),
+                       .page = assets.Page(Layer(l, 2 * screenW, screenH, rng)),
+                       .w = 2 * screenW,
+                       .h = screenH,
+                       .pivotX = 0,
+                       .pivotY = 0,
+                       .ppu = kPixelsPerUnit});
+    // The labels' font, as the game's asset folder carries it.
+    assets.WriteAtlas().Font();
 }
 
 // ---- The scene's behaviours.
@@ -546,89 +544,48 @@ Options ParseArgs(int argc, char** argv) {
 }
 
 bool RunOne(const Options& opt, int screenW, int screenH) {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() /
-         ("zarvo-workload-w-" + std::to_string(::getpid()) + "-" + std::to_string(screenW)))
-            .string();
-    BuildAssets(dir, screenW, screenH);
-    // The labels' font, as the game's asset folder carries it.
-    std::filesystem::create_directories(std::filesystem::path(dir) / "fonts");
-    std::error_code ignored;
-    std::filesystem::copy_file(std::string(ZARVO_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf",
-                               std::filesystem::path(dir) / "fonts" / "DejaVuSans-Bold.ttf", ignored);
-    platform::Resources::SetAssetDir(dir);
-    platform::Atlas::Load(dir);
-    platform::Screen::Configure(screenW, screenH, 1);
-    platform::Time::Reset();
-    platform::Time::SetTargetFrameRate(-1);  // no sleep between frames
+    testsupport::FakeAssets assets("workload-w-" + std::to_string(screenW));
+    BuildAssets(assets, screenW, screenH);
 
-    platform::WindowOptions wo;
-    wo.title = "Workload W";
-    wo.screenWidth = wo.windowWidth = screenW;
-    wo.screenHeight = wo.windowHeight = screenH;
-    wo.vsync = false;
-    auto renderer = platform::CreateRenderer(
-        opt.window ? platform::DisplayKind::Window : platform::DisplayKind::Offscreen, wo);
-    if (!renderer) return false;
-    platform::AtlasTextures::Attach(*renderer);
-    platform::Ui::AttachRenderer(*renderer);
+    platform::EngineOptions options;
+    options.renderer = opt.window ? platform::RendererKind::GlWindow : platform::RendererKind::GlHeadless;
+    options.screenWidth = screenW;
+    options.screenHeight = screenH;
+    options.assetsDir = assets.dir();
+    options.vsync = false;
+    options.title = "Workload W";
+    platform::Engine engine;
+    if (!engine.Init(options)) return false;
+    platform::Time::SetTargetFrameRate(-1);  // no sleep between frames
+    platform::Renderer* renderer = &engine.renderer();
 
     const std::string sceneName = "WorkloadW" + std::to_string(screenW);
     platform::SceneManager::Register(sceneName,
                                      [&](Scene& s) { BuildScene(s, screenW, screenH, opt.bodies); });
     platform::SceneManager::LoadScene(sceneName);
     platform::SceneManager::ApplyPendingLoad();
-    platform::MotionSmoothing::Reset();
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(opt.frames));
-    float accumulator = 0;
     float lastSeconds = opt.fixedFrameMs > 0 ? opt.fixedFrameMs / 1000 : 1.0f / 60;
     auto last = Clock::now();
     for (int f = 0; f < opt.warmup + opt.frames; ++f) {
-        // The main loop's order: Start, fixed steps with physics, Update, timers, tweens, drawing.
-        platform::Time::BeginFrame(lastSeconds);
-        platform::Lifecycle::RunStarts();
-        accumulator += platform::Time::deltaTime();
-        Scene& scene = platform::SceneManager::ActiveScene();
-        while (platform::Lifecycle::TakeFixedStep()) {
-            accumulator -= platform::Time::fixedDeltaTime;
-            platform::Lifecycle::RunFixedUpdates();
-            platform::PhysicsWorld::Step(platform::Time::fixedDeltaTime);
-            platform::PhysicsWorld::DispatchContacts();
-            platform::MotionSmoothing::RecordStep(scene);
-        }
-        accumulator = std::max(accumulator, 0.0f);
-        platform::Lifecycle::RunUpdates();
-        platform::Lifecycle::RunTimers(platform::Time::deltaTime());
-        platform::Tween::Advance(platform::Time::deltaTime(), platform::Time::unscaledDeltaTime());
-        platform::MotionSmoothing::SetBlend(accumulator / platform::Time::fixedDeltaTime);
-        renderer->Render(scene);
-        platform::Lifecycle::RunEndOfFrame();
-        if (f + 1 == opt.warmup + opt.frames && !opt.screenshot.empty()) {
-            platform::Image shot;
-            if (renderer->Capture(0, 0, screenW, screenH, shot))
-                platform::SavePng(
-                    shot, opt.screenshot + std::to_string(screenW) + "x" + std::to_string(screenH) + ".png");
-        }
-        renderer->Present();
-        platform::Lifecycle::FinishFrame();
+        engine.Frame(lastSeconds);
         const auto now = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(now - last).count();
         last = now;
         lastSeconds = opt.fixedFrameMs > 0 ? opt.fixedFrameMs / 1000 : static_cast<float>(ms / 1000);
         if (f >= opt.warmup) times.push_back(ms);
     }
+    if (!opt.screenshot.empty())
+        engine.Screenshot(opt.screenshot + std::to_string(screenW) + "x" + std::to_string(screenH) + ".png");
     const std::size_t texBytes = renderer->textureBytes();
     const auto stats = renderer->lastFrame();
     const int bodyCount = platform::PhysicsWorld::BodyCount();
 
+    engine.Shutdown();
     platform::SceneManager::Reset();
-    platform::Ui::DetachRenderer();
-    renderer.reset();
-    platform::PhysicsWorld::Reset();
-    std::filesystem::remove_all(dir);
 
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
