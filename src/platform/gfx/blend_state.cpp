@@ -52,6 +52,32 @@ GLenum DestinationFactor(int code) {
 
 }  // namespace
 
+ShaderBlend ReadShaderBlend(const Material& m) {
+    ShaderBlend b;
+    BlendPass passes[2];
+    b.passCount = BlendPassesToDraw(m, passes);
+    if (m.HasFloat("_BlendMode")) {
+        const float v = m.GetFloat("_BlendMode");
+        const long mode = std::isfinite(v) ? std::lround(v) : -1;
+        if (mode >= 0 && mode < kBlendModeCount) {
+            b.mode = static_cast<int>(mode);
+            return b;
+        }
+    }
+    bool lacked = false;
+    for (int i = 0; i < b.passCount; ++i) {
+        const BlendPass& p = passes[i];
+        b.passes[i][0] = p.op;
+        b.passes[i][1] = p.src;
+        b.passes[i][2] = p.dst;
+        b.passes[i][3] = static_cast<int>(p.sourceForm);
+        lacked = lacked || p.dst == kFactorSrcAlphaSaturate || p.dstAlpha == kFactorSrcAlphaSaturate;
+    }
+    if (!lacked) return ShaderBlend{};
+    b.mode = kShaderPasses;
+    return b;
+}
+
 bool BlendPass::IsNeutral() const {
     return op == 0 && src == 0 && dst == 1 && srcAlpha == 0 && dstAlpha == 1;
 }

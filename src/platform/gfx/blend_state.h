@@ -44,8 +44,51 @@ struct BlendPass {
     bool IsNeutral() const;
 };
 
-/// The blending shader: what each pass hands the blender (uniform uSourceForm, a SourceForm).
+/// The blending shader. With uMode -1 it hands the GL blender what each pass needs (uniform
+/// uSourceForm, a SourceForm); otherwise it reads the destination from a copy of the frame
+/// (sampler uDest) and works the colour out itself: a photo-editing mode 0..13, or both passes
+/// (kShaderPasses) with any factor, including the ones the GL blender does not take.
 extern const char* const kBlendFragment;
+
+/// uMode: the blender draws the passes; the shader draws both passes itself.
+inline constexpr int kBlenderPasses = -1;
+inline constexpr int kShaderPasses = 100;
+/// "_BlendMode" values the shader draws by their own formula (Blend 0 .. LinearLight 13).
+inline constexpr int kBlendModeCount = 14;
+
+/// How a blending material is drawn when the shader works the colour out from the destination.
+struct ShaderBlend {
+    int mode = kBlenderPasses;
+    int passes[2][4] = {};  // op, source factor, destination factor, SourceForm
+    int passCount = 1;
+    /// Whether the draw needs a copy of what lies under it (every mode but kBlenderPasses).
+    bool readsDestination() const { return mode != kBlenderPasses; }
+    bool operator==(const ShaderBlend&) const = default;
+};
+
+/// A valid "_BlendMode" (0..13) is drawn by its formula: the shader tells modes with the same
+/// factors (Screen and ColorBurn, LinearBurn and LinearLight, Overlay and SoftLight) apart.
+/// Without one, a pass whose destination factor the GL blender lacks (source alpha saturate)
+/// has both passes drawn in the shader; every other material is drawn by the blender.
+ShaderBlend ReadShaderBlend(const Material& material);
+
+/// The blending program's own uniforms and the frame copy the shader reads. Main thread, with
+/// the renderer's GL context current.
+class BlendShaderState {
+public:
+    /// Finds the program's uniforms and makes the frame copy (width x height).
+    void Start(unsigned program, int width, int height);
+    void Stop();
+    /// Before a draw with the blending program: its uniforms and, for a draw that reads the
+    /// destination, a fresh copy of the frame drawn so far (from the bound read frame buffer).
+    /// Leaves texture unit 0 active.
+    void Prepare(const ShaderBlend& blend);
+
+private:
+    int mode_ = -1, pass1_ = -1, pass2_ = -1, passCount_ = -1;
+    unsigned copy_ = 0;
+    int width_ = 0, height_ = 0;
+};
 
 /// The passes a blending material draws: pass 1, and pass 2 unless it is neutral. Returns 1 or 2.
 int BlendPassesToDraw(const Material& material, BlendPass out[2]);

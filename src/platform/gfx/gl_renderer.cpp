@@ -42,6 +42,8 @@ struct BatchKey {
     Program program = Program::Sprite;
     int sourceForm = 0;
     Space space = Space::World;
+    ShaderBlend shaderBlend;
+    std::uint32_t serial = 0;  // a draw that reads the frame under it is a batch of its own
     bool operator==(const BatchKey&) const = default;
 };
 
@@ -96,6 +98,7 @@ public:
         glDeleteRenderbuffers(1, &colour_);
         glDeleteRenderbuffers(1, &depth_);
         glDeleteProgram(spriteProgram_.name);
+        blendShader_.Stop();
         glDeleteProgram(blendProgram_.name);
     }
 
@@ -110,6 +113,7 @@ public:
         spriteProgram_ = MakeProgram(kSpriteFragment);
         blendProgram_ = MakeProgram(kBlendFragment);
         if (!spriteProgram_.name || !blendProgram_.name) return false;
+        blendShader_.Start(blendProgram_.name, screenW_, screenH_);
 
         // The frame is drawn at the logical size, then scaled into the window's letterbox, so a
         // capture reads the same pixels in a window of any size and offscreen.
@@ -341,6 +345,16 @@ private:
             keys[0] = DefaultKey(t, color, Space::World);
             return 1;
         }
+        if (const ShaderBlend shader = ReadShaderBlend(material); shader.readsDestination()) {
+            BatchKey& key = keys[0];
+            key.texture = t ? t->name : white_;
+            key.space = Space::World;
+            key.program = Program::Blend;
+            key.blend.enabled = false;
+            key.shaderBlend = shader;
+            key.serial = ++blendSerial_;
+            return 1;
+        }
         BlendPass passes[2];
         const int n = BlendPassesToDraw(material, passes);
         for (int i = 0; i < n; ++i) {
@@ -474,7 +488,9 @@ private:
     // Opaque world draws go to their own list, drawn first and front to back.
     void AppendIndices(const BatchKey& key, const std::uint32_t* idx, std::size_t count) {
         std::vector<Batch>& list =
-            key.space == Space::World && !key.blend.enabled ? opaqueBatches_ : batches_;
+            key.space == Space::World && !key.blend.enabled && !key.shaderBlend.readsDestination()
+                ? opaqueBatches_
+                : batches_;
         if (list.empty() || !(list.back().key == key))
             list.push_back({key, static_cast<std::uint32_t>(indices_.size()), 0});
         indices_.insert(indices_.end(), idx, idx + count);
@@ -523,6 +539,7 @@ private:
                 glDisable(GL_DEPTH_TEST);
             st.depthTest = depthTest;
         }
+        if (p == &blendProgram_) blendShader_.Prepare(b.key.shaderBlend);
         if (p == &blendProgram_ && b.key.sourceForm != st.sourceForm) {
             st.sourceForm = b.key.sourceForm;
             glUniform1i(p->sourceForm, st.sourceForm);
@@ -616,6 +633,8 @@ private:
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     GLuint boundTexture_ = 0;
     ProgramInfo spriteProgram_, blendProgram_;
+    BlendShaderState blendShader_;
+    mutable std::uint32_t blendSerial_ = 0;
     float worldXform_[4] = {1, 1, 0, 0};
     Uint64 lastPresent_ = 0;
 
