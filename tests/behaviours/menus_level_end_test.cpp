@@ -2,7 +2,6 @@
 // the buttons lead, the closing strips after the last road, and a share from press to answer.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include "platform/ui/ui.h"
 #include "scenes/register_scenes.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace zarvo {
 namespace {
@@ -51,9 +51,6 @@ class LevelEndScreen : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = fs::temp_directory_path() / ("zarvo-levelend-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         platform::EngineOptions options;
         options.assetsDir = ZARVO_ASSET_DIR;
         options.dataDir = dir.string();
@@ -67,11 +64,6 @@ protected:
         Settings::DeleteAll();
         platform::ShareSheet::SetPicturesFolder((dir / "pictures").string());
         platform::Log::TakeRecent();
-    }
-    void TearDown() override {
-        platform::ShareSheet::SetPicturesFolder("");
-        EngineTest::TearDown();
-        fs::remove_all(dir);
     }
 
     void Open(const RunResult& run) {
@@ -123,7 +115,8 @@ protected:
         return strip.GetComponent<platform::SpriteRenderer>()->sharedMaterial().color.a;
     }
 
-    fs::path dir;
+    testsupport::TempFolder folder{"levelend"};
+    const fs::path& dir = folder.path();
 };
 
 // Inputs: the keys a run writes. Expected: the outcome (at least the minimum, fewer than five

@@ -2,15 +2,15 @@
 
 #include "platform/core/lifecycle.h"
 #include "platform/core/time.h"
+#include "support/engine_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-class TimeTest : public ::testing::Test {
+// The clock alone: frames are begun by hand to count the fixed steps each one holds.
+class TimeTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override { Time::Reset(); }
-    void TearDown() override { Time::Reset(); }
     static int StepsThisFrame(float realSeconds) {
         Time::BeginFrame(realSeconds);
         int steps = 0;

@@ -126,8 +126,7 @@ TEST_F(TimersTest, RepeatingCallsKeepInStepWithFramesOverALongRun) {
         const float frame = 1.0f / static_cast<float>(c.hz);
         const int frames = c.hz * 3600;
         for (int i = 1; i <= frames; ++i) {
-            Time::BeginFrame(frame);
-            Lifecycle::RunTimers(Time::deltaTime());
+            Frame(frame);
             ASSERT_EQ(seen.size(), static_cast<size_t>(i / c.everyFrames)) << "frame " << i;
         }
         seen.clear();
