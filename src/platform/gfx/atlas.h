@@ -36,7 +36,7 @@ public:
     static const std::string& LoadedDir();
     /// Whether Load has been called since start or the last Clear.
     static bool Loaded();
-    /// A sprite by its resource path ("Sprites/zarvo_1"); nullptr when the manifest has none.
+    /// A sprite by its resource path ("Sprites/rider_1"); nullptr when the manifest has none.
     static const Sprite* Find(const std::string& name);
     /// Pages of the loaded manifest, indexed by Sprite::page.
     static const std::vector<AtlasPage>& Pages();

@@ -18,7 +18,7 @@ public:
     static void SetAssetDir(const std::string& dir);
     static const std::string& AssetDir();
 
-    /// A sprite by path through the atlas manifest ("Sprites/zarvo_12", "Comic/2/1").
+    /// A sprite by path through the atlas manifest ("Sprites/rider_12", "Comic/2/1").
     static const Sprite* LoadSprite(const std::string& path);
     /// A text resource by name: "levels" is assets/levels.json.
     static std::string LoadText(const std::string& name);
