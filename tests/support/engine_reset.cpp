@@ -18,6 +18,7 @@
 #include "platform/services/share_sheet.h"
 #include "platform/store/settings.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/text_cache.h"
 #include "platform/ui/ui.h"
 
 namespace testsupport {
@@ -34,6 +35,8 @@ void ResetEngine() {
     Screen::Configure(kScreenWidth, kScreenHeight, 1);
     MotionSmoothing::Reset();
     Ui::CancelPresses();
+    // The fonts labels opened are closed, as the engine closes them at quit.
+    TextCache::Shutdown();
     InputSystem::Reset();
     Gestures::Reset();
     AudioListener::SetPause(false);

@@ -143,5 +143,56 @@ TEST_F(ServicesGamesTest, AnEmptyBoardSaysSo) {
     EXPECT_NE(overlay->transform().Find("Dim/Panel/Empty"), nullptr);
 }
 
+// The leaderboard opens like the settings store: a damaged file is set aside and play goes on
+// with a fresh board; a board of ours with odd rows still lists without crashing.
+TEST_F(ServicesGamesTest, ADamagedOrOddBoardIsRecoveredOrReadAsItIs) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        bool setAside;
+        std::size_t rowsAfterOneReport;
+    };
+    const Case cases[] = {
+        {"garbage bytes", [](const std::string& path) { WriteFile(path, std::string(5000, 'x')); }, true, 1},
+        {"another program's database",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores(player TEXT, points INT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true, 1},
+        {"a board from before versions, with an empty name and user",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE scores (id INTEGER PRIMARY KEY, leaderboard TEXT, user_id TEXT,"
+                          " user_name TEXT, score INTEGER, reported_at INTEGER);"
+                          "INSERT INTO scores VALUES (1, 'mr_zarvo_hd_leaderboard', NULL, NULL, 900, 0);",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GamesService::Reset();
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+        c.make(GamesService::DatabasePath());
+        answers.clear();
+        GamesService::ReportScore(4200, kBoard, Record());
+        Services::Update();
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        const auto board = GamesService::BestScores(kBoard, 10);
+        EXPECT_EQ(board.size(), c.rowsAfterOneReport);
+        if (!board.empty()) EXPECT_EQ(board[0].score, 4200);
+        bool copied = false;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            copied |= e.path().filename().string().rfind("leaderboard.db.corrupt-", 0) == 0;
+        EXPECT_EQ(copied, c.setAside);
+    }
+}
+
 }  // namespace
 }  // namespace platform

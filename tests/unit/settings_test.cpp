@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/store/store_file.h"
 #include "support/engine_fixture.h"
 #include "support/temp_folder.h"
 
@@ -235,11 +238,262 @@ TEST_F(SettingsTest, AStoreHeldByAnotherProcessIsNotSetAside) {
               SQLITE_OK);
     Settings::Open(Path());
     EXPECT_TRUE(LoggedError(Log::TakeRecent(), "held by another process"));
+    // What could not be read is never written over: the change is kept in memory only.
+    Settings::SetInt("level", 1);
+    EXPECT_EQ(Settings::GetInt("level"), 1);
     EXPECT_TRUE(CorruptCopies().empty());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     Settings::Open(Path());
     EXPECT_EQ(Settings::GetInt("level"), 6);
+}
+
+// Reads a key straight from the file, as the next start would.
+std::string FileValue(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string out = "<unreadable>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT coalesce(int_value, text_value) FROM entries WHERE key = ?1", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        out = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                                             : "<none>";
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A store held by another process during play: the write returns at once, is kept, and lands
+// when the lock frees; one still kept at quit waits for the lock there.
+TEST_F(SettingsTest, AWriteWhileAnotherProcessHoldsTheStoreIsKeptNotWaitedForOrDropped) {
+    Settings::Open(Path());
+    Settings::SetInt("level", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const auto start = std::chrono::steady_clock::now();
+    Settings::SetInt("level", 2);
+    Settings::SetString("gameData", "{\"music\":0}");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // The old store waited out a 2 s lock on every write, freezing the ride.
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+    EXPECT_EQ(Settings::GetInt("level"), 2);
+    EXPECT_TRUE(Settings::HasUnwrittenChanges());
+    const auto lines = Log::TakeRecent();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("changes are kept") != std::string::npos; }),
+        1);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    Settings::Save();
+    EXPECT_FALSE(Settings::HasUnwrittenChanges());
+    EXPECT_EQ(FileValue(Path(), "level"), "2");
+    EXPECT_EQ(FileValue(Path(), "gameData"), "{\"music\":0}");
+
+    // Held again; this time the lock frees while the game is quitting.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Settings::SetInt("level", 3);
+    EXPECT_TRUE(Settings::HasUnwrittenChanges());
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Settings::Close();
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(FileValue(Path(), "level"), "3");
+}
+
+// A kept change that can never land is named in the log at quit, not dropped in silence.
+TEST_F(SettingsTest, AChangeThatCannotLandByQuitIsLogged) {
+    Settings::Open(Path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Settings::SetInt("stars", 3);
+    Log::TakeRecent();
+    Settings::Close();
+    EXPECT_TRUE(LoggedError(Log::TakeRecent(), "\"stars\""));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+// Root ignores file modes, so the troubled cases run in a child as an ordinary user.
+void BecomeOrdinaryUser() {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() != 0) return;
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) std::_Exit(3);
+}
+
+void ChownTree(const fs::path& dir) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() != 0) return;
+    (void)!chown(dir.c_str(), kNobody, kNobody);
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        (void)!chown(e.path().c_str(), kNobody, kNobody);
+}
+
+struct TroubleCase {
+    const char* what;
+    bool rollbackJournal;
+    void (*trouble)(const fs::path& dir, const std::string& path);
+    void (*mend)(const fs::path& dir, const std::string& path);
+};
+
+const std::string kProgress = "{\"music\":0,\"levels\":[{\"locked\":false,\"score\":4200}]}";
+
+// The game's side of a troubled start, in the child; returns what went wrong ("" when nothing).
+std::string RunTroubled(const TroubleCase& c, const fs::path& dir, const std::string& path) {
+    std::string wrong;
+    auto check = [&](bool ok, const std::string& what) {
+        if (!ok) wrong += what + "\n";
+    };
+    BecomeOrdinaryUser();
+    Log::TakeRecent();
+    c.trouble(dir, path);
+    Settings::Open(path);
+    check(Settings::GetString("gameData") == kProgress, "the progress was not read");
+    check(Settings::GetInt("level") == 5, "level was not read");
+    Settings::SetInt("level", 6);
+    Settings::SetInt("stars", 2);
+    Settings::Save();
+    check(Settings::GetInt("level") == 6, "a change was not kept");
+    check(Settings::HasUnwrittenChanges(), "a change claims to be written");
+    const auto lines = Log::TakeRecent();
+    check(lines.size() == 1, std::to_string(lines.size()) + " log lines instead of one");
+    c.mend(dir, path);
+    Settings::Save();
+    check(!Settings::HasUnwrittenChanges(), "changes did not land once the trouble passed");
+    Settings::Close();
+    if (!wrong.empty())
+        for (const auto& l : lines) wrong += "  log: " + l + "\n";
+    return wrong;
+}
+
+// Trouble that is not damage (a read-only file or folder, a full disk): the progress is read
+// as it is, nothing is set aside, the cause is logged once, and changes land once the trouble
+// passes.
+TEST_F(SettingsTest, ATroubledStoreIsReadAsItIsAndWrittenOnceItCanBe) {
+    const TroubleCase cases[] = {
+        {"a read-only store file in rollback-journal mode", true,
+         [](const fs::path&, const std::string& path) { chmod(path.c_str(), 0444); },
+         [](const fs::path&, const std::string& path) { chmod(path.c_str(), 0644); }},
+        {"a read-only data folder", false,
+         [](const fs::path& dir, const std::string&) { chmod(dir.c_str(), 0555); },
+         [](const fs::path& dir, const std::string&) { chmod(dir.c_str(), 0755); }},
+        {"a full disk at start", false,
+         [](const fs::path&, const std::string&) {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit none{0, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &none);
+         },
+         [](const fs::path&, const std::string&) {
+             rlimit all{RLIM_INFINITY, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &all);
+         }},
+    };
+    for (const TroubleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings::Close();
+        chmod(dir_.c_str(), 0755);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        Settings::Open(Path());
+        Settings::SetString("gameData", kProgress);
+        Settings::SetInt("level", 5);
+        Settings::Close();
+        if (c.rollbackJournal) {
+            sqlite3* db = nullptr;
+            sqlite3_open(Path().c_str(), &db);
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        ASSERT_FALSE(fs::exists(Path() + "-wal"));
+        ChownTree(dir_);
+        EXPECT_EXIT(
+            {
+                const std::string wrong = RunTroubled(c, dir_, Path());
+                std::fputs(wrong.c_str(), stderr);
+                std::_Exit(wrong.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        chmod(dir_.c_str(), 0755);
+        EXPECT_TRUE(CorruptCopies().empty());
+        EXPECT_EQ(FileValue(Path(), "gameData"), kProgress);
+        EXPECT_EQ(FileValue(Path(), "level"), "6");
+        EXPECT_EQ(FileValue(Path(), "stars"), "2");
+    }
+}
+
+// A damaged store whose write-ahead log cannot be moved with it is left whole: the log may hold
+// the player's last committed writes.
+TEST_F(SettingsTest, ADamagedStoreWhoseLogCannotMoveIsLeftWhole) {
+    std::ofstream(Path(), std::ios::binary) << std::string(4096, '\x5a');
+    const std::string log(8192, '\x11');
+    std::ofstream(Path() + "-wal", std::ios::binary) << log;
+    StoreFile::SetMoverForTests([](const std::string& from, const std::string& to) {
+        if (from.size() > 4 && from.compare(from.size() - 4, 4, "-wal") == 0) return false;
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        return !ec;
+    });
+    Settings::Open(Path());
+    StoreFile::SetMoverForTests({});
+    EXPECT_TRUE(LoggedError(Log::TakeRecent(), "cannot be moved aside"));
+    Settings::SetInt("level", 2);
+    Settings::Close();
+    EXPECT_TRUE(CorruptCopies().empty());
+    ASSERT_TRUE(fs::exists(Path() + "-wal"));
+    std::ifstream in(Path() + "-wal", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), log);
+    EXPECT_EQ(fs::file_size(Path()), 4096u);
+}
+
+// Integers written by someone else that do not fit an int read as the wrong type: the reader's
+// default, one error in the log, and the stored value is left as it is.
+TEST_F(SettingsTest, IntegersWiderThanAnIntReadAsTheDefault) {
+    struct Case {
+        const char* stored;
+        int expected;  // with a default of -7
+    };
+    const Case cases[] = {
+        // In range: read as they are.
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        // Out of range: never truncated (9999999999 once came back as 1410065407).
+        {"9999999999", -7},
+        {"2147483648", -7},
+        {"-2147483649", -7},
+        {"-9223372036854775808", -7},
+        // Not an integer at all.
+        {"1.5", -7},
+        {"x'00'", -7},
+    };
+    Settings::Open(Path());
+    Settings::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string sql =
+            "INSERT INTO entries VALUES ('k" + std::to_string(i) + "', " + cases[i].stored + ", NULL)";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+    Settings::Open(Path());
+    Log::TakeRecent();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        const std::string key = "k" + std::to_string(i);
+        EXPECT_EQ(Settings::GetInt(key, -7), cases[i].expected);
+        EXPECT_TRUE(Settings::HasKey(key));
+        const auto lines = Log::TakeRecent();
+        EXPECT_EQ(lines.size(), cases[i].expected == -7 ? 1u : 0u);
+    }
+    Settings::Close();
+    EXPECT_EQ(FileValue(Path(), "k2"), "9999999999");
 }
 
 // The child writes keys k0..k(n-1), each int then its string, round after round. Every commit

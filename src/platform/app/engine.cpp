@@ -163,6 +163,7 @@ void Engine::Frame(float realSeconds) {
     HandleEvents();
     // Share-sheet and games-service answers arrive here, never inside the call that asked.
     Services::Update();
+    Settings::Update();
     Lifecycle::RunStarts();
 
     // Smoothing between steps matters only where pixels are drawn.

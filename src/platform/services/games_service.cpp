@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/services/leaderboard_overlay.h"
 #include "platform/services/services.h"
+#include "platform/store/store_file.h"
 
 namespace platform {
 
@@ -20,7 +21,8 @@ constexpr int kOverlayRows = 10;
 struct State {
     GamesService::LocalUser user;
     bool available = true;
-    sqlite3* db = nullptr;
+    StoreFile file;
+    bool opened = false;
 };
 
 State& S() {
@@ -50,44 +52,49 @@ bool SignIn() {
     return S().user.authenticated || SystemUser(S().user);
 }
 
-bool Exec(sqlite3* db, const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    Log::Error(std::string("Leaderboard database: ") + (err ? err : "error") + " in " + sql);
-    sqlite3_free(err);
-    return false;
-}
+constexpr StoreSchema kSchema = {
+    "leaderboard",
+    1,
+    "CREATE TABLE scores ("
+    " id INTEGER PRIMARY KEY,"
+    " leaderboard TEXT NOT NULL,"
+    " user_id TEXT NOT NULL,"
+    " user_name TEXT NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " reported_at INTEGER NOT NULL);",
+    "SELECT leaderboard, user_id, user_name, score, reported_at FROM scores LIMIT 0",
+};
 
+constexpr int kOpenWaitMs = 2000;  // at the first report or view, not inside a ride
+constexpr int kWriteWaitMs = 4;    // a report made at a level end never holds up the frame
+
+// Opens the database on first use through the same careful path as the settings store.
 sqlite3* Db() {
     auto& s = S();
-    if (s.db) return s.db;
-    std::string path = GamesService::DatabasePath();
-    if (sqlite3_open(path.c_str(), &s.db) != SQLITE_OK) {
-        Log::Error("Leaderboard database: cannot open " + path + ": " + sqlite3_errmsg(s.db));
-        sqlite3_close(s.db);
-        s.db = nullptr;
-        return nullptr;
-    }
-    sqlite3_busy_timeout(s.db, 2000);
-    // Every report is on disk when its callback says so, as with the settings store.
-    if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=FULL") ||
-        !Exec(s.db,
-              "CREATE TABLE IF NOT EXISTS scores ("
-              " id INTEGER PRIMARY KEY,"
-              " leaderboard TEXT NOT NULL,"
-              " user_id TEXT NOT NULL,"
-              " user_name TEXT NOT NULL,"
-              " score INTEGER NOT NULL,"
-              " reported_at INTEGER NOT NULL)")) {
-        sqlite3_close(s.db);
-        s.db = nullptr;
-    }
-    return s.db;
+    if (s.opened) return s.file.db();
+    s.opened = true;
+    s.file.Open(GamesService::DatabasePath(), kSchema, kOpenWaitMs);
+    StoreFile::SetWait(s.file.db(), kWriteWaitMs);
+    return s.file.db();
+}
+
+std::string ColumnText(sqlite3_stmt* st, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return text ? text : "";
 }
 
 bool StoreScore(std::int64_t score, const std::string& leaderboardId) {
     sqlite3* db = Db();
-    if (!db) return false;
+    auto& file = S().file;
+    // A read-only or missing database may be writable again by now (space freed, lock gone).
+    if (file.access() != StoreFile::Access::ReadWrite && file.ReopenForWriting(kWriteWaitMs)) {
+        db = file.db();
+        StoreFile::SetWait(db, kWriteWaitMs);
+    }
+    if (!db || file.access() != StoreFile::Access::ReadWrite) {
+        Log::Error("Leaderboard database: cannot store a score (" + file.problem() + ")");
+        return false;
+    }
     sqlite3_stmt* st = nullptr;
     const char* sql =
         "INSERT INTO scores (leaderboard, user_id, user_name, score, reported_at) VALUES (?, ?, ?, ?, ?)";
@@ -110,8 +117,8 @@ bool StoreScore(std::int64_t score, const std::string& leaderboardId) {
 }  // namespace
 
 void CloseLeaderboardStore() {
-    if (S().db) sqlite3_close(S().db);
-    S().db = nullptr;
+    S().file.Close();
+    S().opened = false;
 }
 
 // The local layer is the only social service of the desktop, active from the start.
@@ -153,8 +160,8 @@ std::vector<GamesService::Entry> GamesService::BestScores(const std::string& lea
     while (sqlite3_step(st) == SQLITE_ROW) {
         Entry e;
         e.rank = static_cast<int>(out.size()) + 1;
-        e.userName = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        e.userId = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        e.userName = ColumnText(st, 0);
+        e.userId = ColumnText(st, 1);
         e.score = sqlite3_column_int64(st, 2);
         out.push_back(e);
     }

@@ -3,54 +3,66 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
-#include <system_error>
+#include <limits>
+#include <map>
+#include <optional>
 
 #include "platform/core/log.h"
+#include "platform/store/store_file.h"
 
 namespace platform {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kSchemaVersion = 1;     // user_version of the store this code writes
-constexpr int kBusyTimeoutMs = 2000;  // waits for another process holding the file
-constexpr const char* kMemoryStore = ":memory:";
-
-// One table: a key holds either an int or a string, never both. Made in one transaction so
-// a process killed while creating it leaves either nothing or a whole store.
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
+// One table: a key holds either an int or a string, never both.
+constexpr StoreSchema kSchema = {
+    "settings store",
+    1,
     "CREATE TABLE entries ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " int_value INTEGER,"
     " text_value TEXT,"
     " CHECK ((int_value IS NULL) <> (text_value IS NULL))"
-    ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
-
-enum Statement { kGetInt, kGetText, kHas, kSetInt, kSetText, kDelete, kDeleteAll, kAll, kStatementCount };
-
-constexpr const char* kStatementSql[kStatementCount] = {
-    "SELECT int_value FROM entries WHERE key = ?1 AND int_value IS NOT NULL",
-    "SELECT text_value FROM entries WHERE key = ?1 AND text_value IS NOT NULL",
-    "SELECT 1 FROM entries WHERE key = ?1",
-    "INSERT INTO entries(key, int_value, text_value) VALUES (?1, ?2, NULL) "
-    "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL",
-    "INSERT INTO entries(key, int_value, text_value) VALUES (?1, NULL, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value",
-    "DELETE FROM entries WHERE key = ?1",
-    "DELETE FROM entries",
-    "SELECT key, int_value, text_value FROM entries ORDER BY key",
+    ") WITHOUT ROWID;",
+    "SELECT key, int_value, text_value FROM entries LIMIT 0",
 };
 
+constexpr int kOpenWaitMs = 2000;      // at start, before any frame: another process may be finishing
+constexpr int kFrameWaitMs = 4;        // a write during play waits at most this long for a lock
+constexpr int kQuitWaitMs = 2000;      // the last chance for changes kept back during play
+constexpr double kRetrySeconds = 1.0;  // how often kept-back changes try to land again
+
+constexpr const char* kSetIntSql =
+    "INSERT INTO entries(key, int_value, text_value) VALUES (?1, ?2, NULL) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL";
+constexpr const char* kSetTextSql =
+    "INSERT INTO entries(key, int_value, text_value) VALUES (?1, NULL, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value";
+constexpr const char* kDeleteSql = "DELETE FROM entries WHERE key = ?1";
+
+// A value as the file holds it. An integer too wide for an int is kept as it is (so it is never
+// written back clipped) and reads as a key of the wrong type.
+struct Value {
+    enum class Kind { Int, Text, Unreadable } kind = Kind::Int;
+    long long number = 0;
+    std::string text;
+};
+
+using Clock = std::chrono::steady_clock;
+
 struct Store {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statements[kStatementCount] = {};
-    std::string path;  // kMemoryStore when in memory
+    StoreFile file;
+    bool onFile = false;  // Open was called and Close was not
+    // Changes may be written to the file: it was read, or there was none to read.
+    bool mayWrite = true;
+    std::map<std::string, Value> values;
+    // Changes not yet in the file, by key; nullopt deletes. clearAll empties the file first.
+    std::map<std::string, std::optional<Value>> pending;
+    bool clearAll = false;
+    std::string loggedProblem;
+    Clock::time_point lastAttempt{};
+    Clock::time_point lastReopen{};
 };
 
 Store& S() {
@@ -58,323 +70,245 @@ Store& S() {
     return store;
 }
 
-std::string DbError(sqlite3* db) {
-    return db ? sqlite3_errmsg(db) : "out of memory";
+bool InIntRange(long long v) {
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
-void CloseStore(Store& s) {
-    for (auto*& stmt : s.statements) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-    }
-    if (s.db) sqlite3_close_v2(s.db);
-    s.db = nullptr;
-    s.path.clear();
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : "";
 }
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : DbError(db);
-    sqlite3_free(message);
-    return false;
-}
-
-// Runs a query that yields one integer (a pragma); false when it fails.
-bool QueryInt(sqlite3* db, const char* sql, long long& out, std::string& error) {
+// Reads every entry of the open file into memory; false when the file cannot be read.
+bool LoadValues(Store& s) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        error = DbError(db);
+    if (sqlite3_prepare_v2(s.file.db(), "SELECT key, int_value, text_value FROM entries", -1, &stmt,
+                           nullptr) != SQLITE_OK)
         return false;
-    }
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
-        out = sqlite3_column_int64(stmt, 0);
-    else
-        error = rc == SQLITE_DONE ? "no result" : DbError(db);
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_ROW;
-}
-
-bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& error) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        error = DbError(db);
-        return false;
-    }
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        out = text ? reinterpret_cast<const char*>(text) : "";
-    } else {
-        error = rc == SQLITE_DONE ? "no result" : DbError(db);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Value v;
+        if (sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
+            v.number = sqlite3_column_int64(stmt, 1);
+            v.kind = InIntRange(v.number) ? Value::Kind::Int : Value::Kind::Unreadable;
+        } else if (sqlite3_column_type(stmt, 2) == SQLITE_TEXT) {
+            v.kind = Value::Kind::Text;
+            v.text = ColumnText(stmt, 2);
+        } else {
+            v.kind = Value::Kind::Unreadable;
+            v.text = ColumnText(stmt, sqlite3_column_type(stmt, 1) != SQLITE_NULL ? 1 : 2);
+        }
+        s.values[ColumnText(stmt, 0)] = std::move(v);
     }
     sqlite3_finalize(stmt);
-    return rc == SQLITE_ROW;
+    return rc == SQLITE_DONE;
 }
 
-// Whether the opened file has exactly the columns this code reads.
-bool HasOurTable(sqlite3* db, std::string& error) {
+// The cause of kept-back changes is told once, not at every retry.
+void LogCauseOnce(Store& s, const std::string& cause) {
+    if (cause == s.loggedProblem) return;
+    s.loggedProblem = cause;
+    Log::Error("Settings: cannot write " + s.file.path() + " yet (" + cause +
+               "); changes are kept and written once it can be");
+}
+
+bool Run(sqlite3* db, const char* sql, const std::string& key, const Value* value) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries LIMIT 0", -1, &stmt,
-                           nullptr) != SQLITE_OK) {
-        error = "not a settings store (" + DbError(db) + ")";
-        return false;
-    }
-    sqlite3_finalize(stmt);
-    return true;
-}
-
-// Opens path and makes sure it is a store of our schema (creating one in an empty file).
-bool OpenStore(Store& s, const std::string& path, std::string& error, bool& locked) {
-    locked = false;
-    // Another process holding the file is no reason to set a good store aside.
-    auto fail = [&] {
-        if (s.db) {
-            const int code = sqlite3_errcode(s.db) & 0xff;
-            locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-        }
-        CloseStore(s);
-        return false;
-    };
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr) != SQLITE_OK) {
-        error = DbError(s.db);
-        return fail();
-    }
-    s.path = path;
-    sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(s.db, 1);
-    long long version = 0;
-    std::string check;
-    // The first read of the file is where garbage bytes show up (SQLITE_NOTADB).
-    if (!QueryInt(s.db, "PRAGMA user_version", version, error) ||
-        !QueryText(s.db, "PRAGMA quick_check", check, error)) {
-        return fail();
-    }
-    if (check != "ok") {
-        error = "damaged (" + check + ")";
-        return fail();
-    }
-    // Nothing is written until the file is known to be ours (or empty), so a file set aside
-    // keeps the bytes it had.
-    bool fresh = false;
-    if (version == 0) {
-        long long tables = 0;
-        if (!QueryInt(s.db, "SELECT count(*) FROM sqlite_schema", tables, error)) {
-            return fail();
-        }
-        if (tables != 0) {
-            error = "not a settings store (foreign tables, no version)";
-            return fail();
-        }
-        fresh = true;
-    } else if (version != kSchemaVersion) {
-        error = "settings store of unknown version " + std::to_string(version);
-        return fail();
-    } else if (!HasOurTable(s.db, error)) {
-        return fail();
-    }
-    if (path != kMemoryStore) {
-        std::string mode;
-        if (!QueryText(s.db, "PRAGMA journal_mode=WAL", mode, error) || mode != "wal") {
-            if (error.empty()) error = "cannot use a write-ahead log (journal mode " + mode + ")";
-            return fail();
-        }
-    }
-    if (!Exec(s.db, "PRAGMA synchronous=FULL", error) || (fresh && !Exec(s.db, kCreateSchema, error))) {
-        return fail();
-    }
-    for (int i = 0; i < kStatementCount; ++i) {
-        if (sqlite3_prepare_v3(s.db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &s.statements[i],
-                               nullptr) != SQLITE_OK) {
-            error = DbError(s.db);
-            return fail();
-        }
-    }
-    return true;
-}
-
-std::string Timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
-// Moves a file that is not a usable store out of the way, never over an earlier one.
-bool SetAside(const std::string& path, std::string& movedTo) {
-    const std::string base = path + ".corrupt-" + Timestamp();
-    std::error_code ec;
-    movedTo = base;
-    for (int n = 2; fs::exists(movedTo, ec) || fs::exists(movedTo + "-wal", ec); ++n)
-        movedTo = base + "-" + std::to_string(n);
-    fs::rename(path, movedTo, ec);
-    if (ec) return false;
-    // A log left beside a broken file belongs to it, not to the fresh store.
-    for (const char* side : {"-wal", "-shm"}) {
-        std::error_code sideEc;
-        if (fs::exists(path + side, sideEc)) fs::rename(path + side, movedTo + side, sideEc);
-        if (sideEc) fs::remove(path + side, sideEc);
-    }
-    return true;
-}
-
-void OpenInMemory(Store& s) {
-    CloseStore(s);
-    std::string error;
-    bool locked = false;
-    if (!OpenStore(s, kMemoryStore, error, locked))
-        Log::Error("Settings: cannot make an in-memory store: " + error);
-}
-
-// The statement of kind k, ready to bind; opens the in-memory store on first use.
-sqlite3_stmt* Prepared(Statement k) {
-    Store& s = S();
-    if (!s.db) OpenInMemory(s);
-    sqlite3_stmt* stmt = s.statements[k];
-    if (stmt) {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-    return stmt;
-}
-
-void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) return false;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value && value->kind == Value::Kind::Text)
+        sqlite3_bind_text(stmt, 2, value->text.data(), static_cast<int>(value->text.size()),
+                          SQLITE_TRANSIENT);
+    else if (value)
+        sqlite3_bind_int64(stmt, 2, value->number);
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return ok;
 }
 
-void RunWrite(sqlite3_stmt* stmt, const std::string& what) {
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) Log::Error("Settings: " + what + " failed: " + DbError(S().db));
-    sqlite3_reset(stmt);
+// Writes the kept-back changes in one transaction; they stay kept back when the file cannot
+// take them yet (held by another process, read-only, full).
+void Flush(Store& s, int waitMs, bool reopenNow = false) {
+    if (!s.onFile || !s.mayWrite || (s.pending.empty() && !s.clearAll)) return;
+    const Clock::time_point now = Clock::now();
+    s.lastAttempt = now;
+    if (s.file.access() != StoreFile::Access::ReadWrite) {
+        // Reopening costs a check of the file, so a read-only store is tried now and then, and at quit.
+        if (!reopenNow && now - s.lastReopen < std::chrono::duration<double>(kRetrySeconds)) return;
+        s.lastReopen = now;
+        if (!s.file.ReopenForWriting(waitMs)) {
+            LogCauseOnce(s, s.file.problem());
+            return;
+        }
+    }
+    sqlite3* db = s.file.db();
+    StoreFile::SetWait(db, waitMs);
+    const bool single = s.pending.size() == 1 && !s.clearAll;
+    bool ok = single || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && s.clearAll)
+        ok = sqlite3_exec(db, "DELETE FROM entries", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
+        const auto& [key, value] = *it;
+        if (!value)
+            ok = Run(db, kDeleteSql, key, nullptr);
+        else
+            ok = Run(db, value->kind == Value::Kind::Text ? kSetTextSql : kSetIntSql, key, &*value);
+    }
+    if (ok && !single) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        const std::string cause = sqlite3_errmsg(db);
+        if (!single) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        LogCauseOnce(s, cause);
+        return;
+    }
+    s.pending.clear();
+    s.clearAll = false;
+    if (!s.loggedProblem.empty()) {
+        Log::Info("Settings: kept changes are now written to " + s.file.path());
+        s.loggedProblem.clear();
+    }
+}
+
+void Change(const std::string& key, std::optional<Value> value) {
+    Store& s = S();
+    if (value)
+        s.values[key] = *value;
+    else
+        s.values.erase(key);
+    if (!s.onFile) return;
+    s.pending[key] = std::move(value);
+    Flush(s, kFrameWaitMs);
+}
+
+const Value* Find(const std::string& key) {
+    auto& values = S().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+}
+
+void LogUnreadable(const std::string& key, const Value& v) {
+    Log::ErrorOnce("Settings: \"" + key + "\" holds " + (v.text.empty() ? std::to_string(v.number) : v.text) +
+                   ", which is not an int of the game; its default is used");
 }
 
 }  // namespace
 
 void Settings::Open(const std::string& path) {
+    Close();
     Store& s = S();
-    CloseStore(s);
-    std::error_code ec;
-    const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    std::string error;
-    bool locked = false;
-    if (OpenStore(s, path, error, locked)) return;
-    if (locked) {
-        Log::Error("Settings: " + path + " is held by another process (" + error +
-                   "); using a store in memory");
-        OpenInMemory(s);
+    s.onFile = true;
+    const StoreFile::Access access = s.file.Open(path, kSchema, kOpenWaitMs);
+    s.mayWrite = true;
+    if (access == StoreFile::Access::None) {
+        // Nothing was read: changes are only written if there was no file to lose.
+        std::error_code ec;
+        s.mayWrite = !std::filesystem::exists(path, ec) && !ec;
+        if (!s.mayWrite)
+            Log::Error("Settings: running on a store in memory; " + path + " is not touched in this run");
         return;
     }
-    std::string movedTo;
-    if (!SetAside(path, movedTo)) {
-        Log::Error("Settings: cannot open " + path + " (" + error +
-                   ") nor move it aside; using a store in memory");
-        OpenInMemory(s);
-        return;
+    if (!LoadValues(s)) {
+        s.mayWrite = false;
+        Log::Error("Settings: cannot read " + path + " (" + sqlite3_errmsg(s.file.db()) +
+                   "); running on a store in memory, the file is not touched in this run");
+        s.values.clear();
     }
-    Log::Error("Settings: " + path + " is not a readable store (" + error + "); kept as " + movedTo +
-               ", starting a fresh store");
-    std::string again;
-    if (!OpenStore(s, path, again, locked)) {
-        Log::Error("Settings: cannot create " + path + " (" + again + "); using a store in memory");
-        OpenInMemory(s);
-    }
+    StoreFile::SetWait(s.file.db(), kFrameWaitMs);
+    // The open has told why the file cannot be written.
+    if (access == StoreFile::Access::ReadOnly) s.loggedProblem = s.file.problem();
 }
 
 void Settings::Close() {
-    CloseStore(S());
+    Store& s = S();
+    if (s.onFile) {
+        Flush(s, kQuitWaitMs, true);
+        if (!s.pending.empty() || s.clearAll) {
+            std::string keys;
+            for (const auto& entry : s.pending) keys += (keys.empty() ? "\"" : ", \"") + entry.first + "\"";
+            Log::Error("Settings: " + std::to_string(s.pending.size()) +
+                       " change(s) could not be written to " + s.file.path() + " and are lost: " + keys);
+        }
+    }
+    s.file.Close();
+    s.onFile = false;
+    s.mayWrite = true;
+    s.values.clear();
+    s.pending.clear();
+    s.clearAll = false;
+    s.loggedProblem.clear();
+}
+
+void Settings::Update() {
+    Store& s = S();
+    if (s.pending.empty() && !s.clearAll) return;
+    if (Clock::now() - s.lastAttempt < std::chrono::duration<double>(kRetrySeconds)) return;
+    Flush(s, kFrameWaitMs);
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) {
-    sqlite3_stmt* stmt = Prepared(kGetInt);
-    if (!stmt) return defaultValue;
-    BindKey(stmt, key);
-    const int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : defaultValue;
-    sqlite3_reset(stmt);
-    return value;
+    const Value* v = Find(key);
+    if (!v || v->kind == Value::Kind::Text) return defaultValue;
+    if (v->kind == Value::Kind::Unreadable) {
+        LogUnreadable(key, *v);
+        return defaultValue;
+    }
+    return static_cast<int>(v->number);
 }
 
 void Settings::SetInt(const std::string& key, int value) {
-    sqlite3_stmt* stmt = Prepared(kSetInt);
-    if (!stmt) return;
-    BindKey(stmt, key);
-    sqlite3_bind_int(stmt, 2, value);
-    RunWrite(stmt, "writing \"" + key + "\"");
+    Change(key, Value{Value::Kind::Int, value, {}});
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) {
-    sqlite3_stmt* stmt = Prepared(kGetText);
-    if (!stmt) return defaultValue;
-    BindKey(stmt, key);
-    std::string value = defaultValue;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        value.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    }
-    sqlite3_reset(stmt);
-    return value;
+    const Value* v = Find(key);
+    return v && v->kind == Value::Kind::Text ? v->text : defaultValue;
 }
 
 void Settings::SetString(const std::string& key, const std::string& value) {
-    sqlite3_stmt* stmt = Prepared(kSetText);
-    if (!stmt) return;
-    BindKey(stmt, key);
-    sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    RunWrite(stmt, "writing \"" + key + "\"");
+    Change(key, Value{Value::Kind::Text, 0, value});
 }
 
 bool Settings::HasKey(const std::string& key) {
-    sqlite3_stmt* stmt = Prepared(kHas);
-    if (!stmt) return false;
-    BindKey(stmt, key);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_reset(stmt);
-    return found;
+    return Find(key) != nullptr;
 }
 
 void Settings::DeleteKey(const std::string& key) {
-    sqlite3_stmt* stmt = Prepared(kDelete);
-    if (!stmt) return;
-    BindKey(stmt, key);
-    RunWrite(stmt, "deleting \"" + key + "\"");
+    Change(key, std::nullopt);
 }
 
 void Settings::DeleteAll() {
-    sqlite3_stmt* stmt = Prepared(kDeleteAll);
-    if (!stmt) return;
-    RunWrite(stmt, "deleting every key");
+    Store& s = S();
+    s.values.clear();
+    if (!s.onFile) return;
+    s.pending.clear();
+    s.clearAll = true;
+    Flush(s, kFrameWaitMs);
 }
 
 void Settings::Save() {
     Store& s = S();
-    if (!s.db || s.path == kMemoryStore) return;
+    Flush(s, kFrameWaitMs, true);
+    if (s.file.access() != StoreFile::Access::ReadWrite || !s.pending.empty()) return;
     // Each write is already committed; folding the log into the file keeps it small.
-    sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(s.file.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool Settings::HasUnwrittenChanges() {
+    return !S().pending.empty() || S().clearAll;
 }
 
 std::vector<Settings::Entry> Settings::All() {
     std::vector<Entry> out;
-    sqlite3_stmt* stmt = Prepared(kAll);
-    if (!stmt) return out;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    for (const auto& [key, v] : S().values) {
         Entry e;
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        e.key.assign(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        e.isInt = sqlite3_column_type(stmt, 1) != SQLITE_NULL;
-        e.intValue = e.isInt ? sqlite3_column_int(stmt, 1) : 0;
-        if (!e.isInt) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            e.stringValue.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
-        } else {
-            e.stringValue = std::to_string(e.intValue);
-        }
+        e.key = key;
+        e.isInt = v.kind == Value::Kind::Int;
+        e.intValue = e.isInt ? static_cast<int>(v.number) : 0;
+        e.stringValue = v.kind == Value::Kind::Text ? v.text
+                        : v.text.empty()            ? std::to_string(v.number)
+                                                    : v.text;
         out.push_back(std::move(e));
     }
-    sqlite3_reset(stmt);
     return out;
 }
 

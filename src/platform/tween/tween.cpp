@@ -123,8 +123,10 @@ RectTransform* RectOf(Object& obj, const char* what) {
     return rect;
 }
 
-// Reads the tweened property of the owner as it stands now.
+// Reads the tweened property of the owner as it stands now. A value tween (a rider's speed)
+// may have no owner at all, so it never touches one.
 Vec3 Read(Running& t) {
+    if (t.target == Target::Value || !t.owner) return t.from;
     Object& obj = *t.owner;
     Transform& tr = obj.transform();
     switch (t.target) {
@@ -159,7 +161,7 @@ Vec3 Read(Running& t) {
 
 // Writes one tweened component, leaving the others to whoever else moves the object.
 void Write(Running& t, Vec3 v) {
-    if (t.target == Target::Value) return;
+    if (t.target == Target::Value || !t.owner) return;
     Object& obj = *t.owner;
     Transform& tr = obj.transform();
     switch (t.target) {

@@ -1,5 +1,8 @@
 // artgen: draws every sprite set and picture of the asset catalogue into atlas pages,
 // and optionally a contact sheet to judge the art by.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
@@ -18,7 +21,21 @@
 
 using namespace artgen;
 
+namespace {
+
+// Cairo's captions load fonts through fontconfig, which keeps its caches until told to let go;
+// releasing them at exit keeps the build's leak check quiet about the art we drew.
+struct FontCaches {
+    ~FontCaches() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const FontCaches fontCaches;
     CLI::App app{"Draws the game's sprites and pictures into atlas pages"};
     std::string cataloguePath, storyPath, outDir, sheetPath, only;
     int threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
