@@ -1,5 +1,6 @@
 #include "data/game_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,69 @@ namespace zarvo {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Bounds of a stored record read back: a record the game wrote is three levels deep, with eight
+// entries of four members. Whatever lies beyond is dropped as it is read, so a hostile record
+// can neither exhaust the stack nor fill memory and the log.
+constexpr std::size_t kMaxDepth = 32;         // nested objects and lists
+constexpr std::size_t kMaxMembers = 256;      // members of one object or list
+constexpr std::size_t kMaxLevelEntries = 64;  // entries of "levels" kept
+
+// Parses a record within the bounds; what was dropped is described in repairs.
+Json ParseBounded(const std::string& text, std::vector<std::string>& repairs) {
+    std::vector<char> isArray(kMaxDepth + 2, 0);         // the container whose members are at depth d
+    std::vector<std::size_t> members(kMaxDepth + 2, 0);  // members seen so far at depth d
+    bool levelsList = false, tooDeep = false, tooMany = false;
+    std::string rootKey;
+    std::size_t levelEntries = 0;
+    auto member = [&](std::size_t d) {
+        const std::size_t limit = d == 2 && levelsList ? kMaxLevelEntries : kMaxMembers;
+        if (d == 2 && levelsList) levelEntries = std::max(levelEntries, members[d] + 1);
+        if (++members[d] <= limit) return true;
+        if (limit == kMaxMembers) tooMany = true;
+        return false;
+    };
+    Json::parser_callback_t bound = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        const auto d = static_cast<std::size_t>(depth);
+        if (d > kMaxDepth) return false;
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (d == kMaxDepth) {
+                    tooDeep = true;
+                    return false;
+                }
+                if (d > 0 && isArray[d] && !member(d)) return false;
+                if (d == 1) levelsList = event == Json::parse_event_t::array_start && rootKey == "levels";
+                isArray[d + 1] = event == Json::parse_event_t::array_start;
+                members[d + 1] = 0;
+                return true;
+            case Json::parse_event_t::key:
+                if (d == 1 && parsed.is_string()) rootKey = parsed.get<std::string>();
+                return member(d);
+            case Json::parse_event_t::value:
+                return d == 0 || !isArray[d] || member(d);
+            default:
+                return true;
+        }
+    };
+    Json doc = Json::parse(text, bound, false);
+    if (tooDeep) repairs.push_back("parts nested more than " + std::to_string(kMaxDepth) + " deep dropped");
+    if (tooMany) repairs.push_back("members past " + std::to_string(kMaxMembers) + " in one place dropped");
+    if (levelEntries > kMaxLevelEntries)
+        repairs.push_back("levels: " + std::to_string(levelEntries) + " entries, only the first " +
+                          std::to_string(kMaxLevelEntries) + " kept");
+    return doc;
+}
+
+// One warning line for a whole repair, however much was repaired.
+void LogRepairs(const std::vector<std::string>& repairs) {
+    constexpr std::size_t kShown = 8;
+    std::string line = "gameData repaired: ";
+    for (std::size_t i = 0; i < repairs.size() && i < kShown; ++i) line += (i ? "; " : "") + repairs[i];
+    if (repairs.size() > kShown) line += "; and " + std::to_string(repairs.size() - kShown) + " more";
+    platform::Log::Warning(line);
+}
 
 bool ReadInt(const Json& obj, const char* name, int& out) {
     auto it = obj.find(name);
@@ -88,7 +152,7 @@ GameData GameData::Parse(const std::string& text, std::vector<std::string>& repa
         repairs.push_back("no record; the default record is used");
         return defaults;
     }
-    Json doc = Json::parse(text, nullptr, false);
+    Json doc = ParseBounded(text, repairs);
     if (doc.is_discarded() || !doc.is_object()) {
         repairs.push_back("unreadable record; the default record is used");
         return defaults;
@@ -133,7 +197,7 @@ GameData GameData::Parse(const std::string& text, std::vector<std::string>& repa
 GameData GameData::Load() {
     std::vector<std::string> repairs;
     GameData data = Parse(Read(keys::gameData), repairs);
-    for (const auto& r : repairs) platform::Log::Warning("gameData repaired: " + r);
+    if (!repairs.empty()) LogRepairs(repairs);
     return data;
 }
 
@@ -151,7 +215,7 @@ void GameData::EnsureStored() {
     std::vector<std::string> repairs;
     GameData data = Parse(text, repairs);
     if (repairs.empty()) return;
-    for (const auto& r : repairs) platform::Log::Warning("gameData repaired: " + r);
+    LogRepairs(repairs);
     if (!text.empty()) Write(keys::gameDataDamaged, text);
     data.Store();
     SaveSettings();

@@ -1,7 +1,12 @@
 #include "data/level_manager.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
@@ -11,6 +16,50 @@ namespace zarvo {
 namespace {
 
 constexpr const char* kResource = "levels";
+
+// How many of one kind a level may lay, and the bounds of its lane tables.
+constexpr std::int64_t kMaxCount = 10000;
+constexpr std::size_t kMaxLanes = 64;
+constexpr double kMaxLaneValue = 1e6;  // world units or scale; well inside a float
+
+// Counts out of bounds are refused one by one while the rest of the level loads.
+thread_local std::vector<std::string>* problems = nullptr;
+
+// A whole number within [lo, hi]; anything else is told and read as fallback.
+void ReadBounded(const nlohmann::json& j, const char* name, std::int64_t lo, std::int64_t hi, int fallback,
+                 const std::string& what, int& out) {
+    auto it = j.find(name);
+    if (it == j.end()) return;
+    if (!it->is_number()) throw std::runtime_error(std::string(name) + " of " + what + " is not a number");
+    const bool fits = it->is_number_unsigned() ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                      : it->is_number_integer()
+                          ? it->get<std::int64_t>() >= lo && it->get<std::int64_t>() <= hi
+                          : false;
+    out = fits ? static_cast<int>(it->get<std::int64_t>()) : fallback;
+    if (!fits && problems)
+        problems->push_back(std::string(name) + " " + it->dump() + " of " + what +
+                            " is not a whole number from " + std::to_string(lo) + " to " +
+                            std::to_string(hi));
+}
+
+void ReadCount(const nlohmann::json& j, const std::string& type, int& out) {
+    ReadBounded(j, "count", 0, kMaxCount, 0, "\"" + type + "\" (none are laid)", out);
+}
+
+void ReadLanes(const nlohmann::json& j, const char* name, std::vector<float>& out) {
+    auto it = j.find(name);
+    if (it == j.end()) return;
+    if (!it->is_array() || it->size() > kMaxLanes)
+        throw std::runtime_error(std::string(name) + " is not a list of at most " +
+                                 std::to_string(kMaxLanes) + " numbers");
+    out.clear();
+    for (const auto& v : *it) {
+        if (!v.is_number() || !(std::fabs(v.get<double>()) <= kMaxLaneValue))
+            throw std::runtime_error(std::string(name) + " holds " + v.dump() + ", not a number within " +
+                                     std::to_string(static_cast<long>(kMaxLaneValue)));
+        out.push_back(v.get<float>());
+    }
+}
 
 // Members left out of the text keep their defaults; a member of the wrong type makes the
 // whole text malformed (json::type_error).
@@ -28,22 +77,23 @@ void RequireObject(const nlohmann::json& j, const char* what) {
 void from_json(const nlohmann::json& j, Item& item) {
     RequireObject(j, "item");
     Take(j, "type", item.type);
-    Take(j, "count", item.count);
-    Take(j, "lanesPos", item.lanesPos);
-    Take(j, "lanesScale", item.lanesScale);
+    ReadCount(j, item.type, item.count);
+    ReadLanes(j, "lanesPos", item.lanesPos);
+    ReadLanes(j, "lanesScale", item.lanesScale);
 }
 
 void from_json(const nlohmann::json& j, Vehicle& vehicle) {
     RequireObject(j, "vehicle");
     Take(j, "type", vehicle.type);
-    Take(j, "count", vehicle.count);
-    Take(j, "lanesPos", vehicle.lanesPos);
-    Take(j, "lanesScale", vehicle.lanesScale);
+    ReadCount(j, vehicle.type, vehicle.count);
+    ReadLanes(j, "lanesPos", vehicle.lanesPos);
+    ReadLanes(j, "lanesScale", vehicle.lanesScale);
 }
 
 void from_json(const nlohmann::json& j, Level& level) {
     RequireObject(j, "level");
-    Take(j, "level", level.level);
+    ReadBounded(j, "level", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0, "a level",
+                level.level);
     Take(j, "items", level.items);
     Take(j, "vehicles", level.vehicles);
 }
@@ -68,12 +118,22 @@ LevelManager LevelManager::Parse(const std::string& text) {
         platform::Log::Error("level definitions: not a JSON object");
         return {};
     }
+    std::vector<std::string> found;
+    problems = &found;
+    LevelManager manager;
     try {
-        return doc.get<LevelManager>();
+        manager = doc.get<LevelManager>();
     } catch (const std::exception& e) {
+        problems = nullptr;
         platform::Log::Error(std::string("level definitions: malformed: ") + e.what());
         return {};
     }
+    problems = nullptr;
+    if (!found.empty())
+        platform::Log::Error(
+            "level definitions: " + found.front() +
+            (found.size() > 1 ? " (and " + std::to_string(found.size() - 1) + " more)" : ""));
+    return manager;
 }
 
 Level LevelManager::GetLevel(int val) const {

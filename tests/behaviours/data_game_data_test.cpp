@@ -177,5 +177,53 @@ TEST_F(GameDataTest, LongerListsKeepEveryEntry) {
     EXPECT_EQ(data.ToJson(), text);
 }
 
+// Hostile records: nesting that would exhaust the stack, and lists that would fill memory and
+// the log. The bounds drop the excess as the text is read, keep the entries the game reads,
+// and the repair is one line in the log.
+TEST_F(GameDataTest, HostileRecordsAreReadWithinBounds) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t entries;
+        const char* repair;
+    };
+    const std::string played = Record(kPlayed);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string million = R"({"music":0,"levels":[)" + kPlayed[0];
+    million.reserve(60 * 1000000);
+    for (int i = 1; i < 1000000; ++i) million += "," + kLocked;
+    million += "]}";
+    std::string wide = played.substr(0, played.size() - 1) + R"(,"extra":{)";
+    for (int i = 0; i < 100000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    wide += "}}";
+    const Case cases[] = {
+        {"a member nested 100000 deep", played.substr(0, played.size() - 1) + R"(,"x":)" + deep + "}", 8,
+         "nested more than 32 deep"},
+        {"an entry nested 100000 deep", R"({"music":0,"levels":[)" + kPlayed[0] + "," + deep + "]}", 8,
+         "nested more than 32 deep"},
+        {"a record that is nothing but nesting", deep, 8, "nested more than 32 deep"},
+        {"a million level entries", million, 64, "1000000 entries, only the first 64 kept"},
+        {"an unknown member with 100000 members", wide, 8, "members past 256"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(keys::gameData, c.text);
+        platform::Log::TakeRecent();
+        GameData data = GameData::Load();
+        const auto lines = platform::Log::TakeRecent();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.repair), std::string::npos) << lines[0].substr(0, 300);
+        ASSERT_EQ(data.levels.size(), c.entries);
+        EXPECT_FALSE(data.levels[0].locked);
+        if (c.text != deep) EXPECT_EQ(data.levels[0].score, 4200);
+        // The record can be written back, and reads clean within the bounds afterwards.
+        const std::string stored = data.ToJson();
+        EXPECT_LT(stored.size(), 40000u);
+        std::vector<std::string> repairs;
+        GameData::Parse(stored, repairs);
+        EXPECT_TRUE(repairs.empty()) << repairs.front();
+    }
+}
+
 }  // namespace
 }  // namespace zarvo

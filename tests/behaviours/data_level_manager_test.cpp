@@ -104,11 +104,67 @@ TEST_P(LevelsMalformed, LogsAndGivesNoLevels) {
     EXPECT_TRUE(levels.GetLevel(1).items.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LevelsMalformed,
-                         ::testing::Values(nullptr, "", "{\"levels\":[", "[]", R"({"levels":5})",
-                                           R"({"levels":[7]})", R"({"levels":[{"items":{"type":"psg"}}]})",
-                                           R"({"levels":[{"items":[{"type":"psg","count":"many"}]}]})",
-                                           R"({"levels":[{"vehicles":[{"lanesPos":["low"]}]}]})"));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LevelsMalformed,
+    ::testing::Values(nullptr, "", "{\"levels\":[", "[]", R"({"levels":5})", R"({"levels":[7]})",
+                      R"({"levels":[{"items":{"type":"psg"}}]})",
+                      R"({"levels":[{"items":[{"type":"psg","count":"many"}]}]})",
+                      R"({"levels":[{"vehicles":[{"lanesPos":["low"]}]}]})",
+                      // Lane values a float cannot hold, and tables far longer than any road.
+                      R"({"levels":[{"items":[{"type":"psg","lanesPos":[1e300]}]}]})",
+                      R"({"levels":[{"vehicles":[{"lanesScale":[-1e39,1,1]}]}]})",
+                      R"({"levels":[{"items":[{"lanesPos":[)"
+                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"
+                      "]}]}]}"));
+
+// Counts out of bounds (negative, past 2^32, 1e30, fractions) are refused one by one with an
+// error: that kind lays nothing and the rest of the level loads. Counts within bounds stay.
+TEST_F(LevelManagerTest, CountsOutOfBoundsAreRefusedAndTheLevelLoads) {
+    struct Case {
+        const char* count;
+        int expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"0", 0, false},
+        {"7", 7, false},
+        {"10000", 10000, false},
+        {"-1", 0, true},
+        {"-2147483649", 0, true},
+        {"4294967296", 0, true},
+        {"4294967303", 0, true},
+        {"1e30", 0, true},
+        {"2.5", 0, true},
+        {"10001", 0, true},
+        {"18446744073709551615", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::string text =
+            std::string(R"({"levels":[{"level":1,"items":[{"type":"psg","count":)") + c.count +
+            R"(,"lanesPos":[-1,2,3]},{"type":"boost","count":2}],"vehicles":[{"type":"danfo","count":)" +
+            c.count + R"(}]}]})";
+        platform::Log::TakeRecent();
+        const LevelManager levels = LevelManager::Parse(text);
+        ASSERT_EQ(levels.levels.size(), 1u);
+        const Level level = levels.GetLevel(1);
+        ASSERT_EQ(level.items.size(), 2u);
+        EXPECT_EQ(level.items[0].count, c.expected);
+        EXPECT_EQ(level.items[0].lanesPos, (std::vector<float>{-1, 2, 3}));
+        EXPECT_EQ(level.items[1].count, 2);
+        EXPECT_EQ(level.vehicles[0].count, c.expected);
+        const auto lines = platform::Log::TakeRecent();
+        // One line for the level, however many counts were refused.
+        EXPECT_EQ(lines.size(), c.refused ? 1u : 0u);
+        if (c.refused && !lines.empty())
+            EXPECT_NE(lines[0].find("(and 1 more)"), std::string::npos) << lines[0];
+    }
+    // The level number is for readers only, but is bounded the same way.
+    platform::Log::TakeRecent();
+    EXPECT_EQ(LevelManager::Parse(R"({"levels":[{"level":1e30}]})").levels.at(0).level, 0);
+    EXPECT_TRUE(LoggedError("level definitions"));
+}
 
 TEST_F(LevelManagerTest, TheGamesEightLevelsFitTheirScenes) {
     platform::Resources::SetAssetDir(ZARVO_SOURCE_DIR "/assets");

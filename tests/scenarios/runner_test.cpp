@@ -199,6 +199,21 @@ TEST(Runner, BadCommandLinesAreRefused) {
         {{"--no-render", "--frame-rate", "0"}, "frame-rate"},
         {{"--no-render", "--script", "/nonexistent/script.txt"}, "cannot read script"},
         {{"--no-render", "--bogus"}, "bogus"},
+        // Out of range: refused, never wrapped or clamped (these once became 1x10 and 2^64-1).
+        {{"--no-render", "--screen", "4294967297x10"}, "--screen must be WxH"},
+        {{"--no-render", "--screen", "-1920x1080"}, "--screen must be WxH"},
+        // The road's things follow the view's width: a view too wide or too big is refused.
+        {{"--no-render", "--screen", "99999x1"}, "--screen must be WxH"},
+        {{"--no-render", "--screen", "7000x1000"}, "4 times the shorter"},
+        {{"--no-render", "--screen", "20000x10000"}, "--screen must be WxH"},
+        {{"--no-render", "--seed", "-1"}, "--seed must be a whole number"},
+        {{"--no-render", "--seed", "18446744073709551616"}, "--seed must be a whole number"},
+        {{"--no-render", "--seed", "1e23"}, "--seed must be a whole number"},
+        {{"--no-render", "--seed", "12abc"}, "--seed must be a whole number"},
+        // An empty folder would mean the player's real data folder.
+        {{"--no-render", "--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--no-render", "--assets", ""}, "--assets needs a folder"},
+        {{"--no-render", "--script", ZARVO_SOURCE_DIR}, "is a folder"},
     };
     for (const Case& c : cases) {
         RunResult r = RunZarvo(c.args, "dump\n");
@@ -206,6 +221,24 @@ TEST(Runner, BadCommandLinesAreRefused) {
         EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.dumps.empty());
     }
+    // The edges of the ranges still run.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--no-render", "--seed", "18446744073709551615", "--screen", "64x256"},
+          std::vector<std::string>{"--no-render", "--seed", "0", "--screen", "7680x1920"}}) {
+        RunResult r = RunZarvo(args, "dump\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.dumps.size(), 1u);
+    }
+}
+
+// A script saved with a byte-order mark runs from its first line.
+TEST(Runner, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    RunResult r = RunZarvo(kTestScene,
+                           "\xEF\xBB\xBF"
+                           "frames 2\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0]["frame"], 2);
 }
 
 TEST(Runner, HelpAndVersion) {

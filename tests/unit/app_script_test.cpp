@@ -83,6 +83,12 @@ TEST(AppScript, RejectsBadLinesWithTheirNumber) {
         {"frames 2.5", "'2.5'"},
         {"frames -3", ">= 0"},
         {"frames 99999999999", "integer"},
+        // Bounded: a wait that would never end, or overflow into no frames at all.
+        {"wait 1e12", "from 0 to 3600"},
+        {"wait 1e30", "from 0 to 3600"},
+        {"wait 3600.5", "from 0 to 3600"},
+        {"frames 1000001", "at most 1000000"},
+        {"tap 101", "at most 100"},
         {"swipe sideways", "'sideways'"},
         {"swipe", "usage: swipe"},
         {"tap 0", "at least 1"},
@@ -109,6 +115,25 @@ TEST(AppScript, RejectsBadLinesWithTheirNumber) {
             EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
         }
     }
+}
+
+// A huge word is not repeated whole in the error: the message stays a line a person can read.
+TEST(AppScript, ErrorsCutHugeWordsShort) {
+    const std::string huge(50 * 1024 * 1024, 'z');
+    for (const std::string& line : {huge, "key " + huge, "swipe " + huge, "wait " + huge}) {
+        try {
+            ParseScriptLine(line, 3);
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 300u);
+            EXPECT_NE(what.find("zzzz... (52428800 bytes)"), std::string::npos) << what;
+        }
+    }
+    // The bounds still accept what they name.
+    EXPECT_EQ(ParseScriptLine("wait 3600", 1)->seconds, 3600.0f);
+    EXPECT_EQ(ParseScriptLine("frames 1000000", 1)->count, 1000000);
+    EXPECT_EQ(ParseScriptLine("tap 100", 1)->count, 100);
 }
 
 // Inputs: floats as a frame computes them. Expected: 6 significant digits, no negative zero.

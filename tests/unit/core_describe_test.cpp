@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "core_test_util.h"
 
 using namespace platform;
@@ -77,6 +83,35 @@ TEST(LogTest, LinesAlsoGoToTheLogFile) {
     ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
     std::fclose(f);
     EXPECT_STREQ(line, "info: to the file\n");
+}
+
+// A long soak or a loop of errors must not fill the player's disk: the log rolls over at its
+// size, keeping one older log, and a log already at its size rolls over on the next line.
+TEST(LogTest, TheLogFileRollsOverAtItsSizeKeepingOneOlderLog) {
+    namespace fs = std::filesystem;
+    Log::SetEcho(false);
+    const fs::path dir = fs::path(::testing::TempDir()) / "core_log_roll";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "zarvo.log").string();
+    constexpr long long kMax = 1000;
+    Log::OpenFile(path, kMax);
+    for (int i = 0; i < 500; ++i) Log::Info("line " + std::to_string(i) + std::string(40, '.'));
+    Log::OpenFile(path, kMax);  // a restart appends to the current log
+    Log::Info("after the restart");
+    Log::OpenFile((dir / "other.log").string());
+    Log::TakeRecent();
+    EXPECT_LE(fs::file_size(path), static_cast<std::uintmax_t>(kMax));
+    EXPECT_LE(fs::file_size(path + ".1"), static_cast<std::uintmax_t>(kMax));
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"other.log", "zarvo.log", "zarvo.log.1"}));
+    std::ifstream in(path);
+    const std::string current(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(current.find("line 499"), std::string::npos);
+    EXPECT_NE(current.find("after the restart"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <string_view>
 
 #include "platform/app/engine.h"
+#include "platform/app/script.h"
 #include "platform/app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -32,7 +36,7 @@ struct CommandLine {
     bool headless = false;
     bool noRender = false;
     std::string scene;
-    std::uint64_t seed = kDefaultSeed;
+    std::string seed = std::to_string(kDefaultSeed);
     std::string dataDir;
     std::string screen = "1920x1080";
     int frameRate = kDefaultFrameRate;
@@ -41,14 +45,29 @@ struct CommandLine {
     bool noVsync = false;
 };
 
+// The road's things follow the view's width, so the view's size and shape are bounded.
+constexpr int kMinScreenSide = 64;    // pixels
+constexpr int kMaxScreenSide = 7680;  // pixels
+constexpr int kMaxAspect = 4;         // the longer side at most 4 times the shorter
+
+// A decimal number made of digits only, within [lo, hi].
+bool ParseBounded(std::string_view text, std::uint64_t lo, std::uint64_t hi, std::uint64_t& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && text.front() != '+' && out >= lo &&
+           out <= hi;
+}
+
 bool ParseScreen(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-        h <= 0)
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    std::uint64_t w = 0, h = 0;
+    if (!ParseBounded(std::string_view(text).substr(0, x), kMinScreenSide, kMaxScreenSide, w) ||
+        !ParseBounded(std::string_view(text).substr(x + 1), kMinScreenSide, kMaxScreenSide, h))
         return false;
-    width = w;
-    height = h;
+    if (w > h * kMaxAspect || h > w * kMaxAspect) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 
@@ -96,15 +115,16 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     cli.add_flag("--no-render", o.noRender, "Draw nothing at all; needs no display");
     cli.add_option("--scene", o.scene, "Scene to start in (default " + firstScene + ")");
     cli.add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
-    cli.add_option("--data-dir", o.dataDir,
-                   "Folder of the settings store and log (default: the user's data folder)");
+    CLI::Option* dataDirOption = cli.add_option(
+        "--data-dir", o.dataDir, "Folder of the settings store and log (default: the user's data folder)");
     cli.add_option("--screen", o.screen, "Logical screen size, WxH pixels")->capture_default_str();
     cli.add_option("--frame-rate", o.frameRate, "Target frames per second; headless runs step 1/HZ s a frame")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000));
     cli.add_option("--script", o.script, "Run a scenario script (FILE, or - for standard input), then stop");
     for (const AppConfig::Flag& flag : config.flags) cli.add_flag(flag.name, *flag.value, flag.help);
-    cli.add_option("--assets", o.assets, "Asset folder (default: assets beside the binary)");
+    CLI::Option* assetsOption =
+        cli.add_option("--assets", o.assets, "Asset folder (default: assets beside the binary)");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     try {
         cli.parse(argc, argv);
@@ -114,8 +134,24 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
 
     EngineOptions options;
     if (!ParseScreen(o.screen, options.screenWidth, options.screenHeight)) {
-        std::cerr << prefix << "--screen must be WxH with positive sizes, e.g. 1920x1080, not '" << o.screen
+        std::cerr << prefix << "--screen must be WxH with sides from " << kMinScreenSide << " to "
+                  << kMaxScreenSide << " pixels, the longer at most " << kMaxAspect
+                  << " times the shorter, e.g. 1920x1080, not '" << ShownScriptWord(o.screen) << "'\n";
+        return kExitBadInput;
+    }
+    if (!ParseBounded(o.seed, 0, std::numeric_limits<std::uint64_t>::max(), options.seed)) {
+        std::cerr << prefix << "--seed must be a whole number from 0 to "
+                  << std::numeric_limits<std::uint64_t>::max() << ", not '" << ShownScriptWord(o.seed)
                   << "'\n";
+        return kExitBadInput;
+    }
+    // An empty folder name would quietly mean the player's own data folder, or the current one.
+    if (dataDirOption->count() > 0 && o.dataDir.empty()) {
+        std::cerr << prefix << "--data-dir needs a folder name\n";
+        return kExitBadInput;
+    }
+    if (assetsOption->count() > 0 && o.assets.empty()) {
+        std::cerr << prefix << "--assets needs a folder name\n";
         return kExitBadInput;
     }
     const std::string scene = o.scene.empty() ? firstScene : o.scene;
@@ -125,6 +161,12 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     }
     std::ifstream scriptFile;
     if (!o.script.empty() && o.script != "-") {
+        std::error_code folderError;
+        if (std::filesystem::is_directory(o.script, folderError)) {
+            std::cerr << prefix << "--script needs a file, and '" << ShownScriptWord(o.script)
+                      << "' is a folder\n";
+            return kExitBadInput;
+        }
         scriptFile.open(o.script);
         if (!scriptFile) {
             std::cerr << prefix << "cannot read script '" << o.script << "'\n";
@@ -136,7 +178,6 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
                        : o.headless ? RendererKind::GlHeadless
                                     : RendererKind::GlWindow;
     options.frameRate = o.frameRate;
-    options.seed = o.seed;
     options.dataDir = o.dataDir.empty() ? DefaultDataDir(config) : o.dataDir;
     options.assetsDir = o.assets.empty() ? DefaultAssetsDir() : o.assets;
     options.vsync = !o.noVsync;

@@ -12,6 +12,13 @@ namespace platform {
 
 namespace {
 
+// Bounds of what one line may ask for: an hour of play, a million frames, a hand's taps.
+constexpr float kMaxWaitSeconds = 3600;
+constexpr long kMaxFrames = 1000000;
+constexpr long kMaxTapCount = 100;
+// Longer words are cut short when an error repeats them.
+constexpr std::size_t kMaxShownWord = 40;
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -57,7 +64,7 @@ long ParseInteger(std::string_view word, int line, const std::string& what) {
     char* end = nullptr;
     long v = std::strtol(w.c_str(), &end, 10);
     if (w.empty() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        throw ScriptError(line, what + " must be an integer, not '" + w + "'");
+        throw ScriptError(line, what + " must be an integer, not '" + ShownScriptWord(w) + "'");
     return v;
 }
 
@@ -65,8 +72,10 @@ float ParseSeconds(std::string_view word, int line) {
     std::string w(word);
     char* end = nullptr;
     float v = std::strtof(w.c_str(), &end);
-    if (w.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
-        throw ScriptError(line, "wait needs a number of seconds >= 0, not '" + w + "'");
+    if (w.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > kMaxWaitSeconds)
+        throw ScriptError(line, "wait needs a number of seconds from 0 to " +
+                                    std::to_string(int(kMaxWaitSeconds)) + ", not '" + ShownScriptWord(w) +
+                                    "'");
     return v;
 }
 
@@ -75,6 +84,11 @@ void Expect(const std::vector<std::string_view>& words, size_t count, int line, 
 }
 
 }  // namespace
+
+std::string ShownScriptWord(std::string_view word) {
+    if (word.size() <= kMaxShownWord) return std::string(word);
+    return std::string(word.substr(0, kMaxShownWord)) + "... (" + std::to_string(word.size()) + " bytes)";
+}
 
 ScriptError::ScriptError(int line, const std::string& message)
     : std::runtime_error("script line " + std::to_string(line) + ": " + message), line_(line) {}
@@ -101,7 +115,9 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         Expect(words, 2, lineNumber, "frames N");
         cmd.kind = K::Frames;
         cmd.count = ParseInteger(words[1], lineNumber, "frames");
-        if (cmd.count < 0) throw ScriptError(lineNumber, "frames needs a count >= 0");
+        if (cmd.count < 0 || cmd.count > kMaxFrames)
+            throw ScriptError(lineNumber,
+                              "frames needs a count >= 0 and at most " + std::to_string(kMaxFrames));
     } else if (verb == "swipe") {
         Expect(words, 2, lineNumber, "swipe up|down|left|right");
         cmd.kind = K::Swipe;
@@ -115,13 +131,15 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         else if (dir == "right")
             cmd.direction = {1, 0};
         else
-            throw ScriptError(lineNumber,
-                              "swipe direction must be up, down, left or right, not '" + dir + "'");
+            throw ScriptError(lineNumber, "swipe direction must be up, down, left or right, not '" +
+                                              ShownScriptWord(dir) + "'");
     } else if (verb == "tap") {
         Expect(words, 2, lineNumber, "tap COUNT");
         cmd.kind = K::Tap;
         cmd.count = ParseInteger(words[1], lineNumber, "tap count");
-        if (cmd.count < 1) throw ScriptError(lineNumber, "tap count must be at least 1");
+        if (cmd.count < 1 || cmd.count > kMaxTapCount)
+            throw ScriptError(lineNumber,
+                              "tap count must be at least 1 and at most " + std::to_string(kMaxTapCount));
     } else if (verb == "click") {
         if (words.size() < 2) throw ScriptError(lineNumber, "usage: click NAME");
         cmd.kind = K::Click;
@@ -133,7 +151,7 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         if (!IsScriptKeyName(cmd.name))
             throw ScriptError(
                 lineNumber,
-                "unknown key '" + std::string(words[1]) +
+                "unknown key '" + ShownScriptWord(words[1]) +
                     "' (keys: up down left right w a s d space escape back p tab shift+tab enter return f3)");
     } else if (verb == "load") {
         Expect(words, 2, lineNumber, "load SCENE");
@@ -166,7 +184,7 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         Expect(words, 1, lineNumber, "quit");
         cmd.kind = K::Quit;
     } else {
-        throw ScriptError(lineNumber, "unknown command '" + std::string(words[0]) + "'");
+        throw ScriptError(lineNumber, "unknown command '" + ShownScriptWord(words[0]) + "'");
     }
     return cmd;
 }

@@ -55,6 +55,10 @@ private:
 /// Parses one script line; nullopt for a blank or comment-only line. Throws ScriptError.
 std::optional<ScriptCommand> ParseScriptLine(std::string_view line, int lineNumber);
 
+/// A word of a script as an error message repeats it: words longer than 40 bytes are cut
+/// short with their length, so a huge word stays readable.
+std::string ShownScriptWord(std::string_view word);
+
 /// The key names `key` accepts (desktop mapping), lower case.
 bool IsScriptKeyName(std::string_view name);
 

@@ -88,7 +88,9 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             break;
         case K::Click: {
             Object* obj = Find(cmd.name);
-            if (!obj) throw ScriptError(cmd.line, "click: no active object named '" + cmd.name + "'");
+            if (!obj)
+                throw ScriptError(cmd.line,
+                                  "click: no active object named '" + ShownScriptWord(cmd.name) + "'");
             engine_.Click(ScreenPointOf(*obj, cmd.line));
             break;
         }
@@ -98,7 +100,7 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             break;
         case K::Load:
             if (!SceneManager::IsRegistered(cmd.name))
-                throw ScriptError(cmd.line, "load: no scene named '" + cmd.name + "'");
+                throw ScriptError(cmd.line, "load: no scene named '" + ShownScriptWord(cmd.name) + "'");
             SceneManager::LoadScene(cmd.name);
             // The load happens where a frame's end would do it, so the next command sees the new scene.
             SceneManager::ApplyPendingLoad();
@@ -118,7 +120,8 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
                     cmd.line,
                     "screenshot needs a renderer: run with --headless or a window, not --no-render");
             if (!engine_.Screenshot(cmd.name))
-                throw ScriptError(cmd.line, "screenshot: could not write '" + cmd.name + "'");
+                throw ScriptError(cmd.line,
+                                  "screenshot: could not write '" + ShownScriptWord(cmd.name) + "'");
             break;
         case K::Quit:
             return false;
@@ -127,10 +130,13 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
 }
 
 void ScriptRunner::Run(std::istream& in) {
+    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         auto cmd = ParseScriptLine(line, number);
         if (cmd && !Execute(*cmd)) return;
     }

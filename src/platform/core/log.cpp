@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -16,13 +17,32 @@ constexpr size_t kMaxRecentLines = 1000;
 struct LogState {
     bool echo = true;
     std::ofstream file;
+    std::string path;
+    long long fileBytes = 0;
+    long long maxFileBytes = Log::kDefaultMaxFileBytes;
     std::deque<std::string> recent;
     std::set<std::string> seenOnce;
 };
 
+long long FileSize(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<long long>(size);
+}
+
 LogState& L() {
     static LogState* state = new LogState;
     return *state;
+}
+
+// Keeps one older log beside the current one.
+void RollOver(LogState& s) {
+    s.file.close();
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path + ".1", ec);
+    s.file.clear();
+    s.file.open(s.path, ec ? std::ios::app : std::ios::trunc);
+    s.fileBytes = ec ? FileSize(s.path) : 0;
 }
 
 void Write(const char* level, const std::string& line) {
@@ -30,8 +50,11 @@ void Write(const char* level, const std::string& line) {
     const std::string text = std::string(level) + ": " + line;
     if (s.echo) std::cerr << text << '\n';
     if (s.file.is_open()) {
+        if (s.fileBytes > 0 && s.fileBytes + static_cast<long long>(text.size()) + 1 > s.maxFileBytes)
+            RollOver(s);
         s.file << text << '\n';
         s.file.flush();
+        s.fileBytes += static_cast<long long>(text.size()) + 1;
     }
     s.recent.push_back(text);
     if (s.recent.size() > kMaxRecentLines) s.recent.pop_front();
@@ -55,11 +78,14 @@ void Log::ErrorOnce(const std::string& line) {
     if (L().seenOnce.insert(line).second) Error(line);
 }
 
-void Log::OpenFile(const std::string& path) {
+void Log::OpenFile(const std::string& path, long long maxBytes) {
     LogState& s = L();
     if (s.file.is_open()) s.file.close();
     s.file.clear();
+    s.path = path;
+    s.maxFileBytes = maxBytes;
     s.file.open(path, std::ios::app);
+    s.fileBytes = FileSize(path);
     if (!s.file.is_open()) Error("cannot open log file " + path);
 }
 

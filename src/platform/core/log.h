@@ -14,8 +14,11 @@ public:
     static void Error(const std::string& line);
     /// Logs only the first time this exact line is given (missing resources).
     static void ErrorOnce(const std::string& line);
-    /// Opens (appends to) the log file; stderr stays.
-    static void OpenFile(const std::string& path);
+    /// Opens (appends to) the log file; stderr stays. Once the file holds maxBytes it is
+    /// renamed to "<path>.1" (replacing the older one) and a fresh file starts, so the log
+    /// never holds more than about twice maxBytes on disk.
+    static constexpr long long kDefaultMaxFileBytes = 1 << 20;
+    static void OpenFile(const std::string& path, long long maxBytes = kDefaultMaxFileBytes);
     /// Whether lines also go to stderr (tests may silence it).
     static void SetEcho(bool toStderr);
     /// Lines logged since the last call, oldest first.
