@@ -186,7 +186,9 @@ TEST_F(ServicesGamesTest, ADamagedOrOddBoardIsRecoveredOrReadAsItIs) {
         EXPECT_EQ(answers, std::vector<bool>{true});
         const auto board = GamesService::BestScores(kBoard, 10);
         EXPECT_EQ(board.size(), c.rowsAfterOneReport);
-        if (!board.empty()) EXPECT_EQ(board[0].score, 4200);
+        if (!board.empty()) {
+            EXPECT_EQ(board[0].score, 4200);
+        }
         bool copied = false;
         for (const auto& e : std::filesystem::directory_iterator(dir))
             copied |= e.path().filename().string().rfind("leaderboard.db.corrupt-", 0) == 0;
