@@ -215,7 +215,9 @@ TEST_F(GameDataTest, HostileRecordsAreReadWithinBounds) {
         EXPECT_NE(lines[0].find(c.repair), std::string::npos) << lines[0].substr(0, 300);
         ASSERT_EQ(data.levels.size(), c.entries);
         EXPECT_FALSE(data.levels[0].locked);
-        if (c.text != deep) EXPECT_EQ(data.levels[0].score, 4200);
+        if (c.text != deep) {
+            EXPECT_EQ(data.levels[0].score, 4200);
+        }
         // The record can be written back, and reads clean within the bounds afterwards.
         const std::string stored = data.ToJson();
         EXPECT_LT(stored.size(), 40000u);

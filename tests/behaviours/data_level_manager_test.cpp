@@ -157,8 +157,9 @@ TEST_F(LevelManagerTest, CountsOutOfBoundsAreRefusedAndTheLevelLoads) {
         const auto lines = platform::Log::TakeRecent();
         // One line for the level, however many counts were refused.
         EXPECT_EQ(lines.size(), c.refused ? 1u : 0u);
-        if (c.refused && !lines.empty())
+        if (c.refused && !lines.empty()) {
             EXPECT_NE(lines[0].find("(and 1 more)"), std::string::npos) << lines[0];
+        }
     }
     // The level number is for readers only, but is bounded the same way.
     platform::Log::TakeRecent();
