@@ -94,6 +94,16 @@ bool Atlas::Parse(std::string_view json, Manifest& out, std::vector<std::string>
             page.file = p["file"].get<std::string>();
             page.width = p["width"].get<int>();
             page.height = p["height"].get<int>();
+            // Only a file beside the manifest: a name cannot reach elsewhere.
+            if (p.contains("pixels") && p["pixels"].is_string()) {
+                const std::string pixels = p["pixels"].get<std::string>();
+                if (pixels.find('/') == std::string::npos && pixels.find('\\') == std::string::npos &&
+                    pixels != ".." && !pixels.empty())
+                    page.pixels = pixels;
+                else
+                    problems.push_back("page " + std::to_string(out.pages.size()) + ": pixels \"" + pixels +
+                                       "\" is not a file name; the picture is used");
+            }
         }
         if (page.file.empty() || page.width <= 0 || page.height <= 0) {
             problems.push_back("page " + std::to_string(out.pages.size()) +
@@ -170,6 +180,12 @@ std::string Atlas::PagePath(int page) {
     const AtlasState& s = State();
     if (page < 0 || page >= static_cast<int>(s.pages.size())) return "";
     return s.dir + "/atlas/" + s.pages[page].file;
+}
+
+std::string Atlas::PixelsPath(int page) {
+    const AtlasState& s = State();
+    if (page < 0 || page >= static_cast<int>(s.pages.size()) || s.pages[page].pixels.empty()) return "";
+    return s.dir + "/atlas/" + s.pages[page].pixels;
 }
 
 int Atlas::SpriteCount() {

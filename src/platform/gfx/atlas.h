@@ -10,9 +10,10 @@ namespace platform {
 
 /// One texture page of the atlas, as the manifest lists it.
 struct AtlasPage {
-    std::string file;  // image file name, relative to <assets>/atlas/
-    int width = 0;     // texels
-    int height = 0;    // texels
+    std::string file;    // image file name, relative to <assets>/atlas/
+    std::string pixels;  // the same page premultiplied with its row table (page_file.h), or ""
+    int width = 0;       // texels
+    int height = 0;      // texels
 };
 
 /// The sprite atlas of the asset folder: <assets>/atlas/manifest.json parsed into sprite
@@ -42,6 +43,8 @@ public:
     static const std::vector<AtlasPage>& Pages();
     /// Full path of a page's image file ("" when out of range).
     static std::string PagePath(int page);
+    /// Full path of a page's premultiplied file ("" when out of range or the page has none).
+    static std::string PixelsPath(int page);
     /// Number of sprites loaded.
     static int SpriteCount();
     /// Grows by one on each Load or Clear, so the renderer can tell its textures are stale.

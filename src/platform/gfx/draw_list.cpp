@@ -5,6 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/mesh.h"
+#include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
 
 namespace platform {
@@ -59,6 +60,17 @@ void DrawList::Unregister(const MeshRenderer& r) {
 
 std::size_t DrawList::registeredCount() {
     return Registered<SpriteRenderer>().size() + Registered<MeshRenderer>().size();
+}
+
+std::vector<int> DrawList::PagesIn(const Scene& scene) {
+    std::vector<int> pages;
+    for (const SpriteRenderer* s : Registered<SpriteRenderer>())
+        if (s->sprite && s->sprite->page >= 0 && Drawable(*s, scene)) pages.push_back(s->sprite->page);
+    for (const MeshRenderer* m : Registered<MeshRenderer>())
+        if (m->page >= 0 && m->mesh && Drawable(*m, scene)) pages.push_back(m->page);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
 }
 
 void DrawList::Clear() {

@@ -52,6 +52,9 @@ public:
     static void Unregister(const MeshRenderer& r);
     /// How many renderers are registered (in any scene or template).
     static std::size_t registeredCount();
+    /// The atlas pages the scene's first frame will show: those of its enabled sprite and mesh
+    /// renderers on active objects, ascending.
+    static std::vector<int> PagesIn(const Scene& scene);
 
     /// Empties both bands.
     void Clear();

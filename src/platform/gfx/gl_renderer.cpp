@@ -17,6 +17,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/motion_smoothing.h"
 #include "platform/gfx/null_renderer.h"
+#include "platform/gfx/page_file.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/gfx/texture_rows.h"
@@ -262,14 +263,17 @@ public:
     }
 
     TextureId CreateTexture(const Image& image) override {
+        return CreatePremultipliedTexture(PremultiplyPicture(image.rgba, image.width, image.height));
+    }
+
+    TextureId CreatePremultipliedTexture(const PremultipliedImage& image) override {
         window_->MakeCurrent();
         GlTexture t;
-        std::vector<std::uint8_t> pixels = image.rgba;
-        t.opaque = PremultiplyImage(pixels);
-        t.rows = ClassifyRows(pixels, image.width, image.height);
+        t.opaque = image.opaque;
+        t.rows = image.rows;
         t.width = image.width;
         t.height = image.height;
-        t.name = MakeGlTexture(pixels.data(), image.width, image.height);
+        t.name = MakeGlTexture(image.rgba.data(), image.width, image.height);
         const TextureId id = nextTexture_++;
         textures_[id] = t;
         return id;

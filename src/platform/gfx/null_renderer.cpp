@@ -1,5 +1,7 @@
 #include "platform/gfx/null_renderer.h"
 
+#include "platform/gfx/page_file.h"
+
 namespace platform {
 
 void NullRenderer::DrawFrame(const DrawList& list, const Camera*, Color) {
@@ -7,6 +9,12 @@ void NullRenderer::DrawFrame(const DrawList& list, const Camera*, Color) {
 }
 
 TextureId NullRenderer::CreateTexture(const Image& image) {
+    const TextureId id = nextTexture_++;
+    bytes_[id] = image.rgba.size();
+    return id;
+}
+
+TextureId NullRenderer::CreatePremultipliedTexture(const PremultipliedImage& image) {
     const TextureId id = nextTexture_++;
     bytes_[id] = image.rgba.size();
     return id;

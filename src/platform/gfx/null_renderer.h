@@ -15,6 +15,7 @@ public:
     bool Capture(int, int, int, int, Image&) override { return false; }
 
     TextureId CreateTexture(const Image& image) override;
+    TextureId CreatePremultipliedTexture(const PremultipliedImage& image) override;
     void UpdateTexture(TextureId texture, const Image& image) override;
     void DestroyTexture(TextureId texture) override;
 

@@ -14,6 +14,7 @@
 namespace platform {
 
 class Camera;
+struct PremultipliedImage;
 class Scene;
 class TextureSource;
 class Window;
@@ -64,6 +65,8 @@ public:
 
     /// Makes a texture from an RGBA image (linear filtering, clamped edges); e.g. a label's text.
     virtual TextureId CreateTexture(const Image& image) = 0;
+    /// The same from texels already premultiplied, with their row cover (an atlas page file).
+    virtual TextureId CreatePremultipliedTexture(const PremultipliedImage& image) = 0;
     /// Replaces a texture's pixels (its size may change).
     virtual void UpdateTexture(TextureId texture, const Image& image) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;

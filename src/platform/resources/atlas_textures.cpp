@@ -2,12 +2,34 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/gfx/atlas.h"
+#include "platform/gfx/draw_list.h"
+#include "platform/gfx/page_file.h"
 #include "platform/gfx/renderer.h"
 
 namespace platform {
+
+namespace {
+
+// Worker threads that read a scene's pages at once.
+constexpr unsigned kMaxReaders = 4;
+
+// A page's texels: the premultiplied file when the generator wrote one, else the picture.
+bool ReadPage(int page, PremultipliedImage& out) {
+    const std::string fast = Atlas::PixelsPath(page);
+    if (!fast.empty() && LoadPremultipliedPage(fast, out)) return true;
+    Image image;
+    const std::string path = Atlas::PagePath(page);
+    if (path.empty() || !LoadImageFile(path, image)) return false;
+    out = PremultiplyPicture(image.rgba, image.width, image.height);
+    return true;
+}
+
+}  // namespace
 
 AtlasTextures& AtlasTextures::Instance() {
     static AtlasTextures cache;
@@ -16,6 +38,18 @@ AtlasTextures& AtlasTextures::Instance() {
 
 void AtlasTextures::Attach(Renderer& renderer) {
     renderer.SetTextureSource(&Instance());
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    // The pages a scene shows come in during its load, not on its first frames.
+    Lifecycle::OnSceneLoaded([](Scene& scene) {
+        AtlasTextures& cache = Instance();
+        std::vector<Renderer*> renderers;
+        for (const PageSet& s : cache.sets_) renderers.push_back(s.renderer);
+        if (renderers.empty()) return;
+        const std::vector<int> pages = DrawList::PagesIn(scene);
+        for (Renderer* r : renderers) cache.Preload(*r, pages);
+    });
 }
 
 AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {
@@ -36,27 +70,54 @@ AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {
     return *it;
 }
 
-TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
-    if (page < 0 || !renderer.drawsPixels()) return 0;
-    PageSet& set = SetFor(renderer);
+void AtlasTextures::Upload(Renderer& renderer, PageSet& set, int page, const PremultipliedImage* image) {
     if (page >= static_cast<int>(set.textures.size())) {
         set.textures.resize(page + 1, 0);
         set.failed.resize(page + 1, false);
     }
-    if (set.textures[page] || set.failed[page]) return set.textures[page];
-    const std::string path = Atlas::PagePath(page);
-    Image image;
-    if (path.empty() || !LoadImageFile(path, image)) {
+    if (!image) {
         set.failed[page] = true;
-        Log::ErrorOnce("cannot load atlas page " + std::to_string(page) + " (" + path + ")");
-        return 0;
+        Log::ErrorOnce("cannot load atlas page " + std::to_string(page) + " (" + Atlas::PagePath(page) + ")");
+        return;
     }
-    set.textures[page] = renderer.CreateTexture(image);
+    set.textures[page] = renderer.CreatePremultipliedTexture(*image);
+}
+
+TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
+    if (page < 0 || !renderer.drawsPixels()) return 0;
+    PageSet& set = SetFor(renderer);
+    if (page < static_cast<int>(set.textures.size()) && (set.textures[page] || set.failed[page]))
+        return set.textures[page];
+    PremultipliedImage image;
+    const bool ok = ReadPage(page, image);
+    Upload(renderer, set, page, ok ? &image : nullptr);
     return set.textures[page];
 }
 
 void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
-    for (int page : pages) PageTexture(renderer, page);
+    if (!renderer.drawsPixels()) return;
+    PageSet& set = SetFor(renderer);
+    std::vector<int> wanted;
+    for (int page : pages)
+        if (page >= 0 &&
+            (page >= static_cast<int>(set.textures.size()) || (!set.textures[page] && !set.failed[page])))
+            wanted.push_back(page);
+    if (wanted.empty()) return;
+    // Files are read and decoded off the main thread; GL uploads stay on it.
+    std::vector<PremultipliedImage> images(wanted.size());
+    std::vector<char> ok(wanted.size(), 0);
+    const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(wanted.size()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < readers; ++t)
+        pool.emplace_back([&, t] {
+            for (std::size_t i = t; i < wanted.size(); i += readers)
+                ok[i] = ReadPage(wanted[i], images[i]) ? 1 : 0;
+        });
+    for (auto& th : pool) th.join();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        Upload(renderer, set, wanted[i], ok[i] ? &images[i] : nullptr);
+        images[i] = {};  // the GPU holds it now
+    }
 }
 
 void AtlasTextures::Forget(Renderer& renderer) {

@@ -5,10 +5,16 @@
 #include "platform/gfx/texture_source.h"
 
 namespace platform {
+struct PremultipliedImage;
+}
+
+namespace platform {
 
 /// The textures of the atlas pages, kept by the resources for each renderer that draws: a
-/// page is decoded and uploaded the first time it is asked for (or preloaded), and let go when
-/// the atlas is reloaded. Renderers that draw no pixels get no page textures. Main thread only.
+/// page is read (its premultiplied file, else its picture decoded) and uploaded the first time
+/// it is asked for, and let go when the atlas is reloaded. When a scene has been built, the
+/// pages its renderers show are read on worker threads and uploaded before its first frame.
+/// Renderers that draw no pixels get no page textures. Main thread only.
 class AtlasTextures final : public TextureSource {
 public:
     /// The one cache.
@@ -19,7 +25,8 @@ public:
     TextureId PageTexture(Renderer& renderer, int page) override;
     void Forget(Renderer& renderer) override;
 
-    /// Loads these pages on the renderer now, so the first frame that shows them does not.
+    /// Loads these pages on the renderer now (files read in parallel), so the first frame that
+    /// shows them does not.
     void Preload(Renderer& renderer, const std::vector<int>& pages);
 
 private:
@@ -30,6 +37,7 @@ private:
         std::vector<bool> failed;
     };
     PageSet& SetFor(Renderer& renderer);
+    void Upload(Renderer& renderer, PageSet& set, int page, const PremultipliedImage* image);
     std::vector<PageSet> sets_;
 };
 

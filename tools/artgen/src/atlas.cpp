@@ -17,6 +17,50 @@ struct Trimmed {
     int x = 0, y = 0, w = 0, h = 0;  // visible box inside the source image
 };
 
+// The game loads a page from its premultiplied texels as they are, without decoding a picture:
+// "ZPM1", width and height (32-bit little-endian), one flag byte (1: every texel opaque), one byte
+// per row from the top (0 clear, 1 partly covered, 2 opaque), then RGBA bytes row by row.
+constexpr char kPageMagic[4] = {'Z', 'P', 'M', '1'};
+
+bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
+    std::vector<unsigned char> rows(static_cast<size_t>(p.height));
+    std::vector<unsigned char> rgba(static_cast<size_t>(p.width) * p.height * 4);
+    bool opaque = true;
+    for (int y = 0; y < p.height; ++y) {
+        bool any = false, all = true;
+        for (int x = 0; x < p.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * p.width + x;
+            const uint32_t argb = p.pixels[i];
+            const unsigned a = argb >> 24;
+            any = any || a != 0;
+            all = all && a == 255;
+            rgba[i * 4 + 0] = static_cast<unsigned char>(argb >> 16);
+            rgba[i * 4 + 1] = static_cast<unsigned char>(argb >> 8);
+            rgba[i * 4 + 2] = static_cast<unsigned char>(argb);
+            rgba[i * 4 + 3] = static_cast<unsigned char>(a);
+        }
+        rows[y] = all ? 2 : any ? 1 : 0;
+        opaque = opaque && all;
+    }
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) {
+        const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        out.write(reinterpret_cast<const char*>(b), 4);
+    };
+    out.write(kPageMagic, 4);
+    u32(static_cast<uint32_t>(p.width));
+    u32(static_cast<uint32_t>(p.height));
+    out.put(opaque ? 1 : 0);
+    out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
+    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    return static_cast<bool>(out);
+}
+
+std::string PremultipliedFile(const std::string& pngFile) {
+    return pngFile.substr(0, pngFile.rfind('.')) + ".pma";
+}
+
 Trimmed TrimBox(const Image& img) {
     int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
     for (int y = 0; y < img.height; ++y)
@@ -199,6 +243,7 @@ void WriteAtlas(const Atlas& atlas, const std::string& dir, int threads) {
             img.height = p.height;
             img.pixels = p.pixels;
             if (!WritePng(img, dir + "/" + p.file)) failed = true;
+            if (!WritePremultipliedPage(p, dir + "/" + PremultipliedFile(p.file))) failed = true;
         }
     };
     std::vector<std::thread> pool;
@@ -210,7 +255,10 @@ void WriteAtlas(const Atlas& atlas, const std::string& dir, int threads) {
     nlohmann::ordered_json j;
     j["pages"] = nlohmann::ordered_json::array();
     for (const AtlasPage& p : atlas.pages)
-        j["pages"].push_back({{"file", p.file}, {"width", p.width}, {"height", p.height}});
+        j["pages"].push_back({{"file", p.file},
+                              {"pixels", PremultipliedFile(p.file)},
+                              {"width", p.width},
+                              {"height", p.height}});
     j["sprites"] = nlohmann::ordered_json::array();
     for (const AtlasSprite& s : atlas.sprites)
         j["sprites"].push_back({{"name", s.name},

@@ -1,0 +1,54 @@
+#include "platform/gfx/page_file.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+constexpr char kMagic[4] = {'Z', 'P', 'M', '1'};
+constexpr int kMaxSide = 16384;  // texels; anything larger is not a page
+
+std::uint32_t ReadU32(const unsigned char* b) {
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+}  // namespace
+
+bool LoadPremultipliedPage(const std::string& path, PremultipliedImage& out) {
+    out = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    unsigned char header[13];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, kMagic, 4) != 0)
+        return false;
+    const std::uint32_t w = ReadU32(header + 4), h = ReadU32(header + 8);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || header[12] > 1) return false;
+    PremultipliedImage page;
+    page.width = static_cast<int>(w);
+    page.height = static_cast<int>(h);
+    page.opaque = header[12] == 1;
+    page.rows.resize(h);
+    page.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    if (!in.read(reinterpret_cast<char*>(page.rows.data()), static_cast<std::streamsize>(h)) ||
+        !in.read(reinterpret_cast<char*>(page.rgba.data()), static_cast<std::streamsize>(page.rgba.size())))
+        return false;
+    for (RowCover c : page.rows)
+        if (static_cast<int>(c) > static_cast<int>(RowCover::Opaque)) return false;
+    out = std::move(page);
+    return true;
+}
+
+PremultipliedImage PremultiplyPicture(const std::vector<std::uint8_t>& straightRgba, int width, int height) {
+    PremultipliedImage p;
+    p.width = width;
+    p.height = height;
+    p.rgba = straightRgba;
+    p.opaque = PremultiplyImage(p.rgba);
+    p.rows = ClassifyRows(p.rgba, width, height);
+    return p;
+}
+
+}  // namespace platform

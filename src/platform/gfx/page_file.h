@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/texture_rows.h"
+
+namespace platform {
+
+/// An atlas page as the asset generator writes it for fast loading: texels already
+/// premultiplied, with the cover of each row. File: "ZPM1", width and height (32-bit
+/// little-endian), a flag byte (1: every texel opaque), one byte a row from the top (RowCover),
+/// then width * height RGBA bytes, rows from the top.
+struct PremultipliedImage {
+    int width = 0;
+    int height = 0;
+    bool opaque = false;
+    std::vector<RowCover> rows;
+    std::vector<std::uint8_t> rgba;
+};
+
+/// Reads a page file. False (and out left empty) when the file is missing, short, or not one.
+bool LoadPremultipliedPage(const std::string& path, PremultipliedImage& out);
+
+/// Premultiplies a straight-alpha picture and finds its row cover (for pages without a file of
+/// their own, and for made textures).
+PremultipliedImage PremultiplyPicture(const std::vector<std::uint8_t>& straightRgba, int width, int height);
+
+}  // namespace platform
