@@ -51,11 +51,16 @@ function(_zarvo_linked_layers target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Writes the record the include check reads: include folders, then each layer's files and links.
+# Writes the record the include check reads: include folders (ROOTS), folders whose every source
+# file must belong to a layer (WHOLE), then each layer's files and links.
 function(zarvo_write_layers file)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ROOTS;WHOLE")
   set(text "")
-  foreach(root ${ARGN})
+  foreach(root ${arg_ROOTS})
     string(APPEND text "root ${root}\n")
+  endforeach()
+  foreach(whole ${arg_WHOLE})
+    string(APPEND text "whole ${whole}\n")
   endforeach()
   get_property(layers GLOBAL PROPERTY ZARVO_LAYERS)
   foreach(layer ${layers})

@@ -6,6 +6,7 @@
 //
 // LAYERS_FILE is written by CMake (zarvo_write_layers), one entry a line:
 //   root DIR          an include folder, relative to SOURCE_ROOT (searched after the file's own folder)
+//   whole DIR         a folder every source file of which must belong to a layer
 //   layer NAME        a library or program
 //   path PATH         a folder or file of the last layer, relative to SOURCE_ROOT
 //   uses NAME         a library the last layer links
@@ -39,6 +40,7 @@ struct Layer {
 
 struct Layers {
     std::vector<std::string> roots;
+    std::vector<std::string> wholes;
     std::vector<Layer> layers;
 };
 
@@ -56,6 +58,8 @@ std::optional<Layers> ReadLayers(const fs::path& file) {
         std::getline(words >> std::ws, value);
         if (key == "root") {
             out.roots.push_back(value);
+        } else if (key == "whole") {
+            out.wholes.push_back(value);
         } else if (key == "layer") {
             out.layers.push_back({value, {}, {}});
         } else if ((key == "path" || key == "uses") && !out.layers.empty()) {
@@ -195,6 +199,21 @@ int main(int argc, char** argv) {
     }
 
     int crossings = 0;
+    // A file of no library is checked by nobody: a new folder needs its zarvo_library line.
+    for (const std::string& whole : layers->wholes) {
+        std::error_code ec;
+        if (!fs::is_directory(root / whole, ec)) continue;
+        std::set<std::string> strays;
+        for (const auto& entry : fs::recursive_directory_iterator(root / whole)) {
+            const std::string file = Relative(entry.path(), root);
+            if (entry.is_regular_file() && IsSource(entry.path()) && !Owner(*layers, file))
+                strays.insert(file);
+        }
+        for (const std::string& file : strays) {
+            std::cout << file << ": belongs to no library\n";
+            ++crossings;
+        }
+    }
     for (const std::string& file : files) {
         const Layer* from = Owner(*layers, file);
         for (const Include& inc : QuotedIncludes(root / file)) {
@@ -223,7 +242,7 @@ int main(int argc, char** argv) {
         return kExitClean;
     }
     std::cout << crossings
-              << " include(s) cross a layer the build does not link: add the link to "
-                 "target_link_libraries (zarvo_library) or move the code\n";
+              << " file(s) or include(s) outside the layers the build links: add the library or the link "
+                 "(zarvo_library in CMakeLists.txt) or move the code\n";
     return kExitCrossings;
 }
