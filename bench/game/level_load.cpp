@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/core/scene.h"
 #include "platform/gfx/renderer.h"
 #include "scenes/register_scenes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -89,13 +89,11 @@ int main(int argc, char** argv) {
     }
     platform::Log::SetEcho(false);
     zarvo::RegisterScenes();
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / ("zarvo-level-load-" + std::to_string(::getpid())))
-            .string();
+    const testsupport::TempFolder data("level-load");
     platform::EngineOptions options;
     options.renderer = platform::RendererKind::GlHeadless;
     options.assetsDir = assets;
-    options.dataDir = dataDir;
+    options.dataDir = data.str();
     options.vsync = false;
     platform::Engine engine;
     if (!engine.Init(options)) {
@@ -117,8 +115,6 @@ int main(int argc, char** argv) {
     std::sort(reloads.begin(), reloads.end());
     const double peak = PeakRssMib();
     engine.Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
 
     std::printf("level_load title_first_frame_ms=%.0f (since the process started)\n", titleMs);
     std::printf(
