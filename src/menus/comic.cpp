@@ -9,10 +9,24 @@
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/sprite_renderer.h"
+#include "platform/input/input.h"
 #include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 
 namespace zarvo {
+
+void Comic::OnEnable() {
+    // On the desktop: Enter or Space is the press, back (Escape) returns to the level cards.
+    platform::Input::OnKeyPressed(this, [this](const std::string& key) {
+        if (key == "enter" || key == "return" || key == "space") StartLevel();
+    });
+    platform::Input::OnBackPressed(this, [] { platform::SceneManager::LoadScene("LevelSelectScene"); });
+}
+
+void Comic::OnDisable() {
+    platform::Input::RemoveKeyPressed(this);
+    platform::Input::RemoveBackPressed(this);
+}
 
 void Comic::Start() {
     if (!Has(keys::level)) Write(keys::level, 1);

@@ -29,7 +29,9 @@ public:
     platform::Vec2 bounds;
     std::vector<platform::Template*> strips;
 
+    void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
     /// Shows one more strip, or ends the timer when every strip is out.
     void ShowNextStrip();
     /// Leaves for the level.

@@ -21,6 +21,7 @@ public:
     int difficulty = 1;
 
     void Start() override;
+    void OnDestroy() override;
     /// The dropdown's choice changed to val.
     void HandleInputData(int val);
     /// Slides the notice into view.

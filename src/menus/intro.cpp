@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/gfx/camera.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/services/application.h"
 #include "platform/services/games_service.h"
@@ -27,6 +28,23 @@ platform::Button* ButtonNamed(const char* name) {
     return obj ? obj->GetComponent<platform::Button>() : nullptr;
 }
 }  // namespace
+
+void Intro::OnEnable() {
+    platform::Input::OnBackPressed(this, [this] { Back(); });
+}
+
+void Intro::OnDisable() {
+    platform::Input::RemoveBackPressed(this);
+}
+
+void Intro::Back() {
+    if (leaving_) return;
+    if (instructionsOpen_) {
+        HideInstructions();
+    } else {
+        platform::Application::Quit();
+    }
+}
 
 void Intro::Start() {
     // A level left paused may have stopped the clock and the sound.
@@ -110,6 +128,7 @@ void Intro::FixedUpdate() {
 }
 
 void Intro::SelectLevel() {
+    leaving_ = true;
     selectLevel_->interactable = false;
     help_->interactable = false;
     leaderboard_->interactable = false;
@@ -135,10 +154,12 @@ void Intro::OpenLeaderboard() {
 }
 
 void Intro::ShowInstructions() {
+    instructionsOpen_ = true;
     Tween::MoveAnchoredX(instructions_->object(), 0, kPanelSlideSeconds).SetEase(platform::Ease::EaseOutBack);
 }
 
 void Intro::HideInstructions() {
+    instructionsOpen_ = false;
     const float w = instructions_->size().x;
     Tween::MoveAnchoredX(instructions_->object(), w, kPanelSlideSeconds)
         .SetEase(platform::Ease::EaseInBack)

@@ -42,8 +42,10 @@ public:
     /// The leaderboard the phone's games service shows.
     std::string leaderboardId = "mr_zarvo_hd_leaderboard";
 
+    void OnEnable() override;
     void Start() override;
     void FixedUpdate() override;
+    void OnDisable() override;
 
     void OpenLeaderboard();
     /// Waits the length of the animator's current state, then loads level select.
@@ -55,6 +57,8 @@ public:
     void NextInstruction();
     /// The games service's answer to the sign-in.
     void OnAuthenticated(bool success);
+    /// Back (Escape): closes the instructions, or else leaves the game.
+    void Back();
 
     ZARVO_DESCRIBE(Intro, offset, player, leaderboardId)
 
@@ -68,6 +72,8 @@ private:
     platform::RectTransform* instructions_ = nullptr;
     platform::Object* page1_ = nullptr;
     platform::Object* page2_ = nullptr;
+    bool instructionsOpen_ = false;
+    bool leaving_ = false;
 };
 
 }  // namespace zarvo

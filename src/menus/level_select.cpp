@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/input/gestures.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider2d.h"
 #include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
@@ -77,14 +78,18 @@ struct CardFade {
 
 void LevelSelect::OnEnable() {
     platform::Gestures::OnSwipe(this, [this](const platform::Finger& f) { HandleSwipe(f); });
+    // Back (Escape) returns to the title, as the home button does.
+    platform::Input::OnBackPressed(this, [] { platform::SceneManager::LoadScene("IntroScene"); });
 }
 
 void LevelSelect::OnDisable() {
     platform::Gestures::RemoveSwipe(this);
+    platform::Input::RemoveBackPressed(this);
 }
 
 void LevelSelect::OnDestroy() {
     platform::Gestures::RemoveSwipe(this);
+    platform::Input::RemoveBackPressed(this);
 }
 
 float LevelSelect::wX(float val) const {

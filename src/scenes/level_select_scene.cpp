@@ -17,6 +17,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/focusable.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
@@ -65,6 +66,7 @@ void MakeCard(platform::Template& t, int level) {
     box.size = size;
     box.offset = {size.x / 2, -size.y / 2};
     card.AddComponent<LevelButton>().level = level;
+    card.AddComponent<platform::Focusable>();
 
     Object& container = menu::MakeSprite(t, "container", platform::Resources::LoadSprite("UI/container"),
                                          kContainerAt, kCardOrder + 1, &card);
@@ -150,7 +152,7 @@ void MakeInterface(Scene& scene) {
     auto& popRect = *pop.GetComponent<platform::RectTransform>();
     popRect.anchoredPosition.y =
         static_cast<float>(platform::Screen::height() / 2) + 0.5f * popRect.sizeDelta.y;
-    menu::MakeButton(scene, pop, "OKButton", "UI/button_ok", menu::kCentre, {0, -140});
+    menu::MakeButton(scene, pop, "OKButton", "UI/button_ok", menu::kCentre, {0, -165});
 
     Object& screen = scene.CreateObject("LevelSelect");
     screen.AddComponent<LevelSelect>();

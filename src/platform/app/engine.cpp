@@ -24,6 +24,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/resources/atlas_textures.h"
 #include "platform/resources/resources.h"
+#include "platform/services/application.h"
 #include "platform/services/services.h"
 #include "platform/store/settings.h"
 #include "platform/tween/tween.h"
@@ -77,7 +78,7 @@ void Engine::InterruptFromSignal() {
 }
 
 bool Engine::quitRequested() const {
-    return quit_ || signalledQuit;
+    return quit_ || signalledQuit || Application::quitRequested();
 }
 
 float Engine::frameSeconds() const {
@@ -89,6 +90,7 @@ bool Engine::Init(const EngineOptions& options) {
     *impl_ = Impl{};
     options_ = options;
     quit_ = false;
+    Application::CancelQuit();
     Time::Reset();
     Time::SetTargetFrameRate(options.frameRate);
     Random::Seed(options.seed);

@@ -31,9 +31,11 @@ struct Cache {
     std::vector<std::unique_ptr<Template>> retired;
 };
 
+// Never freed: cached templates hold renderers and labels that would leave the engine's lists
+// during the exit, after those lists are gone.
 Cache& C() {
-    static Cache cache;
-    return cache;
+    static auto* cache = new Cache;
+    return *cache;
 }
 
 std::string ParentOf(const std::string& path) {

@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool& QuitFlag() {
+    static bool quit = false;
+    return quit;
+}
+
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -38,6 +43,18 @@ bool Application::isAndroid() {
 #else
     return false;
 #endif
+}
+
+void Application::Quit() {
+    QuitFlag() = true;
+}
+
+bool Application::quitRequested() {
+    return QuitFlag();
+}
+
+void Application::CancelQuit() {
+    QuitFlag() = false;
 }
 
 std::string Application::temporaryCachePath() {

@@ -12,6 +12,12 @@ public:
     /// "Android" on phones, "Linux" on the desktop.
     static const char* platform();
     static bool isAndroid();
+    /// Asks the main loop to end the game after this frame (a player leaving from the title).
+    static void Quit();
+    /// Whether Quit was called since the engine started.
+    static bool quitRequested();
+    /// Forgets a Quit (the engine at start; tests).
+    static void CancelQuit();
     /// A folder for files that may be thrown away between runs (the share picture):
     /// <data folder>/cache (Services::Init), else $XDG_CACHE_HOME/<cache folder>, else
     /// ~/.cache/<cache folder> (the cache folder's name is the services' identity).
