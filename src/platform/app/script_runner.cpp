@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/core/transform.h"
 #include "platform/gfx/camera.h"
 #include "platform/input/gestures.h"
+#include "platform/input/input_system.h"
 #include "platform/store/settings.h"
 #include "platform/ui/rect_transform.h"
 
@@ -30,6 +32,9 @@ Vec2 ScreenPointOf(const Object& obj, int line) {
     const Camera* camera = Camera::main();
     if (!camera)
         throw ScriptError(line, "click needs a main camera to place the touch on '" + obj.name + "'");
+    // A pressable object is pressed where a finger would press it: on its collider's centre,
+    // which need not be its pivot (a card laid out from its corner).
+    if (std::optional<Vec2> at = InputSystem::PressPoint(obj)) return *at;
     Vec3 p = camera->WorldToScreenPoint(obj.transform().position());
     return {p.x, p.y};
 }

@@ -1,0 +1,221 @@
+// The title screen: its first and later starts, the sign-in, the menu's fade, the sound button,
+// the instructions and the way on to level select.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "behaviours/menus_test_scene.h"
+#include "data/game_data.h"
+#include "menus/audio_controller.h"
+#include "menus/intro.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/gfx/sprite.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/services/application.h"
+#include "platform/services/games_service.h"
+#include "platform/store/settings.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_image.h"
+
+namespace zarvo {
+namespace {
+
+using platform::Settings;
+using testing::MenuTest;
+
+using Title = MenuTest;
+
+const char* const kDefaultRecord =
+    R"({"music":0,"levels":[{"locked":false,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0}]})";
+
+// Levels 1 to 3 played, as a later start finds them.
+const char* const kPlayedRecord =
+    R"({"music":0,"levels":[{"locked":false,"score":3200,"stars":3,"difficulty":0},)"
+    R"({"locked":false,"score":4100,"stars":2,"difficulty":1},{"locked":false,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0}]})";
+
+float MenuAlpha() {
+    return platform::Find("Canvas")->GetComponent<platform::CanvasGroup>()->alpha;
+}
+
+TEST_F(Title, FirstStartWritesTheDefaultRecordAndLaterStartsLeaveTheStoredOne) {
+    struct Case {
+        const char* what;
+        const char* stored;  // nullptr: a first start
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"first start", nullptr, kDefaultRecord},
+        {"second start after the default record", kDefaultRecord, kDefaultRecord},
+        {"later start with three levels open", kPlayedRecord, kPlayedRecord},
+    };
+    for (const Case& c : cases) {
+        Settings::DeleteAll();
+        if (c.stored) Settings::SetString("gameData", c.stored);
+        Load("IntroScene");
+        EXPECT_EQ(Settings::GetString("gameData"), c.expected) << c.what;
+        EXPECT_EQ(Settings::GetInt("volume", -1), 1) << c.what;
+        const Intro& intro = Get<Intro>("Main Camera");
+        EXPECT_EQ(intro.defaultData.levels.size(), c.stored ? 0u : 8u) << c.what;
+    }
+}
+
+TEST_F(Title, RestoresTheClockAndTheSoundALevelLeftPaused) {
+    platform::Time::SetTimeScale(0);
+    platform::AudioListener::SetPause(true);
+    Load("IntroScene");
+    EXPECT_EQ(platform::Time::timeScale(), 1);
+    EXPECT_FALSE(platform::AudioListener::pause());
+}
+
+TEST_F(Title, TheMenuFadesInOnlyAfterTheSignInHasAnswered) {
+    struct Case {
+        bool available;
+        int loginSuccess;
+        const char* logLine;
+    };
+    for (const Case c :
+         {Case{true, 1, "Authentication successful"}, Case{false, 0, "Authentication failed"}}) {
+        platform::GamesService::Reset();
+        platform::GamesService::SetAvailable(c.available);
+        Settings::DeleteAll();
+        platform::Log::TakeRecent();
+        Load("IntroScene");
+        RunFor(0.5f);
+        EXPECT_EQ(Settings::GetInt("loginSuccess", -1), c.loginSuccess);
+        bool logged = false;
+        for (const std::string& line : platform::Log::TakeRecent())
+            logged |= line.find(c.logLine) != std::string::npos;
+        EXPECT_TRUE(logged) << c.logLine;
+        // One second after the answer the menu starts to show, and is whole half a second later.
+        EXPECT_EQ(MenuAlpha(), 0);
+        RunFor(0.6f);
+        EXPECT_GT(MenuAlpha(), 0);
+        RunFor(0.5f);
+        EXPECT_EQ(MenuAlpha(), 1);
+        EXPECT_EQ(Get<platform::Animator>("circlemask").currentStateName(), "opened");
+    }
+}
+
+TEST_F(Title, TheRiderRidesOnWithTheViewAlongside) {
+    Load("IntroScene");
+    const float offset = Get<Intro>("Main Camera").offset.x;
+    RunFor(2);
+    platform::Object* rider = platform::Find("zarvo");
+    const auto v = rider->GetComponent<platform::Rigidbody2D>()->velocity();
+    EXPECT_FLOAT_EQ(v.x, Intro::kRiderSpeed);
+    EXPECT_FLOAT_EQ(v.y, 0);
+    EXPECT_GT(rider->transform().position().x, 50);
+    // The view moves in the step before the rider's, so it trails by one step's ride at most.
+    const float gap =
+        platform::Find("Main Camera")->transform().position().x - rider->transform().position().x;
+    EXPECT_NEAR(gap, offset, Intro::kRiderSpeed * platform::Time::fixedDeltaTime + 1e-3f);
+}
+
+TEST_F(Title, TheSoundButtonTogglesAndARestartShowsTheStoredState) {
+    Load("IntroScene");
+    RunFor(2);
+    const platform::Sprite* on = Get<AudioController>("SoundButton").volOn;
+    const platform::Sprite* off = Get<AudioController>("SoundButton").volOff;
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    struct Step {
+        int volume;
+        const platform::Sprite* shown;
+    };
+    for (const Step s : {Step{0, off}, Step{1, on}, Step{0, off}}) {
+        ASSERT_TRUE(platform::Ui::Click("SoundButton"));
+        RunFor(kFrame);
+        EXPECT_EQ(Settings::GetInt("volume", -1), s.volume);
+        EXPECT_EQ(Get<platform::UiImage>("SoundButton").sprite, s.shown);
+        EXPECT_EQ(platform::AudioListener::volume(), static_cast<float>(s.volume));
+    }
+    // A fresh start of the game with the sound off keeps it off, on the title and on level select.
+    platform::AudioListener::SetVolume(1);
+    for (const char* scene : {"IntroScene", "LevelSelectScene"}) {
+        Load(scene);
+        EXPECT_EQ(Get<platform::UiImage>("SoundButton").sprite, off) << scene;
+        EXPECT_EQ(platform::AudioListener::volume(), 0) << scene;
+        EXPECT_EQ(Get<AudioController>("SoundButton").vol, 0) << scene;
+    }
+}
+
+TEST_F(Title, SelectLevelTakesOnePressThenLeavesWhenTheMaskHasClosed) {
+    Load("IntroScene");
+    RunFor(2);
+    ASSERT_TRUE(platform::Ui::Click("SelectLevel"));
+    RunFor(kFrame);
+    for (const char* name : {"SelectLevel", "Help", "Leaderboard"})
+        EXPECT_FALSE(Get<platform::Button>(name).interactable) << name;
+    EXPECT_EQ(Get<platform::Animator>("circlemask").currentStateName(), "close");
+    // A second quick press finds the button no longer taking presses: nothing more starts.
+    const int tweensBefore = platform::Tween::Count();
+    platform::Ui::Click("SelectLevel");
+    RunFor(kFrame);
+    EXPECT_LE(platform::Tween::Count(), tweensBefore);
+    RunFor(0.5f);
+    EXPECT_EQ(SceneName(), "IntroScene");
+    EXPECT_LT(MenuAlpha(), 0.01f);
+    RunFor(0.6f);
+    EXPECT_EQ(SceneName(), "LevelSelectScene");
+}
+
+TEST_F(Title, TheInstructionsSlideInTurnToPageTwoAndOpenOnPageOneNextTime) {
+    Load("IntroScene");
+    RunFor(2);
+    auto& panel = Get<platform::RectTransform>("Instructions");
+    const float w = panel.size().x;
+    auto pageX = [](const char* page) { return platform::Find(page)->transform().localPosition().x; };
+    EXPECT_FLOAT_EQ(panel.anchoredPosition.x, w) << "out to the right as laid out";
+
+    ASSERT_TRUE(platform::Ui::Click("Help"));
+    RunFor(0.6f);
+    EXPECT_NEAR(panel.anchoredPosition.x, 0, 0.01f);
+    ASSERT_TRUE(platform::Ui::Click("next"));
+    RunFor(0.6f);
+    EXPECT_NEAR(pageX("instruction1"), -w, 0.01f);
+    EXPECT_NEAR(pageX("instruction2"), 0, 0.01f);
+
+    for (const char* closer : {"letsgo", "CloseButton"}) {
+        ASSERT_TRUE(platform::Ui::Click(closer)) << closer;
+        RunFor(0.6f);
+        EXPECT_NEAR(panel.anchoredPosition.x, w, 0.01f) << closer;
+        EXPECT_NEAR(pageX("instruction1"), 0, 0.01f) << closer;
+        EXPECT_NEAR(pageX("instruction2"), w, 0.01f) << closer;
+        ASSERT_TRUE(platform::Ui::Click("Help"));
+        RunFor(0.6f);
+    }
+}
+
+TEST_F(Title, BackClosesTheInstructionsFirstAndThenLeavesTheGame) {
+    Load("IntroScene");
+    RunFor(2);
+    ASSERT_TRUE(platform::Ui::Click("Help"));
+    RunFor(0.6f);
+    ASSERT_TRUE(engine.PressKey("escape"));
+    RunFor(0.6f);
+    EXPECT_NEAR(Get<platform::RectTransform>("Instructions").anchoredPosition.x,
+                Get<platform::RectTransform>("Instructions").size().x, 0.01f);
+    EXPECT_FALSE(engine.quitRequested());
+    ASSERT_TRUE(engine.PressKey("escape"));
+    RunFor(kFrame);
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+}  // namespace
+}  // namespace zarvo
