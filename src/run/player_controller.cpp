@@ -2,19 +2,30 @@
 
 #include <memory>
 
+#include "anim/other_vector_anim.h"
+#include "anim/progress_vector_anim.h"
 #include "anim/rider_vector_anim.h"
 #include "anim/vector_anim.h"
+#include "data/game_data.h"
 #include "data/settings_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/input/gestures.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/services/application.h"
+#include "platform/services/games_service.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/label.h"
 #include "run/camera_controller.h"
+#include "run/points_animate.h"
+#include "run/vehicle_controller.h"
 
 namespace zarvo {
 
@@ -29,6 +40,34 @@ constexpr float kJumpLevelOutSeconds = 0.3f;
 constexpr float kLevel8JumpGravity = 10;
 constexpr float kJumpGravityPerSpeed = 1.0f / 5.0f;
 constexpr float kLandingBounciness = 0.3f;
+constexpr float kLostAnimSpeed = 1.2f;
+constexpr float kTimerAnimSpeed = 1.667f;  // passenger and turbo timer rings
+constexpr float kTurboPopupSpeed = 1.5f;
+constexpr float kPopupFadeSeconds = 0.3f;
+constexpr float kCrashVolume = 0.5f;
+constexpr float kEndSlowDownSeconds = 1;
+// The phone's games service names its leaderboard by the id it was given when it was set up.
+constexpr const char* kAndroidLeaderboardId = "CgkI_zarvo_total_money";
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+platform::SpriteRenderer& SpriteOf(platform::Object& obj) {
+    return *obj.GetComponent<platform::SpriteRenderer>();
+}
+
+void ShowSprite(platform::Object& obj, bool on) {
+    SpriteOf(obj).SetEnabled(on);
+}
+
+bool Showing(platform::Object& obj) {
+    return SpriteOf(obj).enabled();
+}
+
+platform::Object& FirstChild(platform::Object& obj) {
+    return obj.transform().GetChild(0)->object();
+}
 
 CameraController* CameraFollower() {
     platform::Camera* cam = platform::Camera::main();
@@ -97,6 +136,27 @@ void PlayerController::Start() {
         if (platform::Object* rival = platform::Find("dravik"))
             dravik = rival->GetComponent<RiderVectorAnim>();
     }
+
+    // The display the rider drives.
+    if (platform::Application::isAndroid()) leaderboardId = kAndroidLeaderboardId;
+    gamePoints = platform::Find("points")->GetComponent<platform::Label>();
+    lives = platform::Find("lives");
+    livesAnim = lives->GetComponent<ProgressVectorAnim>();
+    boost_icon = platform::Find("boost_icon");
+    psg_icon = platform::Find("psg_icon");
+    lifelost = platform::Find("lifelost");
+    lostAnim = lifelost->GetComponent<OtherVectorAnim>();
+    lostAnim->speed = kLostAnimSpeed;
+    psgSector = &FirstChild(*psg_icon);
+    psgSectorAnim = psgSector->GetComponent<OtherVectorAnim>();
+    psgSectorAnim->speed = kTimerAnimSpeed;
+    boostSector = &FirstChild(*boost_icon);
+    boostSectorAnim = boostSector->GetComponent<OtherVectorAnim>();
+    boostSectorAnim->speed = kTimerAnimSpeed;
+    boost_up = platform::Find("boost_up");
+    ShowSprite(*boost_up, false);
+    boostAnim = boost_up->GetComponent<OtherVectorAnim>();
+    boostAnim->speed = kTurboPopupSpeed;
 }
 
 void PlayerController::StartGame() {
@@ -135,6 +195,7 @@ void PlayerController::FixedUpdate() {
     Vec3 p = transform().position();
     ground->transform().SetPosition({p.x, ground->transform().position().y, 0});
     if (p.x >= FinishX()) ended = true;
+    if (ended && started) doEnd();
 }
 
 void PlayerController::HandleSwipe(const platform::Finger& finger) {
@@ -154,7 +215,21 @@ void PlayerController::HandleSwipe(const platform::Finger& finger) {
     SetSortingOrder(depth[laneIndex]);
 }
 
-void PlayerController::HandleTap(const platform::Finger&) {}
+void PlayerController::HandleTap(const platform::Finger& finger) {
+    if (!finger.isActive || finger.tapCount != 2 || !Showing(*boost_icon) || turbo) return;
+    turbo = true;
+    playAnimation("Turbo");
+    changeSpeed(static_cast<float>(turboSpeed), kStartRampUpSeconds);
+
+    ShowSprite(*boost_up, true);
+    boostAnim->OnComplete = [this] { wave(*boost_up, boostAnim); };
+    boostAnim->Play(true);
+
+    ShowSprite(*boostSector, true);
+    playerSnd->PlayOneShot(turboSnd, 1);
+    boostSectorAnim->OnComplete = [this] { showBoostDisplay(kTurboRewardColor); };
+    boostSectorAnim->Play(true);
+}
 
 void PlayerController::SubscribeGestures() {
     platform::Gestures::OnSwipe(this, [this](const platform::Finger& f) { HandleSwipe(f); });
@@ -167,7 +242,257 @@ void PlayerController::UnsubscribeGestures() {
 }
 
 void PlayerController::OnTriggerEnter2D(platform::Collider2D& other) {
-    if (!hit && other.object().name.find("ramp") != std::string::npos) Jump();
+    platform::Object& obj = other.object();
+    auto* vehicle = obj.GetComponent<VehicleController>();
+    const bool ramp = Contains(obj.name, "ramp");
+    if (!hit) {
+        if (!ramp && rb2d->velocity().y < kClearsTrafficRise && vehicle && vehicle->laneIndex == laneIndex)
+            CrashInto(obj, *vehicle);
+        else if (!hit && ramp)
+            Jump();
+    }
+    // A crash or a jump has already made the rider immune, so one contact never counts twice.
+    if (Contains(obj.name, "sewer") && !jumping && !hit && road_->sewersBite) Sewer();
+}
+
+void PlayerController::CrashInto(platform::Object& other, VehicleController& vehicle) {
+    picked = false;
+    if (rb2d->GetGravityScale() > 0) disablePhysics();
+    psgRnd.clear();
+    animPrefix.clear();
+    turbo = false;
+    playAnimation("Hit");
+    ShowLifeLost();
+    speed = 0;
+
+    // A passenger aboard is lost; so is a turbo under way, but not a boost still held.
+    ShowSprite(*psg_icon, false);
+    ShowSprite(*psgSector, false);
+    if (Showing(*boostSector)) {
+        ShowSprite(*boostSector, false);
+        ShowSprite(*boost_icon, false);
+    }
+
+    // Running into the traffic police ends the run.
+    if (Contains(other.name, "lastma")) {
+        vehicle.speed = 0;
+        ended = true;
+    }
+
+    livesLost += 1;
+    int frame = livesLost;
+    if (livesLost == kLives) {
+        ended = true;
+        frame = kLives;
+    } else if (ended) {
+        livesLost = kLives;
+        frame = kLives;
+    } else {
+        StartCoroutine(RestartCoroutine(kCrashRestartSeconds));
+        StartCoroutine(HitCoroutine(kCrashImmuneSeconds));
+    }
+    livesAnim->Play(frame);
+
+    playerSnd->Stop();
+    playerSnd->PlayOneShot(crash, kCrashVolume);
+    hit = true;
+}
+
+void PlayerController::Sewer() {
+    livesLost += 1;
+    livesAnim->Play(livesLost);
+    picked = false;
+    hit = true;
+    psgRnd.clear();
+    animPrefix.clear();
+    ShowSprite(*psg_icon, false);
+    ShowSprite(*psgSector, false);
+    playAnimation("Hit");
+    ShowLifeLost();
+    StartCoroutine(HitCoroutine(kSewerImmuneSeconds));
+    if (livesLost == kLives) ended = true;
+}
+
+void PlayerController::ShowLifeLost() {
+    ShowSprite(*lifelost, true);
+    lostAnim->OnComplete = [this] { heartBreak(); };
+    lostAnim->Play(true);
+    if (auto* sound = lifelost->GetComponent<platform::AudioSource>()) sound->Play();
+}
+
+void PlayerController::heartBreak() {
+    FadeOut(*lifelost);
+}
+
+void PlayerController::wave(platform::Object& display, OtherVectorAnim*) {
+    FadeOut(display);
+}
+
+void PlayerController::FadeOut(platform::Object& popup) {
+    platform::SpriteRenderer* r = &SpriteOf(popup);
+    const platform::Color c = r->color;
+    platform::Tween::Alpha(popup, 0, kPopupFadeSeconds).SetOnComplete([r, c] {
+        r->color = c;
+        r->SetEnabled(false);
+    });
+}
+
+platform::Routine PlayerController::HitCoroutine(float time) {
+    co_await platform::WaitForSeconds{time};
+    hit = false;
+}
+
+platform::Routine PlayerController::RestartCoroutine(float time) {
+    co_await platform::WaitForSeconds{time};
+    changeSpeed(static_cast<float>(playerSpeed), kStartRampUpSeconds);
+    playerSnd->Play();
+    playAnimation("Start");
+}
+
+void PlayerController::pickup(const std::string& pointsColor, platform::Object& psgUp, OtherVectorAnim& upAnim) {
+    animPrefix = "Psg";
+    psgRnd = std::to_string(platform::Random::Range(0, 2));
+    playAnimation("Join");
+    ShowSprite(*psg_icon, true);
+    ShowSprite(*psgSector, true);
+    ShowSprite(psgUp, true);
+    psgSectorAnim->OnComplete = [this, pointsColor] { showPsgDisplay(pointsColor); };
+    platform::Object* up = &psgUp;
+    OtherVectorAnim* upAnimation = &upAnim;
+    upAnim.OnComplete = [this, up, upAnimation] { wave(*up, upAnimation); };
+    upAnim.Play(true);
+    psgSectorAnim->Play(true);
+    picked = true;
+}
+
+void PlayerController::boostPickup() {
+    ShowSprite(*boost_icon, true);
+}
+
+void PlayerController::showPsgDisplay(const std::string& pointsColor) {
+    if (Showing(*psgSector) && !ended) {
+        picked = false;
+        animPrefix.clear();
+        psgRnd.clear();
+        playAnimation("Move");
+        Reward(kFare);
+        PointsAnimate::showPoints(static_cast<float>(kFare), object(), pointsColor);
+        playerSnd->PlayOneShot(ching, 1);
+    }
+    ShowSprite(*psgSector, false);
+    ShowSprite(*psg_icon, false);
+}
+
+void PlayerController::showBoostDisplay(const std::string& pointsColor) {
+    if (!Showing(*boostSector) || ended) return;
+    changeSpeed(static_cast<float>(playerSpeed), kStartRampUpSeconds);
+    Reward(kTurboReward);
+    PointsAnimate::showPoints(static_cast<float>(kTurboReward), object(), pointsColor);
+    ShowSprite(*boostSector, false);
+    ShowSprite(*boost_icon, false);
+    playerSnd->PlayOneShot(ching, 1);
+    turbo = false;
+    playAnimation("Turbo End");
+}
+
+void PlayerController::Reward(int naira) {
+    const int s = Read(keys::score, 0) + naira;
+    gamePoints->text = "N" + std::to_string(s);
+    Write(keys::score, s);
+}
+
+int PlayerController::StarsFor(int lost) {
+    if (lost <= 0) return 3;
+    if (lost <= 2) return 2;
+    if (lost <= 4) return 1;
+    return 0;
+}
+
+void PlayerController::doEnd() {
+    platform::Tween::CancelAll();
+    changeSpeed(0, kEndSlowDownSeconds);
+    StartCoroutine(EndAnim(kEndAnimSeconds));
+    ended = true;
+    rb2d->SetGravityScale(0);
+    started = false;
+    hit = true;
+    if (bikeSnd) bikeSnd->Stop();
+    UnsubscribeGestures();
+    playerCollider->SetEnabled(false);
+    if (auto* music = platform::Camera::main()->object().GetComponent<platform::AudioSource>()) music->Stop();
+    Write(keys::livesLost, livesLost);
+    if (livesLost > kLives - 1)
+        Write(keys::stars, 0);
+    else
+        updateScores();
+    StartCoroutine(showEndScene());
+}
+
+void PlayerController::updateScores() {
+    const int minScore = road_->minScore;
+    int score = Read(keys::score, 0);
+    GameData record = GameData::Load();
+
+    const int stars = StarsFor(livesLost);
+    Write(keys::stars, stars);
+    if (score < minScore) return;
+
+    score += road_->completionBonus;
+    Write(keys::score, score);
+
+    const size_t index = static_cast<size_t>(level - 1);
+    if (index >= record.levels.size()) {
+        platform::Log::Error("level end: the saved progress has no entry for level " + std::to_string(level));
+        return;
+    }
+    LevelInfo& entry = record.levels[index];
+    entry.difficulty = difficulty;
+    if (index + 1 < record.levels.size()) record.levels[index + 1].locked = false;
+    if (entry.score < score) {
+        entry.score = score;
+        entry.stars = stars;
+    }
+
+    std::int64_t total = 0;
+    for (const LevelInfo& info : record.levels)
+        if (info.difficulty != 1) total += info.score;
+    if (total > 0) ReportScore(total, leaderboardId);
+
+    record.Store();
+}
+
+void PlayerController::ReportScore(std::int64_t score, const std::string& leaderboardID) {
+    auto report = [score, leaderboardID] {
+        platform::GamesService::ReportScore(score, leaderboardID, [](bool success) {
+            platform::Log::Info(success ? "Reported score successfully" : "Failed to report score");
+        });
+    };
+    if (Read(keys::loginSuccess, 0) == 1) {
+        platform::Log::Info("Reporting score " + std::to_string(score) + " on leaderboard " + leaderboardID);
+        report();
+        return;
+    }
+    if (platform::Application::isAndroid()) platform::GamesService::Activate();
+    platform::GamesService::Authenticate([report](bool success) {
+        if (success) {
+            platform::Log::Info("Authentication successful");
+            Write(keys::loginSuccess, 1);
+            report();
+        } else {
+            Write(keys::loginSuccess, 0);
+            platform::Log::Info("Authentication failed");
+        }
+    });
+}
+
+platform::Routine PlayerController::EndAnim(float time) {
+    co_await platform::WaitForSeconds{time};
+    anim->SetTrigger("End", "");
+}
+
+platform::Routine PlayerController::showEndScene() {
+    co_await platform::WaitForSeconds{kEndSceneSeconds};
+    platform::SceneManager::LoadScene("LevelEndScene");
 }
 
 void PlayerController::Jump() {

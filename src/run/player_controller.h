@@ -28,15 +28,29 @@ class VectorAnim;
 class OtherVectorAnim;
 class ProgressVectorAnim;
 class RiderVectorAnim;
+class VehicleController;
 struct LevelParameters;
 
-/// The rider "zarvo": three-lane riding, swipes, ramp jumps and the landing, the end of the road.
+/// The rider "zarvo": three-lane riding, swipes, ramp jumps and the landing; crashes into traffic,
+/// sewers, passengers and boosts, the turbo on a double tap, five lives, the money and the end of
+/// the run with its stars, saved progress and leaderboard report.
 /// Traffic, items, the display and the countdown read its public fields.
 /// Its lives lost and ended flag are the RiderState the rival may set.
 class PlayerController : public platform::Cloneable<PlayerController, platform::Behaviour>,
                          public RiderState {
 public:
     static constexpr int kLanes = 3;
+    static constexpr int kLives = 5;
+    static constexpr int kFare = 300;         // Naira for a delivered passenger
+    static constexpr int kTurboReward = 500;  // Naira for a turbo ridden to its end
+    /// Rising at least this fast (world units per second), the rider clears traffic.
+    static constexpr float kClearsTrafficRise = 10;
+    static constexpr float kCrashRestartSeconds = 1;
+    static constexpr float kCrashImmuneSeconds = 2;
+    static constexpr float kSewerImmuneSeconds = 0.5f;
+    static constexpr float kEndAnimSeconds = 1;
+    static constexpr float kEndSceneSeconds = 2;
+    static constexpr const char* kTurboRewardColor = "#FEC633";
 
     float speed = 0;
     bool turbo = false;
@@ -101,6 +115,15 @@ public:
     void changeSpeed(float toSpeed, float time);
     /// Asks the animator for animPrefix + action + psgRnd ("Turbo" stands in while turbo is on).
     void playAnimation(const std::string& action);
+    /// A passenger was picked up: psgUp is the passenger pop-up and upAnim its animation;
+    /// pointsColor colours the fare when it is paid.
+    void pickup(const std::string& pointsColor, platform::Object& psgUp, OtherVectorAnim& upAnim);
+    /// A boost was picked up: it is held until a double tap turns it into a turbo.
+    void boostPickup();
+
+    /// Stars of a finished run from the lives lost: 0 lost 3, 1-2 lost 2, 3-4 lost 1, all 0.
+    static int StarsFor(int livesLost);
+
     /// The x at which the rider's run is over.
     float FinishX() const { return worldBounds.x * static_cast<float>(worldLength); }
 
@@ -118,6 +141,23 @@ private:
     void disablePhysics();
     void SetSortingOrder(int order);
     void PlaceInLane();
+
+    void CrashInto(platform::Object& other, VehicleController& vehicle);
+    void Sewer();
+    void ShowLifeLost();
+    void heartBreak();
+    void wave(platform::Object& display, OtherVectorAnim* displayAnim);
+    void FadeOut(platform::Object& popup);
+    void showPsgDisplay(const std::string& pointsColor);
+    void showBoostDisplay(const std::string& pointsColor);
+    void Reward(int naira);
+    void doEnd();
+    void updateScores();
+    static void ReportScore(std::int64_t score, const std::string& leaderboardID);
+    platform::Routine HitCoroutine(float time);
+    platform::Routine RestartCoroutine(float time);
+    platform::Routine EndAnim(float time);
+    platform::Routine showEndScene();
 
     const LevelParameters* road_ = nullptr;  // the camera follower's rules of this road
     LifeGuard guard_;

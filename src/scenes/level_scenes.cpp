@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "data/level_manager.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/physics/collider2d.h"
@@ -23,7 +24,13 @@
 #include "run/background_loop.h"
 #include "run/camera_controller.h"
 #include "run/countdown.h"
+#include "run/vehicle_controller.h"
+#include "run/deploy_items.h"
+#include "run/deploy_road_blocks.h"
+#include "run/deploy_vehicles.h"
 #include "run/player_controller.h"
+#include "scenes/level_display.h"
+#include "scenes/level_templates.h"
 #include "scenes/register_scenes.h"
 
 namespace zarvo {
@@ -64,12 +71,6 @@ constexpr int kRiderFrames = 277;
 constexpr int kRivalFrames = 141;
 constexpr int kRivalLane = 2;  // Dravik races along the far lane, drawn behind a rider there
 
-// Ramps across the road: one every so many world units, in a lane that walks across the road.
-constexpr float kFirstRampX = 120;
-constexpr float kRampSpacing = 260;
-constexpr Vec2 kRampColliderSize{2.0f, 0.8f};
-constexpr Vec2 kRampColliderOffset{0, 0.4f};
-
 constexpr float kMusicVolume = 0.6f;
 constexpr float kEngineVolume = 0.35f;
 constexpr platform::Color kOverlayColor{0, 0, 0, 0.55f};
@@ -98,10 +99,6 @@ const std::array<LevelSetting, 8> kLevels{{
     {7, "Allen Avenue", "level7", 6000, 400, kCollect, true, false, false, 0, kRaceTraffic},
     {8, "Magodo", "level8", 6500, 440, kCollect, false, true, true, kLastRoadBonus, kJammedTraffic},
 }};
-
-std::string FrameName(const std::string& stem, int n) {
-    return "Sprites/" + stem + "_" + std::to_string(n);
-}
 
 Object& MakeSprite(Scene& scene, const std::string& name, const std::string& sprite, Vec3 at, int order) {
     Object& obj = scene.CreateObject(name);
@@ -133,19 +130,19 @@ platform::Label& MakeLabel(Scene& scene, Object& canvas, const std::string& name
     return label;
 }
 
-void MakeRamps(Scene& scene, const LevelSetting& setting, const PlayerController& rider, float roadEnd) {
-    int k = 0;
-    for (float x = kFirstRampX; x < roadEnd; x += kRampSpacing, ++k) {
-        const int lane = (k + setting.level) % PlayerController::kLanes;
-        Object& ramp = MakeSprite(scene, "ramp", FrameName("ramp", 1), {x, rider.lanesPos[lane], 0},
-                                  rider.depth[lane] - 1);
-        const float s = rider.lanesScale[lane] / rider.lanesScale[0];
-        ramp.transform().SetLocalScale({s, s, 1});
-        auto& box = ramp.AddComponent<platform::BoxCollider2D>();
-        box.isTrigger = true;
-        box.size = kRampColliderSize;
-        box.offset = kRampColliderOffset;
+// The level's traffic: the templates of the kinds its definitions name.
+std::vector<platform::Template*> TrafficOf(int level) {
+    const Level definitions = LevelManager::Load().GetLevel(level);
+    std::vector<platform::Template*> out;
+    for (platform::Template* t : VehicleTemplates()) {
+        const std::string& type = t->root().GetComponent<VehicleController>()->type;
+        for (const Vehicle& v : definitions.vehicles)
+            if (v.type == type) {
+                out.push_back(t);
+                break;
+            }
     }
+    return out;
 }
 
 }  // namespace
@@ -173,6 +170,9 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     follower.trafficSpeed = setting.trafficSpeed;
     auto& backdrop = cameraObj.AddComponent<BackgroundLoop>();
     backdrop.choke = kBackdropChoke;
+    // The item spawner rides with the view: it makes each item as the view comes near it.
+    auto& items = cameraObj.AddComponent<deployItems>();
+    items.itemPrefabs = ItemTemplates();
     auto& music = cameraObj.AddComponent<platform::AudioSource>();
     music.clip = platform::AudioClips::Load(setting.music);
     music.loop = true;
@@ -245,9 +245,6 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     // Where the rider's run ends depends on the view, so the finish line is placed by the rider.
     MakeSprite(scene, "finishline", "Road/finishline", {0, rider.lanesPos[1], 0}, rider.depth[2] - 2);
 
-    MakeRamps(scene, setting, rider,
-              halfViewWidth * static_cast<float>(setting.worldLength) - kRampSpacing / 2);
-
     Object& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<platform::Canvas>();
     canvas.AddComponent<platform::RectTransform>();
@@ -265,6 +262,13 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     auto& beep = count.object().AddComponent<platform::AudioSource>();
     beep.clip = platform::AudioClips::Load("beep");
     MakeLabel(scene, canvas, "instruction", {0.5f, 0.25f}, {1600, 200}, setting.instruction);
+
+    BuildLevelDisplay(scene, cameraObj, canvas);
+
+    Object& traffic = scene.CreateObject("traffic");
+    traffic.AddComponent<deployVehicles>().vehiclePrefabs = TrafficOf(setting.level);
+    Object& roadBlocks = scene.CreateObject("roadblocks");
+    roadBlocks.AddComponent<deployRoadBlocks>().roadBlockPrefab = RoadBlockTemplate();
 
     Object& countdownObj = scene.CreateObject("Countdown");
     auto& countdown = countdownObj.AddComponent<Countdown>();

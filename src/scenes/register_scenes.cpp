@@ -1,6 +1,7 @@
 #include "scenes/register_scenes.h"
 
 #include "scenes/level_scenes.h"
+#include "scenes/level_templates.h"
 #include "scenes/menu_scenes.h"
 
 namespace zarvo {
@@ -15,6 +16,8 @@ void RegisterScenes() {
     RegisterLevelSelectScene();
     RegisterComicScene();
     RegisterEngineTestScene();
+    RegisterLevelEndPlaceholderScene();
+    RegisterLevelTemplates();
     RegisterLevelScenes();
     RegisterLevelEndScene();
 }

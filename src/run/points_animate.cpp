@@ -1,0 +1,67 @@
+#include "run/points_animate.h"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/resources/resources.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/label.h"
+
+namespace zarvo {
+
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#RGB", "#RRGGBB" or "#RRGGBBAA".
+std::optional<platform::Color> ParseHtmlColor(const std::string& text) {
+    if (text.empty() || text[0] != '#') return std::nullopt;
+    std::string hex = text.substr(1);
+    if (hex.size() == 3) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
+    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+    float channel[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        channel[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return platform::Color{channel[0], channel[1], channel[2], channel[3]};
+}
+}  // namespace
+
+std::string PointsAnimate::PointsText(float points) {
+    const std::string whole = std::to_string(static_cast<long long>(std::lround(points)));
+    return points > 0 ? "+" + whole : whole;
+}
+
+void PointsAnimate::showPoints(float points, platform::Object& obj, const std::string& color) {
+    platform::Object* canvas = platform::Find("Canvas");
+    platform::Object& made = platform::Instantiate(*platform::Resources::LoadTemplate("Prefabs/points"));
+    auto* label = made.GetComponent<platform::Label>();
+    label->outlineWidth = kOutlineWidth;
+    label->text = PointsText(points);
+    const float width = static_cast<float>(platform::Screen::width());
+    label->fontSize = width * kFontPerWidth;
+    label->alignment = platform::TextAlignment::Center;
+    made.transform().SetParent(&canvas->transform(), true);
+
+    const platform::Vec3 p = platform::Camera::main()->WorldToScreenPoint(obj.transform().position());
+    made.transform().SetPosition({p.x * 0.5f, p.y, 0});
+
+    const float rise = static_cast<float>(platform::Screen::height() / 3);
+    platform::Object* self = &made;
+    platform::Tween::MoveY(made, p.y + rise, kRiseSeconds)
+        .SetEase(platform::Ease::EaseOutBack)
+        .SetOnComplete([self] { platform::Destroy(*self); });
+
+    if (auto parsed = ParseHtmlColor(color)) label->color = *parsed;
+}
+
+}  // namespace zarvo

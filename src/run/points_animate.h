@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+class Object;
+}
+
+namespace zarvo {
+
+/// The floating money text over the rider: "+300" rises a third of the screen and is gone.
+class PointsAnimate {
+public:
+    static constexpr float kOutlineWidth = 0.2f;
+    static constexpr float kFontPerWidth = 0.04f;  // of the screen width in pixels
+    static constexpr float kRiseSeconds = 0.5f;
+
+    /// Shows points over obj on the "Canvas", in color ("#RRGGBB") when it parses, else in
+    /// the "Prefabs/points" template's colour. The label destroys itself when it has risen.
+    static void showPoints(float points, platform::Object& obj, const std::string& color);
+
+    /// "+300" for a gain, "-50" for a loss, "0" for nothing.
+    static std::string PointsText(float points);
+};
+
+}  // namespace zarvo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class Template;
+}
+
+namespace zarvo {
+
+/// The templates a level's spawners and rewards copy: "Prefabs/points", the traffic under
+/// "Prefabs/Vehicles/", the items under "Prefabs/Items/" and the road block "Prefabs/RoadBlock".
+void RegisterLevelTemplates();
+
+/// The traffic kinds the traffic spawner draws from, and the item kinds the item spawner lays.
+std::vector<platform::Template*> VehicleTemplates();
+std::vector<platform::Template*> ItemTemplates();
+platform::Template* RoadBlockTemplate();
+
+}  // namespace zarvo
