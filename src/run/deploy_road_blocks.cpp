@@ -35,9 +35,11 @@ void deployRoadBlocks::spawnVehicles() {
     vehicle->laneIndex = lane;
 
     const float groupY = block.transform().position().y;
-    block.transform().SetPosition({screenBounds.x + platform::Camera::main()->transform().position().x, groupY, 0});
+    block.transform().SetPosition(
+        {screenBounds.x + platform::Camera::main()->transform().position().x, groupY, 0});
     const float s = vehicle->lanesScale[static_cast<size_t>(lane)];
-    truck.transform().SetPosition({truck.transform().position().x, vehicle->lanesPos[static_cast<size_t>(lane)], 0});
+    truck.transform().SetPosition(
+        {truck.transform().position().x, vehicle->lanesPos[static_cast<size_t>(lane)], 0});
     truck.transform().SetLocalScale({s, s, 0});
     truck.GetComponent<platform::SpriteRenderer>()->sortingOrder = vehicle->depth[static_cast<size_t>(lane)];
 }

@@ -49,8 +49,8 @@ platform::Routine deployVehicles::vehicleWave() {
 void deployVehicles::spawnVehicles() {
     zarvo = FindRider();
     if (vehiclePrefabs.empty()) return;
-    platform::Template* prefab =
-        vehiclePrefabs[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(vehiclePrefabs.size())))];
+    platform::Template* prefab = vehiclePrefabs[static_cast<size_t>(
+        platform::Random::Range(0, static_cast<int>(vehiclePrefabs.size())))];
     auto* kind = prefab->root().GetComponent<VehicleController>();
     for (const Vehicle& v : vehicles) {
         if (v.type != kind->type) continue;

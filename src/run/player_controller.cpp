@@ -349,7 +349,8 @@ platform::Routine PlayerController::RestartCoroutine(float time) {
     playAnimation("Start");
 }
 
-void PlayerController::pickup(const std::string& pointsColor, platform::Object& psgUp, OtherVectorAnim& upAnim) {
+void PlayerController::pickup(const std::string& pointsColor, platform::Object& psgUp,
+                              OtherVectorAnim& upAnim) {
     animPrefix = "Psg";
     psgRnd = std::to_string(platform::Random::Range(0, 2));
     playAnimation("Join");

@@ -35,7 +35,8 @@ void VehicleController::FixedUpdate() {
 
 void VehicleController::OnTriggerEnter2D(platform::Collider2D& other) {
     const int pick = platform::Random::Range(0, static_cast<int>(sfx.size()));
-    if (hit || other.object().name != "zarvo" || zarvo->hit || zarvo->jumping || laneIndex != zarvo->laneIndex)
+    if (hit || other.object().name != "zarvo" || zarvo->hit || zarvo->jumping ||
+        laneIndex != zarvo->laneIndex)
         return;
     // The traffic police's van stops dead where the rider hit it.
     if (object().name.find("lastma") != std::string::npos) speed = 0;

@@ -70,12 +70,13 @@ OtherVectorAnim& PlayOnce(Object& obj, const char* stem, int images) {
 }
 
 // An icon with its timer ring as first child, both hidden until the rider shows them.
-void MakeIcon(platform::Scene& scene, Object& parent, const char* name, const char* ring, int images, Vec3 at) {
+void MakeIcon(platform::Scene& scene, Object& parent, const char* name, const char* ring, int images,
+              Vec3 at) {
     Object& icon = MakeWidget(scene, parent, name, name, at, kDisplayOrder);
     icon.GetComponent<platform::SpriteRenderer>()->SetEnabled(false);
     Object& timer = scene.CreateObject(ring, &icon);
-    timer.AddComponent<platform::SpriteRenderer>().sprite = platform::Resources::LoadSprite(
-        std::string("Sprites/") + ring + "_1");
+    timer.AddComponent<platform::SpriteRenderer>().sprite =
+        platform::Resources::LoadSprite(std::string("Sprites/") + ring + "_1");
     timer.GetComponent<platform::SpriteRenderer>()->sortingOrder = kDisplayOrder + 1;
     PlayOnce(timer, ring, images);
 }

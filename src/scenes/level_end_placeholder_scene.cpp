@@ -60,9 +60,9 @@ void BuildLevelEndPlaceholder(platform::Scene& scene) {
             kHeadlineFontSize, 220, won ? kWinColor : kLossColor);
     AddLine(scene, canvas, "money", "N" + std::to_string(score) + " of N" + std::to_string(minScore),
             kLineFontSize, 40, kTextColor);
-    AddLine(scene, canvas, "stars", std::to_string(stars) + (stars == 1 ? " star" : " stars") + ", " +
-                                        std::to_string(livesLost) + (livesLost == 1 ? " life" : " lives") +
-                                        " lost",
+    AddLine(scene, canvas, "stars",
+            std::to_string(stars) + (stars == 1 ? " star" : " stars") + ", " + std::to_string(livesLost) +
+                (livesLost == 1 ? " life" : " lives") + " lost",
             kLineFontSize, -60, kTextColor);
     AddLine(scene, canvas, "hint", "Press anywhere to continue", kHintFontSize, -260, kTextColor);
 
@@ -72,7 +72,8 @@ void BuildLevelEndPlaceholder(platform::Scene& scene) {
     rect.anchorMax = {1, 1};
     rect.sizeDelta = {0, 0};
     press.AddComponent<platform::UiImage>().color = {0, 0, 0, 0};
-    press.AddComponent<platform::Button>().AddListener([] { platform::SceneManager::LoadScene("IntroScene"); });
+    press.AddComponent<platform::Button>().AddListener(
+        [] { platform::SceneManager::LoadScene("IntroScene"); });
 }
 
 }  // namespace

@@ -24,11 +24,11 @@
 #include "run/background_loop.h"
 #include "run/camera_controller.h"
 #include "run/countdown.h"
-#include "run/vehicle_controller.h"
 #include "run/deploy_items.h"
 #include "run/deploy_road_blocks.h"
 #include "run/deploy_vehicles.h"
 #include "run/player_controller.h"
+#include "run/vehicle_controller.h"
 #include "scenes/level_display.h"
 #include "scenes/level_templates.h"
 #include "scenes/register_scenes.h"
@@ -89,15 +89,15 @@ constexpr int kLastRoadBonus = 10000;  // Naira for bringing the last ride home
 constexpr const char* kCollect = "Collect NXXX to complete level";
 const std::array<LevelSetting, 8> kLevels{{
     // level, district, music, minScore, worldLength, instruction,
-    // racesRival, ridesOnTurbo, sewersBite, completionBonus, trafficSpeed
-    {1, "Oshodi Express", "level1", 3000, 220, kCollect, false, false, false, 0, kTraffic},
-    {2, "Lagos Island", "level2", 3500, 250, kCollect, false, false, false, 0, kTraffic},
-    {3, "Victoria Island", "level3", 4000, 280, kCollect, false, false, false, 0, kTraffic},
-    {4, "Lekki", "level4", 4500, 310, kCollect, false, false, false, 0, kTraffic},
-    {5, "Ikorodu", "level5", 5000, 340, kCollect, false, false, false, 0, kTraffic},
-    {6, "3rd Mainland", "level6", 5500, 370, kCollect, false, false, false, 0, kTraffic},
-    {7, "Allen Avenue", "level7", 6000, 400, kCollect, true, false, false, 0, kRaceTraffic},
-    {8, "Magodo", "level8", 6500, 440, kCollect, false, true, true, kLastRoadBonus, kJammedTraffic},
+    // racesRival, ridesOnTurbo, sewersBite, completionBonus, trafficSpeed, trafficWaves
+    {1, "Oshodi Express", "level1", 3000, 220, kCollect, false, false, false, 0, kTraffic, 2.2f},
+    {2, "Lagos Island", "level2", 3000, 250, kCollect, false, false, false, 0, kTraffic, 2.0f},
+    {3, "Victoria Island", "level3", 3500, 280, kCollect, false, false, false, 0, kTraffic, 1.9f},
+    {4, "Lekki", "level4", 4000, 310, kCollect, false, false, false, 0, kTraffic, 1.8f},
+    {5, "Ikorodu", "level5", 4000, 340, kCollect, false, false, false, 0, kTraffic, 1.7f},
+    {6, "3rd Mainland", "level6", 4500, 370, kCollect, false, false, false, 0, kTraffic, 1.6f},
+    {7, "Allen Avenue", "level7", 8000, 300, kCollect, true, false, false, 0, kRaceTraffic, 1.8f},
+    {8, "Magodo", "level8", 4000, 440, kCollect, false, true, true, kLastRoadBonus, kJammedTraffic, 2.0f},
 }};
 
 Object& MakeSprite(Scene& scene, const std::string& name, const std::string& sprite, Vec3 at, int order) {
@@ -266,7 +266,9 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     BuildLevelDisplay(scene, cameraObj, canvas);
 
     Object& traffic = scene.CreateObject("traffic");
-    traffic.AddComponent<deployVehicles>().vehiclePrefabs = TrafficOf(setting.level);
+    auto& waves = traffic.AddComponent<deployVehicles>();
+    waves.vehiclePrefabs = TrafficOf(setting.level);
+    waves.respawnTime = setting.trafficWaves;
     Object& roadBlocks = scene.CreateObject("roadblocks");
     roadBlocks.AddComponent<deployRoadBlocks>().roadBlockPrefab = RoadBlockTemplate();
 

@@ -22,6 +22,7 @@ struct LevelSetting {
     bool sewersBite;          // open sewers cost a life
     int completionBonus;      // Naira added to a run that reaches the minimum
     float trafficSpeed;       // world units per second
+    float trafficWaves;       // mean seconds between two waves of traffic
 };
 
 /// The eight levels, level 1 first.

@@ -97,12 +97,13 @@ void BuildVehicle(Template& t, const VehicleKind& kind) {
     anim.lastFrame = kVehicleFrames;
     anim.Move = kDriving;
     anim.Hit = kCrashing;
-    root.AddComponent<platform::AudioSource>();
     auto& vehicle = root.AddComponent<VehicleController>();
     vehicle.type = kind.type;
     vehicle.lanesPos = kLanesPos;
     vehicle.lanesScale = kLanesScale;
     for (const char* clip : kCrashSounds) vehicle.sfx.push_back(platform::AudioClips::Load(clip));
+    // The crash plays one of the sounds above over whatever the source holds.
+    root.AddComponent<platform::AudioSource>().clip = vehicle.sfx.front();
 }
 
 void BuildItem(Template& t, const ItemKind& kind) {
@@ -134,7 +135,8 @@ void BuildItem(Template& t, const ItemKind& kind) {
 void BuildRoadBlock(Template& t) {
     Object& truck = t.CreateObject("ramptruck");
     truck.tag = "vehicle";
-    truck.AddComponent<platform::SpriteRenderer>().sprite = platform::Resources::LoadSprite(Frame1("ramptruck"));
+    truck.AddComponent<platform::SpriteRenderer>().sprite =
+        platform::Resources::LoadSprite(Frame1("ramptruck"));
     auto& body = truck.AddComponent<platform::Rigidbody2D>();
     body.bodyType = platform::BodyType::Kinematic;
     body.gravityScale = 0;
@@ -149,13 +151,13 @@ void BuildRoadBlock(Template& t) {
     anim.lastFrame = kTruckFrames;
     anim.Move = kTruckDriving;
     anim.Hit = kTruckRampDown;
-    truck.AddComponent<platform::AudioSource>();
     auto& vehicle = truck.AddComponent<VehicleController>();
     vehicle.type = "ramptruck";
     vehicle.lanesPos = kLanesPos;
     vehicle.lanesScale = kLanesScale;
     vehicle.depth = kTruckDepth;
     vehicle.sfx.push_back(platform::AudioClips::Load("jump"));
+    truck.AddComponent<platform::AudioSource>().clip = vehicle.sfx.front();
     truck.AddComponent<RoadBlockController>();
 }
 
@@ -190,7 +192,8 @@ void RegisterLevelTemplates() {
 
 std::vector<Template*> VehicleTemplates() {
     std::vector<Template*> out;
-    for (const VehicleKind& kind : kVehicles) out.push_back(platform::Resources::LoadTemplate(VehiclePath(kind.type)));
+    for (const VehicleKind& kind : kVehicles)
+        out.push_back(platform::Resources::LoadTemplate(VehiclePath(kind.type)));
     return out;
 }
 
