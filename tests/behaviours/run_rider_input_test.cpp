@@ -18,6 +18,7 @@
 #include "platform/tween/tween.h"
 #include "run/auto_pilot.h"
 #include "run/player_controller.h"
+#include "run/vehicle_controller.h"
 #include "scenes/register_scenes.h"
 #include "support/engine_fixture.h"
 
@@ -88,6 +89,9 @@ TEST_F(RiderInput, TheAutopilotSwipesAndTapsAsTheKeysDo) {
     platform::Object& bus = scene.CreateObject("bus");
     bus.tag = "vehicle";
     bus.transform().SetPosition({5, rider.lanesPos[0], 0});
+    auto& traffic = bus.AddComponent<VehicleController>();
+    traffic.SetEnabled(false);  // parked in lane 0: no level to drive in
+    traffic.laneIndex = 0;
     zarvo.transform().SetPosition({0, rider.lanesPos[0], 0});
     zarvo.AddComponent<AutoPilot>();
 
