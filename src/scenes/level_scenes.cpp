@@ -5,11 +5,11 @@
 
 #include "anim/rider_vector_anim.h"
 #include "anim/vector_anim.h"
+#include "data/level_manager.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
-#include "data/level_manager.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/physics/collider2d.h"
@@ -96,7 +96,7 @@ const std::array<LevelSetting, 8> kLevels{{
     {4, "Lekki", "level4", 4000, 310, kCollect, false, false, false, 0, kTraffic, 1.8f},
     {5, "Ikorodu", "level5", 4000, 340, kCollect, false, false, false, 0, kTraffic, 1.7f},
     {6, "3rd Mainland", "level6", 4500, 370, kCollect, false, false, false, 0, kTraffic, 1.6f},
-    {7, "Allen Avenue", "level7", 8000, 300, kCollect, true, false, false, 0, kRaceTraffic, 1.8f},
+    {7, "Allen Avenue", "level7", 10000, 300, kCollect, true, false, false, 0, kRaceTraffic, 2.4f},
     {8, "Magodo", "level8", 4000, 440, kCollect, false, true, true, kLastRoadBonus, kJammedTraffic, 2.0f},
 }};
 

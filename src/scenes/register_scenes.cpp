@@ -16,7 +16,6 @@ void RegisterScenes() {
     RegisterLevelSelectScene();
     RegisterComicScene();
     RegisterEngineTestScene();
-    RegisterLevelEndPlaceholderScene();
     RegisterLevelTemplates();
     RegisterLevelScenes();
     RegisterLevelEndScene();

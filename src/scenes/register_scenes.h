@@ -12,10 +12,6 @@ GameSwitches& Switches();
 /// Registers every scene and object template of the game with the engine.
 void RegisterScenes();
 
-/// A plain "LevelEndScene" that shows the run's result and returns to the title on a press
-/// (until the level end screen takes its place).
-void RegisterLevelEndPlaceholderScene();
-
 /// "EngineTestScene": a few objects and behaviours the runner's tests drive.
 void RegisterEngineTestScene();
 
