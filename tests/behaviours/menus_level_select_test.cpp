@@ -200,6 +200,17 @@ TEST_F(LevelSelectScreen, ATapOpensOnlyAnOpenCard) {
     EXPECT_EQ(SceneName(), "ComicScene");
 }
 
+TEST_F(LevelSelectScreen, OnTheDesktopTheMouseCountsAsAFinger) {
+    Open(kThreeOpen);
+    RunFor(0.6f);
+    const platform::Vec2 at = *platform::InputSystem::PressPoint(*Find(Card(2)));
+    platform::InputSystem::FingerDown(platform::InputSystem::kMouseSource, at, 0);
+    platform::InputSystem::FingerUp(platform::InputSystem::kMouseSource, at, 0.05f);
+    EXPECT_EQ(Settings::GetInt("level"), 2);
+    RunFor(kFrame);
+    EXPECT_EQ(SceneName(), "ComicScene");
+}
+
 TEST_F(LevelSelectScreen, APressOnTheNextButtonOverACardTurnsThePageOnly) {
     Open(kThreeOpen);
     RunFor(0.6f);
