@@ -14,6 +14,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
+#include "render/blend_modes.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/menu_widgets.h"
 
@@ -38,8 +39,19 @@ constexpr float kStarsScale = 1.4f;
 constexpr Vec2 kMoneyAt{480, -45};
 constexpr Vec2 kMoneySize{700, 110};
 constexpr float kMoneyFont = 84;
-constexpr int kPanelOrder = 1;
-constexpr int kStarsOrder = 2;
+constexpr int kLightOrder = 1;  // over the result picture, under the panel
+constexpr int kPanelOrder = 2;
+constexpr int kStarsOrder = 3;
+
+// A won road's picture glows where its sun (or Magodo's moon) stands, in design pixels from the
+// centre, lightened in with the Screen blend so the dark of the light leaves the picture as it is.
+constexpr Vec2 kSunAt{-615, 324};
+constexpr float kSunScale = 1.25f;
+constexpr platform::Color kSunlight{1, 1, 1, 0.6f};
+constexpr Vec2 kMoonAt{384, 302};
+constexpr float kMoonScale = 0.7f;
+constexpr platform::Color kMoonlight{0.55f, 0.65f, 1, 0.6f};
+constexpr int kNightLevel = 8;
 
 constexpr Vec2 kLeftButtonAt{270, -220};  // replay or next level
 constexpr Vec2 kQuitAt{690, -220};
@@ -130,10 +142,27 @@ void BuildLevelEnd(Scene& scene) {
     screen.AddComponent<LevelEnd>();
 }
 
-// A full-screen picture as an object template whose root is named name.
-void RegisterPicture(const std::string& path, const std::string& name, const std::string& sprite) {
-    platform::Resources::RegisterTemplate(path, name, [sprite](platform::Template& t) {
+// The light of a won road, a child of its picture so it comes and goes with it.
+void AddLight(platform::Template& t, int level) {
+    const bool night = level == kNightLevel;
+    platform::Object& light = t.CreateObject("light");
+    light.transform().SetLocalPosition(World(night ? kMoonAt : kSunAt));
+    const float scale = night ? kMoonScale : kSunScale;
+    light.transform().SetLocalScale({scale, scale, 1});
+    auto& r = light.AddComponent<platform::SpriteRenderer>();
+    r.sprite = platform::Resources::LoadSprite("LevelEnd/light");
+    r.color = night ? kMoonlight : kSunlight;
+    r.sortingOrder = kLightOrder;
+    light.AddComponent<BlendModes>().blendModeOption = BlendModes::BlendModeOption::Screen;
+}
+
+// A full-screen picture as an object template whose root is named name; a won road's carries
+// its light.
+void RegisterPicture(const std::string& path, const std::string& name, const std::string& sprite,
+                     int lightLevel = 0) {
+    platform::Resources::RegisterTemplate(path, name, [sprite, lightLevel](platform::Template& t) {
         t.root().AddComponent<platform::SpriteRenderer>().sprite = platform::Resources::LoadSprite(sprite);
+        if (lightLevel > 0) AddLight(t, lightLevel);
     });
 }
 
@@ -143,7 +172,7 @@ void RegisterLevelEndScene() {
     for (int level = 1; level <= kLevels; ++level)
         for (const char* outcome : {"Success", "Fail"}) {
             const std::string picture = "LevelEnd/" + std::to_string(level) + "/" + outcome;
-            RegisterPicture(picture + "/1", "1", picture);
+            RegisterPicture(picture + "/1", "1", picture, outcome == std::string("Success") ? level : 0);
         }
     for (int strip = 1; strip <= kClosingStrips; ++strip) {
         const std::string path = "LevelEnd/8/End/" + std::to_string(strip);

@@ -25,6 +25,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "render/blend_modes.h"
 #include "scenes/register_scenes.h"
 #include "support/engine_fixture.h"
 #include "support/temp_folder.h"
@@ -228,6 +229,14 @@ TEST_F(LevelEndScreen, ShowsTheRunsResultWithItsWayOn) {
         // The picture is exactly as tall as the view.
         EXPECT_NEAR(2 * screen.bg->GetComponent<platform::SpriteRenderer>()->bounds().extents.y,
                     2 * screen.bounds.y, 1e-4f);
+        // A won road's picture glows with a light lightened in by the Screen blend.
+        platform::Transform* light = screen.bg->transform().Find("light");
+        EXPECT_EQ(light != nullptr, std::string(c.picture).ends_with("Success"));
+        if (light) {
+            ASSERT_NE(light->object().GetComponent<BlendModes>(), nullptr);
+            EXPECT_EQ(light->object().GetComponent<BlendModes>()->blendModeOption,
+                      BlendModes::BlendModeOption::Screen);
+        }
         EXPECT_EQ(Text("score"), c.money);
         EXPECT_EQ(SpriteOf(*Find("level_stars")), c.stars);
         EXPECT_EQ(ShownButtons(), c.buttons);

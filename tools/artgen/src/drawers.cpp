@@ -24,6 +24,7 @@ Image DrawPicture(const PictureEntry& pic, const Catalogue& cat) {
     if (pic.draw == "road") return DrawRoadPicture(pic);
     if (pic.draw == "backdrop") return DrawBackdrop(pic, cat);
     if (pic.draw == "comic") return DrawComicPicture(pic, cat);
+    if (pic.name == "LevelEnd/light") return DrawLevelEndLight(pic);
     if (pic.draw == "levelend") return DrawLevelEndPicture(pic, cat);
     if (pic.draw == "ui") {
         if (pic.name == "UI/logo") return DrawTitleLogo(pic);

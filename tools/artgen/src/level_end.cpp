@@ -1,3 +1,4 @@
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,6 +98,38 @@ Image DrawShareCard(const PictureEntry& pic) {
         cairo_fill(cr);
         Text(cr, "Mr Zarvo HD", 330, 110, 90, kYellow, 7);
         DrawRiderAt(cr, 820, 420, 95, Character::Zarvo, "End", 6, 7);
+    });
+}
+
+Image DrawLevelEndLight(const PictureEntry& pic) {
+    // Warm sunlight in soft rays around a bright core, on black: the screen lays it over the
+    // winner's picture with a lightening blend, so black leaves the picture as it is.
+    constexpr int kSize = 1024;
+    constexpr double c = kSize / 2.0;
+    constexpr int kRays = 14;
+    return PixelPicture(kSize, kSize, pic.ppu, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        for (int k = 0; k < kRays; ++k) {
+            const double a = 2 * 3.14159265358979 * k / kRays, half = 0.09;
+            cairo_pattern_t* ray = cairo_pattern_create_radial(c, c, 20, c, c, c);
+            cairo_pattern_add_color_stop_rgba(ray, 0, 1.0, 0.86, 0.55, 0.55);
+            cairo_pattern_add_color_stop_rgba(ray, 1, 1.0, 0.86, 0.55, 0);
+            cairo_move_to(cr, c, c);
+            cairo_line_to(cr, c + c * std::cos(a - half), c + c * std::sin(a - half));
+            cairo_line_to(cr, c + c * std::cos(a + half), c + c * std::sin(a + half));
+            cairo_close_path(cr);
+            cairo_set_source(cr, ray);
+            cairo_fill(cr);
+            cairo_pattern_destroy(ray);
+        }
+        cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 0, c, c, c);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.95, 0.8, 0.9);
+        cairo_pattern_add_color_stop_rgba(glow, 0.35, 1.0, 0.8, 0.45, 0.35);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.7, 0.3, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
     });
 }
 

@@ -24,6 +24,8 @@ Image DrawComicPicture(const PictureEntry& pic, const Catalogue& cat);
 /// "LevelEnd/<level>/Success" and "Fail", and the closing strips "LevelEnd/8/End/<n>"
 /// (level_end.cpp).
 Image DrawLevelEndPicture(const PictureEntry& pic, const Catalogue& cat);
+/// "LevelEnd/light": sunlight rays on black, laid over a won level's picture (level_end.cpp).
+Image DrawLevelEndLight(const PictureEntry& pic);
 /// The share card the result message is laid over (level_end.cpp).
 Image DrawShareCard(const PictureEntry& pic);
 
