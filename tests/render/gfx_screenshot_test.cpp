@@ -2,8 +2,10 @@
 #include <memory>
 
 #include "gfx_render_fixture.h"
+#include "platform/gfx/atlas.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/sprite.h"
+#include "platform/gfx/texture.h"
 #include "platform/gfx/window.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -350,6 +352,31 @@ TEST(NullRendererTest, RunsPassesButReadsNothing) {
     platform::Image image;
     EXPECT_FALSE(renderer->Capture(0, 0, 10, 10, image));
     EXPECT_FALSE(renderer->drawsPixels());
+}
+
+// The sprites' rectangles are measured on the page the manifest describes: a page picture of
+// another size is refused with an error instead of drawing the wrong parts of it.
+TEST_F(RenderTest, APagePictureOfAnotherSizeThanItsManifestSaysIsNotDrawn) {
+    platform::Renderer* r = SharedRenderer();
+    if (!r) GTEST_SKIP() << "no GL renderer";
+    testsupport::FakeAssets assets("page-sizes");
+    platform::Image right, wrong;
+    right.Resize(32, 32);
+    wrong.Resize(32, 16);
+    assets.Page(right);
+    const int mismatched = assets.Page(right);
+    assets.WriteAtlas();
+    // The second page's file is replaced by a picture half as high as the manifest says.
+    ASSERT_TRUE(platform::SavePng(wrong, assets.dir() + "/atlas/page1.png"));
+    platform::Atlas::Load(assets.dir());
+    platform::Log::TakeRecent();
+    auto& pages = platform::AtlasTextures::Instance();
+    EXPECT_NE(pages.PageTexture(*r, 0), 0u);
+    EXPECT_EQ(pages.PageTexture(*r, mismatched), 0u);
+    const auto lines = platform::Log::TakeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is 32x16 pixels, but the manifest says 32x32"), std::string::npos) << lines[0];
+    platform::Atlas::Load(TestAssetDir());
 }
 
 }  // namespace

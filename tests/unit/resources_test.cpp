@@ -130,6 +130,25 @@ TEST(AtlasTest, LeavesOutMalformedEntries) {
                                    {"name":"a","page":0,"x":5,"y":5,"w":1,"h":1},
                                    {"name":"b","page":0,"x":0,"y":0,"w":1,"h":1}]})",
          true, 2, "twice"},
+        // A page file that leaves the atlas folder is refused, whatever the path looks like.
+        {R"({"pages":[{"file":"../../../etc/passwd","width":10,"height":10}],"sprites":[]})", false, 0,
+         "not inside the atlas folder"},
+        {R"({"pages":[{"file":"pages/../../secret.png","width":10,"height":10}],"sprites":[]})", false, 0,
+         "not inside the atlas folder"},
+        {R"({"pages":[{"file":"/etc/shadow","width":10,"height":10}],"sprites":[]})", false, 0,
+         "not inside the atlas folder"},
+        {R"({"pages":[{"file":"..","width":10,"height":10}],"sprites":[]})", false, 0,
+         "not inside the atlas folder"},
+        // Page sizes past any texture, or past an int.
+        {R"({"pages":[{"file":"p.png","width":4294967297,"height":10}],"sprites":[]})", false, 0, "page 0"},
+        {R"({"pages":[{"file":"p.png","width":100000,"height":10}],"sprites":[]})", false, 0, "page 0"},
+        // Numbers a float cannot hold, and page numbers past an int.
+        {"{" + page + R"(,"sprites":[{"name":"a","page":0,"x":1e300,"y":0,"w":1,"h":1}]})", true, 0,
+         "rectangle"},
+        {"{" + page + R"(,"sprites":[{"name":"a","page":4294967296,"x":0,"y":0,"w":1,"h":1}]})", true, 0,
+         "which is not listed"},
+        {"{" + page + R"(,"sprites":[{"name":"a","page":0,"x":0,"y":0,"w":1,"h":1,"ppu":1e39}]})", true, 0,
+         "ppu"},
     };
     for (const Case& c : cases) {
         Atlas::Manifest m;

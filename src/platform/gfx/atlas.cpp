@@ -1,6 +1,8 @@
 #include "platform/gfx/atlas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -37,11 +39,43 @@ void Reset(AtlasState& s) {
     ++s.generation;
 }
 
+// Pages larger than any GPU's texture limit are refused, and so every coordinate fits a float.
+constexpr int kMaxPageSide = 16384;  // texels
+constexpr double kMaxNumber = 1e7;   // the largest coordinate, pivot or pixels-per-unit taken
+
 bool ReadNumber(const nlohmann::json& j, const char* key, float& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return false;
-    out = it->get<float>();
-    return std::isfinite(out);
+    const double v = it->get<double>();
+    if (!(std::fabs(v) <= kMaxNumber)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool ReadSide(const nlohmann::json& p, const char* key, int& out) {
+    auto it = p.find(key);
+    if (it == p.end() || !it->is_number_integer()) return false;
+    // Non-negative numbers read as unsigned, so a side past an int is never wrapped.
+    if (!it->is_number_unsigned() || it->get<std::uint64_t>() < 1 || it->get<std::uint64_t>() > kMaxPageSide)
+        return false;
+    out = static_cast<int>(it->get<std::uint64_t>());
+    return true;
+}
+
+// A page's file lies in the atlas folder: a plain relative name, never one that climbs out of
+// it ("../") or starts at the root.
+bool StaysInFolder(const std::string& file) {
+    if (file.empty() || file.front() == '/' || file.find('\0') != std::string::npos ||
+        file.find('\\') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= file.size()) {
+        const std::size_t end = std::min(file.find('/', start), file.size());
+        const std::string part = file.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 // One sprite entry; returns "" when good, else what is wrong with it.
@@ -53,9 +87,13 @@ std::string ParseSprite(const nlohmann::json& j, const std::vector<AtlasPage>& p
     out.name = name->get<std::string>();
     auto page = j.find("page");
     if (page == j.end() || !page->is_number_integer()) return "sprite \"" + out.name + "\" has no page";
-    out.page = page->get<int>();
-    if (out.page < 0 || out.page >= static_cast<int>(pages.size()))
-        return "sprite \"" + out.name + "\" names page " + std::to_string(out.page) + ", which is not listed";
+    const std::int64_t index =
+        page->is_number_unsigned() && page->get<std::uint64_t>() > std::uint64_t(INT64_MAX)
+            ? -1
+            : page->get<std::int64_t>();
+    if (index < 0 || index >= static_cast<std::int64_t>(pages.size()))
+        return "sprite \"" + out.name + "\" names page " + page->dump() + ", which is not listed";
+    out.page = static_cast<int>(index);
     if (!ReadNumber(j, "x", out.x) || !ReadNumber(j, "y", out.y) || !ReadNumber(j, "w", out.w) ||
         !ReadNumber(j, "h", out.h))
         return "sprite \"" + out.name + "\" lacks its rectangle";
@@ -89,11 +127,9 @@ bool Atlas::Parse(std::string_view json, Manifest& out, std::vector<std::string>
     }
     for (const auto& p : root["pages"]) {
         AtlasPage page;
-        if (p.is_object() && p.contains("file") && p["file"].is_string() && p.contains("width") &&
-            p["width"].is_number_integer() && p.contains("height") && p["height"].is_number_integer()) {
+        if (p.is_object() && p.contains("file") && p["file"].is_string() &&
+            ReadSide(p, "width", page.width) && ReadSide(p, "height", page.height)) {
             page.file = p["file"].get<std::string>();
-            page.width = p["width"].get<int>();
-            page.height = p["height"].get<int>();
             // Only a file beside the manifest: a name cannot reach elsewhere.
             if (p.contains("pixels") && p["pixels"].is_string()) {
                 const std::string pixels = p["pixels"].get<std::string>();
@@ -105,9 +141,16 @@ bool Atlas::Parse(std::string_view json, Manifest& out, std::vector<std::string>
                                        "\" is not a file name; the picture is used");
             }
         }
-        if (page.file.empty() || page.width <= 0 || page.height <= 0) {
+        if (page.file.empty()) {
             problems.push_back("page " + std::to_string(out.pages.size()) +
-                               " needs a file, width and height");
+                               " needs a file, and a width and height from 1 to " +
+                               std::to_string(kMaxPageSide));
+            out = {};
+            return false;
+        }
+        if (!StaysInFolder(page.file)) {
+            problems.push_back("page " + std::to_string(out.pages.size()) + " names the file \"" +
+                               page.file.substr(0, 80) + "\", which is not inside the atlas folder");
             out = {};
             return false;
         }

@@ -80,6 +80,17 @@ void AtlasTextures::Upload(Renderer& renderer, PageSet& set, int page, const Pre
         Log::ErrorOnce("cannot load atlas page " + std::to_string(page) + " (" + Atlas::PagePath(page) + ")");
         return;
     }
+    // The sprites' rectangles are measured on the page the manifest describes; a picture of
+    // another size would show the wrong parts of it.
+    const AtlasPage& listed = Atlas::Pages()[static_cast<std::size_t>(page)];
+    if (image->width != listed.width || image->height != listed.height) {
+        set.failed[page] = true;
+        Log::ErrorOnce("atlas page " + std::to_string(page) + " (" + Atlas::PagePath(page) + ") is " +
+                       std::to_string(image->width) + "x" + std::to_string(image->height) +
+                       " pixels, but the manifest says " + std::to_string(listed.width) + "x" +
+                       std::to_string(listed.height) + "; its sprites are not drawn");
+        return;
+    }
     set.textures[page] = renderer.CreatePremultipliedTexture(*image);
 }
 
