@@ -1,0 +1,24 @@
+// The saved progress record as the settings store hands it back: any bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/game_data.h"
+#include "platform/core/log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    platform::Log::SetEcho(false);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> repairs;
+    const zarvo::GameData record = zarvo::GameData::Parse(text, repairs);
+    if (record.levels.size() < static_cast<std::size_t>(zarvo::GameData::levelCount) ||
+        record.levels[0].locked)
+        __builtin_trap();
+    // What the game writes back must read back as the same record.
+    const std::string stored = record.ToJson();
+    std::vector<std::string> again;
+    if (zarvo::GameData::Parse(stored, again).ToJson() != stored) __builtin_trap();
+    platform::Log::TakeRecent();
+    return 0;
+}
