@@ -12,6 +12,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/menu_widgets.h"
 
@@ -52,13 +53,17 @@ void BuildComicScene(Scene& scene) {
     press.size = {kPressArea, kPressArea};
     comic.AddComponent<Comic>().tamvel = platform::AudioClips::Load("tamvel");
 
+    // The way on, on a dark pill that reads over any strip.
     Object& canvas = menu::MakeCanvas(scene, 1);
-    Object& hint = menu::MakeWidget(scene, canvas, "hint", menu::kBottom, {0, 40}, {900, 60});
-    auto& label = hint.AddComponent<platform::Label>();
+    Object& hint = menu::MakeWidget(scene, canvas, "hint", menu::kBottom, {0, 96}, {340, 64});
+    auto& pill = hint.AddComponent<platform::UiImage>();
+    pill.color = {kPaper.r, kPaper.g, kPaper.b, 0.8f};
+    pill.raycastTarget = false;
+    Object& text = menu::MakeWidget(scene, hint, "hintText", menu::kCentre, {0, 0}, {340, 64});
+    auto& label = text.AddComponent<platform::Label>();
     label.text = "Tap to ride";
-    label.fontSize = 40 * menu::UiScale();
-    label.color = {1, 1, 1, 0.85f};
-    label.outlineWidth = 0.15f;
+    label.fontSize = 36 * menu::UiScale();
+    label.color = {1, 0.86f, 0.25f, 1};
 }
 
 }  // namespace
