@@ -24,10 +24,11 @@ constexpr double kLevelSceneBudget = 96.0 * 1024 * 1024;  // bytes of RGBA per l
 // The level view: camera size 8, so 16 world units high and 28.44 wide at 16:9.
 constexpr double kLevelViewWidth = 16.0 * 16 / 9;
 constexpr double kLeapfrogMargin = 2;     // world units a layer must exceed the view by
+constexpr double kViewTop = 8;            // world y of the top edge of the view
 constexpr double kViewCover = 8.6;        // world y a layer must reach above and below the centre
 constexpr double kSkylinePlacedY = 5.35;  // where the level places the skyline
-constexpr double kFarPavementBack =
-    5.85;  // where the skyline's buildings stand, behind the far lane's riders
+// Where the skyline's buildings stand, behind the far lane's riders.
+constexpr double kFarPavementBack = 5.85;
 
 json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -234,10 +235,11 @@ TEST_F(AssetsTest, StoryPicturesAndBackdropsForEveryLevel) {
         const auto [streetTop, streetBottom] = span("street", 0);
         EXPECT_NEAR(streetTop, kFarPavementBack + 0.05, 0.05) << districts[level - 1];
         EXPECT_LE(streetBottom, -kViewCover) << districts[level - 1];
-        // The skyline stands on the back of the far pavement; its tallest parts rise out of the view.
+        // The skyline stands on the back of the far pavement; its tallest parts rise out of the
+        // view, the sky showing over the rest.
         const auto [skylineTop, skylineBottom] = span("skyline", kSkylinePlacedY);
         EXPECT_NEAR(skylineBottom, kFarPavementBack, 0.05) << districts[level - 1];
-        EXPECT_GE(skylineTop, kViewCover) << districts[level - 1];
+        EXPECT_GT(skylineTop, kViewTop) << districts[level - 1];
     }
     int strips = 0;
     while (Has("LevelEnd/8/End/" + std::to_string(strips + 1))) ++strips;

@@ -201,8 +201,8 @@ Image DrawBackdrop(const PictureEntry& pic, const Catalogue& cat) {
     if (layer == "skyline") {
         const int h = static_cast<int>(std::ceil(kSkylineHeight * px));
         Canvas canvas(w, h);
-        BackRow(canvas.cr(), d, w, h - 2, px);
-        DrawSkyline(canvas.cr(), d, w, h - 2, px);
+        BackRow(canvas.cr(), d, w, h - 2, px * kSkylineScale);
+        DrawSkyline(canvas.cr(), d, w, h - 2, px * kSkylineScale);
         // The pivot lies below the ground line, so that placed at kSkylinePlacedY the buildings
         // stand at the back of the far pavement.
         return canvas.Finish(w / 2.0, h - 2 + (kSkylineGround - kSkylinePlacedY) * px, px);

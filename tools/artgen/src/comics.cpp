@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kW = kScreenW, kH = kScreenH;
 
-// A speech bubble with its tail pointing down, kept inside the panel from left to right.
-void Bubble(cairo_t* cr, const std::string& text, double x, double y, double left, double right) {
+// A speech bubble kept inside the panel from left to right, its tail pointing down towards the
+// speaker at speakerX.
+void Bubble(cairo_t* cr, const std::string& text, double x, double y, double left, double right,
+            double speakerX) {
     double size = 38;
     while (size > 20 && TextWidth(cr, text, size) + 60 > right - left - 40) size -= 2;
     const double w = TextWidth(cr, text, size) + 60, h = size * 2.1;
@@ -21,7 +23,8 @@ void Bubble(cairo_t* cr, const std::string& text, double x, double y, double lef
         cr,
         [&] {
             RoundRect(cr, x - w / 2, y, w, h, h / 2);
-            Poly(cr, {x - 20, y + h - 4, x + 24, y + h - 4, x - 30, y + h + 50});
+            const double tipX = x + std::clamp((speakerX - x) * 0.5, -w * 0.45, w * 0.45);
+            Poly(cr, {x - 20, y + h - 4, x + 24, y + h - 4, tipX, y + h + 50});
         },
         kWhite, 4);
     SetRgb(cr, kWhite);
@@ -75,18 +78,22 @@ Image DrawComicPicture(const PictureEntry& pic, const Catalogue& cat) {
         cairo_set_line_width(cr, 8);
         cairo_rectangle(cr, x, y, w, h);
         cairo_stroke(cr);
-        Caption(cr, p.caption, x + 20, y + 20, w - 40);
+        const double captionH = Caption(cr, p.caption, x + 20, y + 20, w - 40);
         if (!p.speech.empty()) {
             // The bubble sits beside the speaker rather than over his head.
-            const double side = p.actors.empty() || p.actors.front().x < 0.45 ? 0.73 : 0.27;
-            Bubble(cr, p.speech, x + w * side, y + h * 0.3, x, x + w);
+            const bool cast = p.speaker >= 0 && p.speaker < static_cast<int>(p.actors.size());
+            const double speakerX = cast ? p.actors[p.speaker].x : 0.5;
+            const double side = speakerX < 0.45 ? 0.73 : 0.27;
+            // Under the caption (and the first panel's title), above the heads.
+            const double top = std::max(y + h * 0.3, y + captionH + (panel == 1 ? 130 : 50));
+            Bubble(cr, p.speech, x + w * side, top, x, x + w, x + w * speakerX);
         }
         if (panel == 1) {
             const std::string title = "LEVEL " + std::to_string(level) + ": " + cat.districts[level - 1];
             Shape(
-                cr, [&] { RoundRect(cr, x + 20, y + 170, TextWidth(cr, title, 36) + 50, 66, 20); },
+                cr, [&] { RoundRect(cr, x + 20, y + captionH + 34, TextWidth(cr, title, 36) + 50, 66, 20); },
                 Hex(0xe23b2e), 5);
-            Text(cr, title, x + 45, y + 216, 36, kYellow, 3, Align::Left);
+            Text(cr, title, x + 45, y + captionH + 80, 36, kYellow, 3, Align::Left);
         }
         return canvas.Finish(kW / 2.0, kH / 2.0, pic.ppu);
     }

@@ -65,8 +65,9 @@ void LagosIslandSkyline(const Skyline& sk) {
     const double width = sk.width, ground = sk.ground, px = sk.px;
     const auto& spread = sk.spread;
     spread(5, [&](double x, int k) {
-        Block(cr, x + 0.4 * px, ground - 0.6 * px, 1.3 * px, (2.2 + (k % 3) * 0.45) * px, Hex(0xa9c4d8), px,
-              false, k + 40);
+        // Towers behind the old town reach down to the street, so none hangs over the houses.
+        Block(cr, x + 0.4 * px, ground, 1.3 * px, (2.8 + (k % 3) * 0.45) * px, Hex(0xa9c4d8), px, false,
+              k + 40);
     });
     Wrapped(cr, width, [&] {
         const double x = width * 0.3;

@@ -13,7 +13,10 @@ inline constexpr double kStreetTop = 5.9, kStreetBottom = -8.8;  // world y cove
 inline constexpr double kSkyTop = 8.8, kSkyBottom = -8.8;        // world y covered by the sky at y 0
 inline constexpr double kSkyHorizon = 4.0;                       // world y where the sky meets the haze
 inline constexpr double kSkylineHeight = 4.6;                    // world units from the ground line up
-inline constexpr double kSkylinePlacedY = 5.35;                  // where the level places the skyline's pivot
+// Far buildings are drawn smaller than the road things, so whole roofs and the sky above them
+// fit in the strip of view over the far pavement.
+inline constexpr double kSkylineScale = 0.7;
+inline constexpr double kSkylinePlacedY = 5.35;  // where the level places the skyline's pivot
 inline constexpr double kSkylineGround =
     kStreetTop - 0.05;  // its buildings' feet, just behind the far pavement
 // The far lane's rider (scale 0.55, helmet 1.2 units up from 4.2) stays below the far kerb.

@@ -139,8 +139,7 @@ void Text(cairo_t* cr, const std::string& s, double x, double y, double size, Rg
     cairo_restore(cr);
 }
 
-void TextBlock(cairo_t* cr, const std::string& s, double cx, double y, double size, double maxWidth, Rgb fill,
-               double outline, double lineGap) {
+std::vector<std::string> WrapLines(cairo_t* cr, const std::string& s, double size, double maxWidth) {
     std::istringstream in(s);
     std::vector<std::string> lines;
     std::string word, line;
@@ -154,6 +153,12 @@ void TextBlock(cairo_t* cr, const std::string& s, double cx, double y, double si
         }
     }
     if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void TextBlock(cairo_t* cr, const std::string& s, double cx, double y, double size, double maxWidth, Rgb fill,
+               double outline, double lineGap) {
+    const std::vector<std::string> lines = WrapLines(cr, s, size, maxWidth);
     for (size_t i = 0; i < lines.size(); ++i)
         Text(cr, lines[i], cx, y + i * size * lineGap, size, fill, outline);
 }

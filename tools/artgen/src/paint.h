@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "image.h"
 
@@ -79,6 +80,8 @@ void Text(cairo_t* cr, const std::string& s, double x, double y, double size, Rg
           Align align = Align::Center, Rgb outlineColour = kInk);
 /// Width of a bold text at a size.
 double TextWidth(cairo_t* cr, const std::string& s, double size);
+/// The words of s wrapped into lines no wider than maxWidth at a size.
+std::vector<std::string> WrapLines(cairo_t* cr, const std::string& s, double size, double maxWidth);
 /// Wraps words into lines no wider than maxWidth and draws them centred from y down.
 void TextBlock(cairo_t* cr, const std::string& s, double cx, double y, double size, double maxWidth, Rgb fill,
                double outline = 0, double lineGap = 1.25);

@@ -34,8 +34,9 @@ Story LoadStory(const std::string& path) {
         Story story;
         for (const auto& [level, panels] : j.at("comics").items())
             for (const auto& p : panels)
-                story.comics[std::stoi(level)].push_back(
-                    {p.at("caption").get<std::string>(), p.value("speech", ""), ActorsOf(p.at("actors"))});
+                story.comics[std::stoi(level)].push_back({p.at("caption").get<std::string>(),
+                                                          p.value("speech", ""), ActorsOf(p.at("actors")),
+                                                          p.value("speaker", 0)});
         for (const auto& s : j.at("closing")) {
             const int district = s.at("district").get<int>();
             if (district < 1 || district > 8)

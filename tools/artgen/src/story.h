@@ -23,6 +23,7 @@ struct ComicPanel {
     std::string caption;
     std::string speech;
     std::vector<Actor> actors;
+    int speaker = 0;  // which actor says the speech
 };
 
 /// One of the closing strips after the last level, in a district (0..7).

@@ -5,6 +5,7 @@
 #include "backdrop.h"
 #include "district.h"
 #include "items.h"
+#include "layers.h"
 #include "paint.h"
 #include "people.h"
 #include "vehicles.h"
@@ -31,6 +32,13 @@ void DrawActor(cairo_t* cr, const Actor& a, double gx, double gy, double s) {
     cairo_restore(cr);
 }
 
+// The width to lay a district's sky and skyline over in a picture w pixels wide: at least half a
+// level's tile, so a narrow panel shows a stretch of the district rather than all of it
+// squeezed in.
+double StretchOf(double w, double px) {
+    return std::max(w, kLayerUnits * px / 2);
+}
+
 }  // namespace
 
 void StreetScene(cairo_t* cr, int d, double x, double y, double w, double h, const std::vector<Actor>& actors,
@@ -39,13 +47,14 @@ void StreetScene(cairo_t* cr, int d, double x, double y, double w, double h, con
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
     cairo_translate(cr, x, y);
-    DrawSky(cr, d, w, h, 50);
+    const double skyPx = 50, skylinePx = std::min(unit * 0.6, 95.0);
+    DrawSky(cr, d, StretchOf(w, skyPx), h, skyPx);
     const double ground = h * 0.62;
-    DrawSkyline(cr, d, w, ground, std::min(unit * 0.6, 95.0));
-    SetRgb(cr, Hex(0xc9b89a));
+    DrawSkyline(cr, d, StretchOf(w, skylinePx), ground, skylinePx);
+    SetRgb(cr, DistrictLook(d).pavement);
     cairo_rectangle(cr, 0, ground, w, h * 0.05);
     cairo_fill(cr);
-    SetRgb(cr, DistrictLook(d).sky.night ? DistrictLook(d).asphalt : Hex(0x5d5963));
+    SetRgb(cr, DistrictLook(d).asphalt);
     cairo_rectangle(cr, 0, ground + h * 0.05, w, h);
     cairo_fill(cr);
     SetRgb(cr, kWhite, 0.85);
@@ -62,9 +71,10 @@ void DrawMiniStreet(cairo_t* cr, int d, double x, double y, double w, double h) 
     RoundRect(cr, x, y, w, h, 18);
     cairo_clip(cr);
     cairo_translate(cr, x, y);
-    DrawSky(cr, d, w, h, h / 6);
-    DrawSkyline(cr, d, w, h * 0.72, h / 6);
-    SetRgb(cr, Hex(0x5d5963));
+    const double px = h / 6;
+    DrawSky(cr, d, StretchOf(w, px), h, px);
+    DrawSkyline(cr, d, StretchOf(w, px), h * 0.72, px);
+    SetRgb(cr, DistrictLook(d).asphalt);
     cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28);
     cairo_fill(cr);
     SetRgb(cr, kYellow);
@@ -82,31 +92,13 @@ void DrawRiderAt(cairo_t* cr, double x, double y, double scale, Character who, c
     cairo_restore(cr);
 }
 
-void Caption(cairo_t* cr, const std::string& text, double x, double y, double w) {
-    const double size = 34;
-    // Measure the wrapped height by drawing into nothing first.
-    int lines = 1;
-    {
-        double lineW = 0;
-        std::string word;
-        for (size_t k = 0; k <= text.size(); ++k) {
-            if (k == text.size() || text[k] == ' ') {
-                const double ww = TextWidth(cr, word + " ", size);
-                if (lineW + ww > w - 40 && lineW > 0) {
-                    ++lines;
-                    lineW = 0;
-                }
-                lineW += ww;
-                word.clear();
-            } else {
-                word += text[k];
-            }
-        }
-    }
-    const double h = lines * size * 1.25 + 26;
+double Caption(cairo_t* cr, const std::string& text, double x, double y, double w) {
+    const double size = 34, gap = 1.25;
+    const double h = WrapLines(cr, text, size, w - 40).size() * size * gap + 26;
     Shape(
         cr, [&] { cairo_rectangle(cr, x, y, w, h); }, Hex(0xfff1a8), 4);
-    TextBlock(cr, text, x + w / 2, y + 13 + size, size, w - 40, kInk);
+    TextBlock(cr, text, x + w / 2, y + 13 + size, size, w - 40, kInk, 0, gap);
+    return h;
 }
 
 }  // namespace artgen

@@ -18,8 +18,8 @@ void StreetScene(cairo_t* cr, int d, double x, double y, double w, double h, con
                  double unit);
 /// A small street of district d in a rounded box, for level cards and the share card.
 void DrawMiniStreet(cairo_t* cr, int d, double x, double y, double w, double h);
-/// A caption box w pixels wide at (x, y), tall enough for its wrapped text.
-void Caption(cairo_t* cr, const std::string& text, double x, double y, double w);
+/// A caption box w pixels wide at (x, y), tall enough for its wrapped text; returns its height.
+double Caption(cairo_t* cr, const std::string& text, double x, double y, double w);
 /// A rider standing on (x, y) in pixel space, scale pixels per world unit.
 void DrawRiderAt(cairo_t* cr, double x, double y, double scale, Character who, const std::string& state,
                  int i, int n, int passenger = -1);
