@@ -52,6 +52,7 @@ void BuildComicScene(Scene& scene) {
     press.isTrigger = true;
     press.size = {kPressArea, kPressArea};
     comic.AddComponent<Comic>().tamvel = platform::AudioClips::Load("tamvel");
+    menu::AddAutoPilot(scene, {"Comic"});
 
     // The way on, on a dark pill that reads over any strip.
     Object& canvas = menu::MakeCanvas(scene, 1);

@@ -153,6 +153,7 @@ void BuildIntroScene(Scene& scene) {
 
     MakeCircleMask(scene, cameraObj);
     MakeMenu(scene);
+    menu::AddAutoPilot(scene, {"SelectLevel"});
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ void BuildLevelSelectScene(Scene& scene) {
     crumbsAnim.lastFrame = 2;
 
     MakeInterface(scene);
+    menu::AddAutoPilot(scene, {"1(Clone)"});  // the first road; each later one follows from its level end
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "menus/audio_controller.h"
+#include "menus/menu_auto_pilot.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
+#include "scenes/register_scenes.h"
 
 namespace zarvo::menu {
 
@@ -67,6 +69,11 @@ Object& MakeButton(platform::Scene& scene, Object& parent, const std::string& na
     Object& obj = MakePicture(scene, parent, name, sprite, anchor, at);
     obj.AddComponent<platform::Button>();
     return obj;
+}
+
+void AddAutoPilot(platform::Scene& scene, std::vector<std::string> presses) {
+    if (!Switches().autoplay) return;
+    scene.CreateObject("MenuAutoPilot").AddComponent<MenuAutoPilot>().presses = std::move(presses);
 }
 
 Object& MakeSoundButton(platform::Scene& scene, Object& parent, Vec2 anchor, Vec2 at) {

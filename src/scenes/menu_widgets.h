@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -39,6 +40,10 @@ platform::Object& MakePicture(platform::Scene& scene, platform::Object& parent, 
 /// A picture that is a button.
 platform::Object& MakeButton(platform::Scene& scene, platform::Object& parent, const std::string& name,
                              const std::string& sprite, platform::Vec2 anchor, platform::Vec2 at);
+/// With --autoplay, an object that presses the first of these names the screen shows (the
+/// built-in player's way on); nothing otherwise.
+void AddAutoPilot(platform::Scene& scene, std::vector<std::string> presses);
+
 /// The sound on/off button.
 platform::Object& MakeSoundButton(platform::Scene& scene, platform::Object& parent, platform::Vec2 anchor,
                                   platform::Vec2 at);
