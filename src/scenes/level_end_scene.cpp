@@ -140,9 +140,9 @@ void BuildLevelEnd(Scene& scene) {
     music.loop = true;
     music.volume = kClosingVolume;
     screen.AddComponent<LevelEnd>();
-    // The built-in player goes on to the next road, tries a lost one again, and after the last
-    // road watches the closing strips.
-    menu::AddAutoPilot(scene, {"ContinueButton", "NextButton", "ReplayButton"});
+    // The built-in player, on a game played from the title, goes on to the next road, tries a
+    // lost one again, and after the last road watches the closing strips.
+    menu::AddAutoPilot(scene, {"ContinueButton", "NextButton", "ReplayButton"}, true);
 }
 
 // The light of a won road, a child of its picture so it comes and goes with it.

@@ -71,8 +71,11 @@ Object& MakeButton(platform::Scene& scene, Object& parent, const std::string& na
     return obj;
 }
 
-void AddAutoPilot(platform::Scene& scene, std::vector<std::string> presses) {
+void AddAutoPilot(platform::Scene& scene, std::vector<std::string> presses, bool onlyFromTitle) {
+    static bool fromTitle = false;
     if (!Switches().autoplay) return;
+    if (scene.name() == "IntroScene") fromTitle = true;
+    if (onlyFromTitle && !fromTitle) return;
     scene.CreateObject("MenuAutoPilot").AddComponent<MenuAutoPilot>().presses = std::move(presses);
 }
 

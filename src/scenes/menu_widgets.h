@@ -41,8 +41,10 @@ platform::Object& MakePicture(platform::Scene& scene, platform::Object& parent, 
 platform::Object& MakeButton(platform::Scene& scene, platform::Object& parent, const std::string& name,
                              const std::string& sprite, platform::Vec2 anchor, platform::Vec2 at);
 /// With --autoplay, an object that presses the first of these names the screen shows (the
-/// built-in player's way on); nothing otherwise.
-void AddAutoPilot(platform::Scene& scene, std::vector<std::string> presses);
+/// built-in player's way on); nothing otherwise. The title's marks the game as played from the
+/// start: a screen with onlyFromTitle gets one only then, so a run started on a road rides that
+/// road alone and stays on its level end.
+void AddAutoPilot(platform::Scene& scene, std::vector<std::string> presses, bool onlyFromTitle = false);
 
 /// The sound on/off button.
 platform::Object& MakeSoundButton(platform::Scene& scene, platform::Object& parent, platform::Vec2 anchor,
