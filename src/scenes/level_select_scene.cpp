@@ -36,7 +36,8 @@ namespace {
 // One texel of the menu pictures (ppu 90) is one pixel of a 1080-pixel-high screen.
 constexpr float kCameraSize = 6;
 constexpr float kMusicVolume = 0.53f;
-constexpr const char* kSky = "Backdrops/Lagos Island/sky";
+// A clear Lagos sky behind the cards.
+constexpr platform::Color kSky{0.62f, 0.84f, 0.98f, 1};
 
 // The cards, in their own units (ppu 90) from their top-left corner, 4.44 x 3.56 at scale 1.
 constexpr Vec2 kTopLeftPivot{0, 1};
@@ -165,14 +166,16 @@ void BuildLevelSelectScene(Scene& scene) {
     Object& cameraObj = scene.CreateObject("Main Camera");
     cameraObj.tag = "MainCamera";
     cameraObj.transform().SetPosition({0, 0, -10});
-    cameraObj.AddComponent<platform::Camera>().orthographicSize = kCameraSize;
+    scene.background = kSky;
+    auto& camera = cameraObj.AddComponent<platform::Camera>();
+    camera.orthographicSize = kCameraSize;
+    camera.backgroundColor = kSky;
     auto& music = cameraObj.AddComponent<platform::AudioSource>();
     music.clip = platform::AudioClips::Load("title");
     music.loop = true;
     music.volume = kMusicVolume;
     music.playOnAwake = true;
 
-    menu::MakeSprite(scene, "sky", platform::Resources::LoadSprite(kSky), {0, 0, 100}, -100);
     scene.CreateObject("LevelHolder");
 
     Object& header =
