@@ -33,14 +33,7 @@ constexpr float kPressArea = 200;  // world units each way
 constexpr platform::Color kPaper{0.1f, 0.07f, 0.09f, 1};
 
 void BuildComicScene(Scene& scene) {
-    scene.cameraSize = kCameraSize;
-    scene.background = kPaper;
-    Object& cameraObj = scene.CreateObject("Main Camera");
-    cameraObj.tag = "MainCamera";
-    cameraObj.transform().SetPosition({0, 0, -10});
-    auto& camera = cameraObj.AddComponent<platform::Camera>();
-    camera.orthographicSize = kCameraSize;
-    camera.backgroundColor = kPaper;
+    Object& cameraObj = menu::MakePictureCamera(scene, kCameraSize, kPaper);
     auto& music = cameraObj.AddComponent<platform::AudioSource>();
     music.clip = platform::AudioClips::Load("title");
     music.loop = true;

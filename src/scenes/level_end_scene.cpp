@@ -1,6 +1,5 @@
 #include <string>
 
-#include "anim/progress_vector_anim.h"
 #include "menus/level_end.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
@@ -97,26 +96,13 @@ platform::Label& AddLabel(Scene& scene, Object& canvas, const char* name, Vec2 a
 }
 
 void BuildLevelEnd(Scene& scene) {
-    scene.cameraSize = kCameraSize;
-    scene.background = kBackground;
-    Object& cam = scene.CreateObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<platform::Camera>();
-    camera.orthographicSize = kCameraSize;
-    camera.backgroundColor = kBackground;
+    menu::MakePictureCamera(scene, kCameraSize, kBackground);
 
     Object& panel = menu::MakeSprite(scene, "panel", platform::Resources::LoadSprite("UI/container"),
                                      World(kPanelAt), kPanelOrder);
     panel.GetComponent<platform::SpriteRenderer>()->color = kPanelTint;
     panel.transform().SetLocalScale({kPanelScale.x, kPanelScale.y, 1});
-    Object& stars = menu::MakeSprite(scene, "level_stars", nullptr, World(kStarsAt), kStarsOrder);
-    stars.transform().SetLocalScale({kStarsScale, kStarsScale, 1});
-    auto& gauge = stars.AddComponent<ProgressVectorAnim>();
-    gauge.animName = "level_stars";
-    gauge.spritePath = "level_stars";
-    gauge.firstFrame = 1;
-    gauge.lastFrame = 4;
+    menu::MakeStars(scene, nullptr, World(kStarsAt), kStarsOrder, kStarsScale);
 
     Object& canvas = menu::MakeCanvas(scene, 1);
     AddLabel(scene, canvas, "score", kMoneyAt, kMoneySize, kMoneyFont, kMoneyColor, "N0");

@@ -84,15 +84,8 @@ void MakeCard(platform::Template& t, int level) {
     label.color = {1, 0.86f, 0.25f, 1};
     label.outlineWidth = 0.15f;
     label.sortingOrder = kCardOrder + 3;
-    Object& stars =
-        menu::MakeSprite(t, "level_stars", platform::Resources::LoadSprite("Sprites/level_stars_1"), kStarsAt,
-                         kCardOrder + 3, &container);
-    stars.transform().SetLocalScale({kStarsScale, kStarsScale, 1});
-    auto& starsAnim = stars.AddComponent<ProgressVectorAnim>();
-    starsAnim.animName = "level_stars";
-    starsAnim.spritePath = "level_stars";
-    starsAnim.firstFrame = 1;
-    starsAnim.lastFrame = 4;
+    menu::MakeStars(t, platform::Resources::LoadSprite("Sprites/level_stars_1"), kStarsAt, kCardOrder + 3,
+                    kStarsScale, &container);
 
     Object& disabled = menu::MakeSprite(t, "disabled", platform::Resources::LoadSprite("UI/disabled"),
                                         kDisabledAt, kCardOrder + 4, &card);

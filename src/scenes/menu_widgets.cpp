@@ -30,6 +30,18 @@ float UiScale() {
                     static_cast<float>(platform::Screen::height()) / kDesignHeight);
 }
 
+Object& MakePictureCamera(platform::Scene& scene, float size, platform::Color background) {
+    scene.cameraSize = size;
+    scene.background = background;
+    Object& cameraObj = scene.CreateObject("Main Camera");
+    cameraObj.tag = "MainCamera";
+    cameraObj.transform().SetPosition({0, 0, -10});
+    auto& camera = cameraObj.AddComponent<platform::Camera>();
+    camera.orthographicSize = size;
+    camera.backgroundColor = background;
+    return cameraObj;
+}
+
 Object& MakeCanvas(platform::Scene& scene, float alpha) {
     Object& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<platform::Canvas>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/progress_vector_anim.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/gfx/sprite_renderer.h"
@@ -27,6 +28,10 @@ inline constexpr platform::Vec2 kTopRight{1, 1};
 inline constexpr platform::Vec2 kLeft{0, 0.5f};
 inline constexpr platform::Vec2 kRight{1, 0.5f};
 inline constexpr platform::Vec2 kBottom{0.5f, 0};
+
+/// The "Main Camera" of a screen of full-screen pictures: at the origin, size world units to
+/// half the view's height, clearing to background (which the scene takes too).
+platform::Object& MakePictureCamera(platform::Scene& scene, float size, platform::Color background);
 
 /// The screen's user-interface root "Canvas", with a group alpha and a rectangle over the screen.
 platform::Object& MakeCanvas(platform::Scene& scene, float alpha);
@@ -65,6 +70,20 @@ platform::Object& MakeSprite(Owner& owner, const std::string& name, const platfo
     r.sprite = sprite;
     r.sortingOrder = order;
     return obj;
+}
+
+/// The stars gauge "level_stars" (frame n+1 shows n stars), uniformly scaled.
+template <class Owner>
+platform::Object& MakeStars(Owner& owner, const platform::Sprite* first, platform::Vec3 at, int order,
+                            float scale, platform::Object* parent = nullptr) {
+    platform::Object& stars = MakeSprite(owner, "level_stars", first, at, order, parent);
+    stars.transform().SetLocalScale({scale, scale, 1});
+    auto& gauge = stars.template AddComponent<ProgressVectorAnim>();
+    gauge.animName = "level_stars";
+    gauge.spritePath = "level_stars";
+    gauge.firstFrame = 1;
+    gauge.lastFrame = 4;
+    return stars;
 }
 
 }  // namespace zarvo::menu
