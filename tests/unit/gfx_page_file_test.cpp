@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/atlas.h"
+#include "platform/gfx/page_file.h"
+
+namespace {
+
+using platform::PremultipliedImage;
+using platform::RowCover;
+
+// A 2x3 page: a clear row, a half-covered row, an opaque row.
+std::vector<unsigned char> GoodPage() {
+    std::vector<unsigned char> b = {'Z', 'P', 'M', '1', 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 2};
+    const unsigned char texels[] = {0,   0,  0,  0,   0,  0,  0,  0,  //
+                                    128, 0,  0,  128, 0,  0,  0,  0,  //
+                                    10,  20, 30, 255, 40, 50, 60, 255};
+    b.insert(b.end(), std::begin(texels), std::end(texels));
+    return b;
+}
+
+class PageFileTest : public ::testing::Test {
+protected:
+    std::string Write(const std::vector<unsigned char>& bytes) {
+        const std::string path = dir_ + "/page.pma";
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    void SetUp() override { std::filesystem::create_directories(dir_); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_ =
+        (std::filesystem::temp_directory_path() / ("zarvo-pma-" + std::to_string(::getpid()))).string();
+};
+
+TEST_F(PageFileTest, ReadsAPageAsWritten) {
+    PremultipliedImage page;
+    ASSERT_TRUE(platform::LoadPremultipliedPage(Write(GoodPage()), page));
+    EXPECT_EQ(page.width, 2);
+    EXPECT_EQ(page.height, 3);
+    EXPECT_FALSE(page.opaque);
+    EXPECT_EQ(page.rows, (std::vector<RowCover>{RowCover::Clear, RowCover::Partial, RowCover::Opaque}));
+    ASSERT_EQ(page.rgba.size(), 24u);
+    EXPECT_EQ(page.rgba[8], 128);  // kept premultiplied, as written
+    EXPECT_EQ(page.rgba[23], 255);
+}
+
+// A damaged or foreign file is refused whole, so the page falls back to its picture.
+TEST_F(PageFileTest, RefusesWhatIsNotAWholePage) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases;
+    auto page = GoodPage();
+    cases.push_back({"empty", {}});
+    cases.push_back({"short texels", std::vector<unsigned char>(page.begin(), page.end() - 1)});
+    cases.push_back({"short rows", std::vector<unsigned char>(page.begin(), page.begin() + 15)});
+    auto magic = page;
+    magic[3] = '2';
+    cases.push_back({"other magic", magic});
+    auto zero = page;
+    zero[4] = 0;
+    cases.push_back({"zero width", zero});
+    auto huge = page;
+    huge[7] = 1;  // 16,777,218 texels wide
+    cases.push_back({"absurd width", huge});
+    auto flag = page;
+    flag[12] = 7;
+    cases.push_back({"unknown flag", flag});
+    auto row = page;
+    row[14] = 9;
+    cases.push_back({"unknown row cover", row});
+    for (const Case& c : cases) {
+        PremultipliedImage out;
+        out.width = 99;
+        EXPECT_FALSE(platform::LoadPremultipliedPage(Write(c.bytes), out)) << c.what;
+        EXPECT_EQ(out.width, 0) << c.what;
+        EXPECT_TRUE(out.rgba.empty()) << c.what;
+    }
+    PremultipliedImage out;
+    EXPECT_FALSE(platform::LoadPremultipliedPage(dir_ + "/missing.pma", out));
+}
+
+// Premultiplying a picture and reading its row cover give what the generator writes.
+TEST(PagePremultiply, MatchesTheGeneratorsPage) {
+    const std::vector<std::uint8_t> straight = {0, 0, 0, 0, 9,  9,  9,  0,   255, 0,  0,  128,
+                                                0, 0, 0, 0, 10, 20, 30, 255, 40,  50, 60, 255};
+    const PremultipliedImage p = platform::PremultiplyPicture(straight, 2, 3);
+    EXPECT_EQ(p.rows, (std::vector<RowCover>{RowCover::Clear, RowCover::Partial, RowCover::Opaque}));
+    EXPECT_EQ(p.rgba[8], 128);
+    EXPECT_EQ(p.rgba[4], 0) << "clear texels carry no colour";
+    EXPECT_FALSE(p.opaque);
+}
+
+// The manifest names a page's file beside it; a name that reaches elsewhere is not used.
+TEST(AtlasManifest, PixelsFileIsANameBesideTheManifest) {
+    const char* json = R"({"pages":[{"file":"page0.png","pixels":"page0.pma","width":4,"height":4},
+                                     {"file":"page1.png","pixels":"../../etc/x","width":4,"height":4}],
+                           "sprites":[]})";
+    platform::Atlas::Manifest m;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(platform::Atlas::Parse(json, m, problems));
+    ASSERT_EQ(m.pages.size(), 2u);
+    EXPECT_EQ(m.pages[0].pixels, "page0.pma");
+    EXPECT_EQ(m.pages[1].pixels, "");
+    EXPECT_EQ(problems.size(), 1u);
+}
+
+}  // namespace
