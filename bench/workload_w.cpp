@@ -566,7 +566,7 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
     platform::SceneManager::ApplyPendingLoad();
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> times;
+    std::vector<double> times, logic, draw, present;
     times.reserve(static_cast<std::size_t>(opt.frames));
     float lastSeconds = opt.fixedFrameMs > 0 ? opt.fixedFrameMs / 1000 : 1.0f / 60;
     auto last = Clock::now();
@@ -576,7 +576,13 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
         const double ms = std::chrono::duration<double, std::milli>(now - last).count();
         last = now;
         lastSeconds = opt.fixedFrameMs > 0 ? opt.fixedFrameMs / 1000 : static_cast<float>(ms / 1000);
-        if (f >= opt.warmup) times.push_back(ms);
+        if (f >= opt.warmup) {
+            times.push_back(ms);
+            const auto& t = engine.lastFrameTimes();
+            logic.push_back(t.logicMs);
+            draw.push_back(t.drawMs);
+            present.push_back(t.presentMs + t.finishMs);
+        }
     }
     if (!opt.screenshot.empty())
         engine.Screenshot(opt.screenshot + std::to_string(screenW) + "x" + std::to_string(screenH) + ".png");
@@ -587,17 +593,21 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
     engine.Shutdown();
     platform::SceneManager::Reset();
 
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    auto pct = [&](double p) {
-        return sorted[std::min(sorted.size() - 1,
-                               static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+    auto percentile = [](std::vector<double> v, double p) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
     };
+    auto pct = [&](double p) { return percentile(times, p); };
     double mean = 0;
     for (double t : times) mean += t;
     mean /= static_cast<double>(times.size());
     std::printf("W %dx%d frames=%zu p50_ms=%.2f p99_ms=%.2f mean_ms=%.2f texture_bytes=%zu\n", screenW,
                 screenH, times.size(), pct(0.50), pct(0.99), mean, texBytes);
+    // Where a frame's time goes: logic (behaviours, physics, tweens), drawing (collecting and
+    // submitting), and showing (present: the rasteriser finishing, the copy to the window).
+    std::printf("W %dx%d breakdown p50/p99 ms: logic %.2f/%.2f draw %.2f/%.2f present %.2f/%.2f\n", screenW,
+                screenH, percentile(logic, 0.5), percentile(logic, 0.99), percentile(draw, 0.5),
+                percentile(draw, 0.99), percentile(present, 0.5), percentile(present, 0.99));
     std::fprintf(stderr, "  (%s; last frame %d quads, %d draw calls; %d physics bodies)\n",
                  opt.window ? "window" : "offscreen", stats.quads, stats.drawCalls, bodyCount);
     return true;

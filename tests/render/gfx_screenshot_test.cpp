@@ -138,6 +138,24 @@ TEST_F(RenderTest, BackdropBandsKeepWhatIsBehindAndInFront) {
     for (const Case& c : cases) EXPECT_TRUE(Near(At(frame, c.world), c.expected, 3)) << c.where;
 }
 
+// Two copies of one backdrop side by side, as a scrolling layer is drawn: the opaque and the
+// blended parts of the copies go to separate lists and each copy keeps its own parts.
+TEST_F(RenderTest, TwoCopiesOfABackdropEachKeepTheirBands) {
+    Load([](Scene& scene) {
+        AddSprite(scene, "behind", "Test/red", {0, 0, 0}, 8, -5);
+        AddSprite(scene, "left", "Test/backdrop", {-2, 0, 0}, 1, 0);
+        AddSprite(scene, "right", "Test/backdrop", {2, 0, 0}, 1, 0);
+    });
+    const platform::Image frame = Draw();
+    for (const float x : {-2.0f, 2.0f}) {
+        const std::string copy = x < 0 ? "left copy: " : "right copy: ";
+        EXPECT_TRUE(Near(At(frame, {x - 1, -2}), kGreen, 3)) << copy << "opaque rows";
+        EXPECT_TRUE(Near(At(frame, {x, 2}), kRed, 3)) << copy << "clear rows";
+        EXPECT_TRUE(Near(At(frame, {x - 1.875f, 0}), kBlue, 3)) << copy << "a stripe";
+        EXPECT_TRUE(Near(At(frame, {x - 1.625f, 0}), kRed, 3)) << copy << "between stripes";
+    }
+}
+
 TEST_F(RenderTest, MeshFromTheAtlasIsDrawnWithItsTriangles) {
     Load([](Scene& scene) {
         const platform::Sprite* halves = platform::Resources::LoadSprite("Test/halves");

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/page_file.h"
+#include "platform/gfx/texture_rows.h"
 
 namespace {
 
@@ -113,3 +114,24 @@ TEST(AtlasManifest, PixelsFileIsANameBesideTheManifest) {
 }
 
 }  // namespace
+
+// Tiles of a 96x64 picture (three by two tiles of 32): clear where nothing is drawn, opaque
+// where every texel and its neighbours are, partial where a texel or a neighbour differs.
+TEST(PageTiles, ClassifyWithTheirBorder) {
+    const int w = 96, h = 64;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
+    auto alpha = [&](int x, int y, std::uint8_t a) {
+        rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] = a;
+    };
+    // Top row of tiles: clear, opaque, opaque. Bottom row: one texel drawn, opaque, opaque but
+    // with a clear texel just outside its left edge (in the tile beside it).
+    for (int y = 0; y < 33; ++y)
+        for (int x = 31; x < 96; ++x) alpha(x, y, 255);
+    for (int y = 32; y < 64; ++y)
+        for (int x = 33; x < 96; ++x) alpha(x, y, 255);
+    alpha(5, 40, 7);
+    const std::vector<RowCover> tiles = platform::ClassifyTiles(rgba, w, h);
+    const std::vector<RowCover> expected = {RowCover::Partial, RowCover::Opaque,  RowCover::Opaque,
+                                            RowCover::Partial, RowCover::Partial, RowCover::Opaque};
+    EXPECT_EQ(tiles, expected);
+}

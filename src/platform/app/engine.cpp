@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,6 +162,8 @@ void Engine::SetFocus(bool focused) {
 }
 
 void Engine::Frame(float realSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     Time::BeginFrame(realSeconds);
     HandleEvents();
     // Share-sheet and games-service answers arrive here, never inside the call that asked.
@@ -187,10 +190,18 @@ void Engine::Frame(float realSeconds) {
 
     // The canvas pass lays the canvases out before drawing them: once a frame.
     if (smooth) MotionSmoothing::SetBlend(impl_->stepAccumulator / Time::fixedDeltaTime);
+    const auto logicDone = Clock::now();
     impl_->renderer->Render(SceneManager::ActiveScene());
     Lifecycle::RunEndOfFrame();
+    const auto drawn = Clock::now();
     impl_->renderer->Present();
+    const auto presented = Clock::now();
     Lifecycle::FinishFrame();
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    frameTimes_ = {ms(start, logicDone), ms(logicDone, drawn), ms(drawn, presented),
+                   ms(presented, Clock::now())};
 }
 
 void Engine::HandleEvents() {

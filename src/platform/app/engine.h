@@ -53,6 +53,16 @@ public:
     /// and contacts, Update, timed calls and routines, tweens, render, end-of-frame routines,
     /// destroys and a requested scene load.
     void Frame(float realSeconds);
+    /// Where the last Frame's time went, milliseconds of real time: the game's logic (events to
+    /// tweens and sound), drawing (collecting and submitting the frame), showing it (present,
+    /// including the GPU's catch-up and any wait for the frame rate), and the frame's end.
+    struct FrameTimes {
+        double logicMs = 0;
+        double drawMs = 0;
+        double presentMs = 0;
+        double finishMs = 0;
+    };
+    const FrameTimes& lastFrameTimes() const { return frameTimes_; }
     /// Saves and closes the store, closes sound and the window. Safe to repeat.
     void Shutdown();
 
@@ -98,6 +108,7 @@ private:
     std::unique_ptr<Impl> impl_;
     EngineOptions options_;
     bool quit_ = false;
+    FrameTimes frameTimes_;
     bool initialised_ = false;
 };
 

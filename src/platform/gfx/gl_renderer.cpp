@@ -59,7 +59,12 @@ struct GlTexture {
     int width = 0;
     int height = 0;
     bool opaque = false;
-    std::vector<RowCover> rows;  // per row from the top, across the whole width
+    std::vector<RowCover> rows;   // per row from the top, across the whole width
+    std::vector<RowCover> tiles;  // per kCoverTile square, rows of tiles from the top; may be empty
+    RowCover TileCover(int i, int j) const {
+        const int across = (width + kCoverTile - 1) / kCoverTile;
+        return tiles[static_cast<std::size_t>(j) * across + i];
+    }
 };
 
 // Tint times the material's colour, as the sprite shaders multiply them.
@@ -175,6 +180,7 @@ public:
     void DrawFrame(const DrawList& list, const Camera* camera, Color clear) override {
         vertices_.clear();
         indices_.clear();
+        opaqueIndices_.clear();
         batches_.clear();
         opaqueBatches_.clear();
         list_ = &list;
@@ -271,6 +277,7 @@ public:
         GlTexture t;
         t.opaque = image.opaque;
         t.rows = image.rows;
+        t.tiles = image.tiles;
         t.width = image.width;
         t.height = image.height;
         t.name = MakeGlTexture(image.rgba.data(), image.width, image.height);
@@ -431,9 +438,51 @@ private:
             const Vec2 corners[4] = {lerp(world[3], world[0], f1), lerp(world[2], world[1], f1),
                                      lerp(world[2], world[1], f0), lerp(world[3], world[0], f0)};
             const UvRect bandUv{uv.u0, uv.v0 + (uv.v1 - uv.v0) * f0, uv.u1, uv.v0 + (uv.v1 - uv.v0) * f1};
+            if (b.cover == RowCover::Partial &&
+                EmitTileRuns(t, top + b.first, top + b.end, corners, bandUv, color))
+                continue;
             BatchKey key = DefaultKey(&t, color, Space::World);
             key.blend.enabled = !(b.cover == RowCover::Opaque && color.a >= 1);
             EmitQuad(key, corners, bandUv, color);
+        }
+        return true;
+    }
+
+    // A band of partly covered rows, split into its rows of tiles and each across: runs of clear
+    // tiles are left out, runs of opaque ones drawn without blending (and hide what lies behind
+    // them). False when the texture has no tile cover.
+    bool EmitTileRuns(const GlTexture& t, int rowFirst, int rowEnd, const Vec2 corners[4], const UvRect& uv,
+                      Color color) {
+        if (t.tiles.empty()) return false;
+        const int across = (t.width + kCoverTile - 1) / kCoverTile;
+        const float rows = static_cast<float>(rowEnd - rowFirst);
+        auto lerp = [](Vec2 a, Vec2 b, float f) {
+            return Vec2{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+        };
+        for (int j = rowFirst / kCoverTile; j * kCoverTile < rowEnd; ++j) {
+            // Fractions down the band (corners[3] is its top-left, corners[0] its bottom-left).
+            const float f0 = static_cast<float>(std::max(rowFirst, j * kCoverTile) - rowFirst) / rows;
+            const float f1 = static_cast<float>(std::min(rowEnd, (j + 1) * kCoverTile) - rowFirst) / rows;
+            const Vec2 left0 = lerp(corners[3], corners[0], f0), left1 = lerp(corners[3], corners[0], f1);
+            const Vec2 right0 = lerp(corners[2], corners[1], f0), right1 = lerp(corners[2], corners[1], f1);
+            const float v0 = uv.v0 + (uv.v1 - uv.v0) * f0, v1 = uv.v0 + (uv.v1 - uv.v0) * f1;
+            for (int i = 0; i < across;) {
+                const RowCover c = t.TileCover(i, j);
+                int end = i + 1;
+                while (end < across && t.TileCover(end, j) == c) ++end;
+                if (c != RowCover::Clear) {
+                    const float g0 = static_cast<float>(i * kCoverTile) / static_cast<float>(t.width);
+                    const float g1 =
+                        std::min(1.0f, static_cast<float>(end * kCoverTile) / static_cast<float>(t.width));
+                    const Vec2 piece[4] = {lerp(left1, right1, g0), lerp(left1, right1, g1),
+                                           lerp(left0, right0, g1), lerp(left0, right0, g0)};
+                    const UvRect pieceUv{uv.u0 + (uv.u1 - uv.u0) * g0, v0, uv.u0 + (uv.u1 - uv.u0) * g1, v1};
+                    BatchKey key = DefaultKey(&t, color, Space::World);
+                    key.blend.enabled = !(c == RowCover::Opaque && color.a >= 1);
+                    EmitQuad(key, piece, pieceUv, color);
+                }
+                i = end;
+            }
         }
         return true;
     }
@@ -495,9 +544,11 @@ private:
             key.space == Space::World && !key.blend.enabled && !key.shaderBlend.readsDestination()
                 ? opaqueBatches_
                 : batches_;
+        // Each list has its own run of indices, so a batch stays one run however the lists interleave.
+        std::vector<std::uint32_t>& indices = &list == &opaqueBatches_ ? opaqueIndices_ : indices_;
         if (list.empty() || !(list.back().key == key))
-            list.push_back({key, static_cast<std::uint32_t>(indices_.size()), 0});
-        indices_.insert(indices_.end(), idx, idx + count);
+            list.push_back({key, static_cast<std::uint32_t>(indices.size()), 0});
+        indices.insert(indices.end(), idx, idx + count);
         list.back().count += static_cast<std::uint32_t>(count);
     }
 
@@ -521,7 +572,8 @@ private:
         bool depthTest = false;
     };
 
-    void DrawBatch(const Batch& b, DrawState& st) {
+    // indexBase: where the batch's list starts in the index buffer.
+    void DrawBatch(const Batch& b, DrawState& st, std::uint32_t indexBase) {
         const ProgramInfo* p = b.key.program == Program::Blend ? &blendProgram_ : &spriteProgram_;
         if (p != st.program || b.key.space != st.space) {
             if (p != st.program) {
@@ -558,7 +610,8 @@ private:
             st.blendSet = true;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t)));
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(indexBase + b.first) *
+                                               sizeof(std::uint32_t)));
         ++stats_.drawCalls;
     }
 
@@ -568,9 +621,14 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                      vertices_.data(), GL_STREAM_DRAW);
+        const std::size_t opaqueBytes = opaqueIndices_.size() * sizeof(std::uint32_t);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+                     static_cast<GLsizeiptr>(opaqueBytes + indices_.size() * sizeof(std::uint32_t)), nullptr,
                      GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(opaqueBytes),
+                        opaqueIndices_.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(opaqueBytes),
+                        static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data());
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_DEPTH_TEST);
         // Texture uploads since the last frame have bound other textures.
@@ -579,11 +637,12 @@ private:
         // Opaque texels front to back, writing depth: what they hide is never shaded.
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
-        for (auto it = opaqueBatches_.rbegin(); it != opaqueBatches_.rend(); ++it) DrawBatch(*it, st);
+        for (auto it = opaqueBatches_.rbegin(); it != opaqueBatches_.rend(); ++it) DrawBatch(*it, st, 0);
         // Then everything that blends, back to front, behind nothing nearer that is opaque.
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        for (const Batch& b : batches_) DrawBatch(b, st);
+        const auto blendedFrom = static_cast<std::uint32_t>(opaqueIndices_.size());
+        for (const Batch& b : batches_) DrawBatch(b, st, blendedFrom);
         glDisable(GL_DEPTH_TEST);
     }
 
@@ -646,7 +705,8 @@ private:
     TextureId nextTexture_ = 1;
 
     std::vector<Vertex> vertices_;
-    std::vector<std::uint32_t> indices_;
+    std::vector<std::uint32_t> indices_;  // blended draws, after the opaque ones in the buffer
+    std::vector<std::uint32_t> opaqueIndices_;
     std::vector<Batch> batches_;
     std::vector<Batch> opaqueBatches_;
     float itemDepth_ = 0;

@@ -18,6 +18,8 @@ struct PremultipliedImage {
     bool opaque = false;
     std::vector<RowCover> rows;
     std::vector<std::uint8_t> rgba;
+    /// Cover of kCoverTile-square tiles (ClassifyTiles), or empty when not worked out.
+    std::vector<RowCover> tiles;
 };
 
 /// Reads a page file. False (and out left empty) when the file is missing, short, or not one.

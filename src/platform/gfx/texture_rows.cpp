@@ -38,6 +38,28 @@ std::vector<Band> Bands(const std::vector<RowCover>& rows, int top, int count) {
     return bands;
 }
 
+std::vector<RowCover> ClassifyTiles(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    const int tx = (w + kCoverTile - 1) / kCoverTile, ty = (h + kCoverTile - 1) / kCoverTile;
+    std::vector<RowCover> tiles(static_cast<std::size_t>(tx) * ty);
+    for (int j = 0; j < ty; ++j)
+        for (int i = 0; i < tx; ++i) {
+            const int x0 = std::max(0, i * kCoverTile - 1), x1 = std::min(w, (i + 1) * kCoverTile + 1);
+            const int y0 = std::max(0, j * kCoverTile - 1), y1 = std::min(h, (j + 1) * kCoverTile + 1);
+            bool any = false, all = true;
+            for (int y = y0; y < y1 && (all || !any); ++y) {
+                const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * w + x0) * 4 + 3;
+                for (int x = x0; x < x1; ++x, p += 4) {
+                    any = any || *p != 0;
+                    all = all && *p == 255;
+                }
+            }
+            tiles[static_cast<std::size_t>(j) * tx + i] = all   ? RowCover::Opaque
+                                                          : any ? RowCover::Partial
+                                                                : RowCover::Clear;
+        }
+    return tiles;
+}
+
 bool PremultiplyImage(std::vector<std::uint8_t>& rgba) {
     bool opaque = true;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {

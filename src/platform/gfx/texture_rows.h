@@ -24,6 +24,14 @@ std::vector<RowCover> ClassifyRows(const std::vector<std::uint8_t>& rgba, int w,
 /// they share with other rows, since linear filtering reaches one texel across.
 std::vector<Band> Bands(const std::vector<RowCover>& rows, int top, int count);
 
+/// Texels a side of one cover tile.
+inline constexpr int kCoverTile = 32;
+
+/// The cover of each kCoverTile-square tile of an RGBA image, row by row of tiles from the top;
+/// a tile counts as clear or opaque only if the texels one step around it are too, since
+/// linear filtering reaches one texel across its edge.
+std::vector<RowCover> ClassifyTiles(const std::vector<std::uint8_t>& rgba, int w, int h);
+
 /// Premultiplies straight RGBA in place; returns whether every texel is fully opaque.
 bool PremultiplyImage(std::vector<std::uint8_t>& rgba);
 

@@ -10,6 +10,7 @@
 #include "platform/gfx/draw_list.h"
 #include "platform/gfx/page_file.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/texture_rows.h"
 
 namespace platform {
 
@@ -21,11 +22,14 @@ constexpr unsigned kMaxReaders = 4;
 // A page's texels: the premultiplied file when the generator wrote one, else the picture.
 bool ReadPage(int page, PremultipliedImage& out) {
     const std::string fast = Atlas::PixelsPath(page);
-    if (!fast.empty() && LoadPremultipliedPage(fast, out)) return true;
-    Image image;
-    const std::string path = Atlas::PagePath(page);
-    if (path.empty() || !LoadImageFile(path, image)) return false;
-    out = PremultiplyPicture(image.rgba, image.width, image.height);
+    if (fast.empty() || !LoadPremultipliedPage(fast, out)) {
+        Image image;
+        const std::string path = Atlas::PagePath(page);
+        if (path.empty() || !LoadImageFile(path, image)) return false;
+        out = PremultiplyPicture(image.rgba, image.width, image.height);
+    }
+    // Where a backdrop's half-covered rows are clear or opaque across, they cost less to draw.
+    out.tiles = ClassifyTiles(out.rgba, out.width, out.height);
     return true;
 }
 
