@@ -11,6 +11,7 @@
 #include "platform/gfx/camera.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/gfx/texture2d.h"
+#include "platform/input/input.h"
 #include "platform/resources/resources.h"
 #include "platform/services/application.h"
 #include "platform/services/share_sheet.h"
@@ -112,6 +113,18 @@ void LevelEnd::Start() {
     Show(homeBtn, false);
 
     if (level == kLastLevel) strips = platform::Resources::LoadTemplateFolder("LevelEnd/8/End");
+}
+
+void LevelEnd::OnEnable() {
+    platform::Input::OnBackPressed(this, [] { platform::SceneManager::LoadScene("IntroScene"); });
+}
+
+void LevelEnd::OnDisable() {
+    platform::Input::RemoveBackPressed(this);
+}
+
+void LevelEnd::OnDestroy() {
+    platform::Input::RemoveBackPressed(this);
 }
 
 void LevelEnd::ShowResultButtons() {

@@ -58,6 +58,10 @@ public:
     platform::Object* shareMessage = nullptr;
 
     void Start() override;
+    /// On the desktop, back (Escape) returns to the title, as quit and home do.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     /// One step of the closing sequence: the next strip fades in over the ones before.
     void ShowNextStrip();

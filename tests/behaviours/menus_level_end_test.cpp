@@ -20,6 +20,7 @@
 #include "platform/core/time.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
+#include "platform/input/input.h"
 #include "platform/services/share_sheet.h"
 #include "platform/store/settings.h"
 #include "platform/ui/label.h"
@@ -281,12 +282,19 @@ TEST_F(LevelEndScreen, ButtonsLeadOnward) {
         {{8, 100, 6500, 0, 5}, "ReplayButton", "Level8Scene", 8},
         {{3, 100, 4000, 0, 5}, "QuitButton", "IntroScene", 3},
         {{2, 4000, 3500, 2, 2}, "QuitButton", "IntroScene", 2},
+        // Escape on the desktop (back) leaves for the title as quit does.
+        {{5, 5200, 5000, 1, 3}, "back", "IntroScene", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button + std::string(" after level ") + std::to_string(*c.run.level));
 
         Open(c.run);
-        Press(c.button);
+        if (c.button == std::string("back")) {
+            EXPECT_TRUE(platform::Input::RaiseBackPressed());
+            engine.Frame(kFrame);
+        } else {
+            Press(c.button);
+        }
         EXPECT_EQ(platform::SceneManager::ActiveSceneName(), c.scene);
         EXPECT_EQ(Settings::GetInt("level"), c.level);
     }
