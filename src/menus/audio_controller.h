@@ -2,9 +2,9 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
+#include "platform/gfx/sprite.h"
 
 namespace platform {
-struct Sprite;
 class UiImage;
 }  // namespace platform
 

@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "anim/progress_vector_anim.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
 #include "platform/gfx/camera.h"
+#include "platform/ui/button.h"
 
 namespace platform {
-class Button;
 class Object;
 struct Finger;
 }  // namespace platform
@@ -16,7 +17,6 @@ struct Finger;
 namespace zarvo {
 
 struct GameData;
-class ProgressVectorAnim;
 
 /// The level-select screen: lays the eight level cards out on a strip of two pages from the
 /// saved record, fades them in, and pages with the buttons or a sideways swipe.

@@ -56,8 +56,13 @@ public:
             if constexpr (std::is_same_v<P, Object>) {
                 return ObjectName(v);
             } else if constexpr (!requires { sizeof(P); }) {
-                // Only forward-declared here: say whether it is set.
-                return v ? nlohmann::ordered_json("<set>") : nlohmann::ordered_json();
+                // A field's dump must not hang on which headers a file happens to include: a
+                // pointee known only by name here would be written one way in one file and
+                // another way in the next.
+                static_assert(
+                    requires { sizeof(P); },
+                    "include the definition of a described field's pointee in the component's header");
+                return nlohmann::ordered_json();
             } else if constexpr (std::is_base_of_v<Component, P>) {
                 return v ? ComponentOwnerName(v) : nlohmann::ordered_json();
             } else if constexpr (requires { v->name(); }) {
