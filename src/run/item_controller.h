@@ -5,6 +5,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
+#include "run/player_controller.h"
 
 namespace platform {
 class AudioSource;
@@ -15,7 +16,6 @@ class Object;
 namespace zarvo {
 
 class OtherVectorAnim;
-class PlayerController;
 
 /// An item on the road (a waiting passenger, a boost token, a pothole, a sewer): scores once
 /// when the rider rides through it in its lane, hands passengers and boosts over to the rider,

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
+#include "run/player_controller.h"
 
 namespace platform {
-class AudioClip;
-class AudioSource;
 class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace platform
@@ -16,7 +16,6 @@ class SpriteRenderer;
 namespace zarvo {
 
 class OtherVectorAnim;
-class PlayerController;
 
 /// A vehicle of the traffic (and the truck of a road block): drives right along its lane at the
 /// road's traffic speed, reacts once when the rider runs into it in its lane, and removes itself
