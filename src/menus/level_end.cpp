@@ -1,6 +1,8 @@
 #include "menus/level_end.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "anim/progress_vector_anim.h"
 #include "data/settings_keys.h"
@@ -14,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/resources/resources.h"
 #include "platform/services/application.h"
+#include "platform/services/services.h"
 #include "platform/services/share_sheet.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
@@ -209,14 +212,23 @@ platform::Routine LevelEnd::TakeScreenshotAndShare() {
                         static_cast<float>(width), static_cast<float>(height)},
                        0, 0);
     const std::string path = SharePath();
-    platform::Application::WriteAllBytes(path, texture.EncodeToPNG());
+    const std::vector<std::uint8_t> png = texture.EncodeToPNG();
+    // A picture that could not be written is not shared: an older one may still lie there.
+    // The answer comes on a later frame, as the share sheet's does, and only to a screen that is
+    // still there (back may have left it meanwhile).
+    auto answer = [this, owner = &object()](platform::ShareResult result, const std::string& app) {
+        if (platform::Object::IsAlive(owner)) OnShareResult(result, app);
+    };
+    if (png.empty() || !platform::Application::WriteAllBytes(path, png)) {
+        platform::Services::Post([answer] { answer(platform::ShareResult::NotShared, ""); });
+        co_return;
+    }
 
     platform::ShareSheet()
         .AddFile(path)
         .SetSubject(kShareSubject)
         .SetText(kShareText)
-        .SetCallback(
-            [this](platform::ShareResult result, const std::string& app) { OnShareResult(result, app); })
+        .SetCallback(answer)
         .Share();
 }
 

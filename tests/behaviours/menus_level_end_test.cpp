@@ -391,20 +391,39 @@ TEST_F(LevelEndScreen, ShareCapturesTheCardAndComesBack) {
         const char* name;
         RunResult run;
         bool folderWorks;
+        bool cacheWorks;
         bool duringClosing;
         const char* result;
         std::set<std::string> buttonsAfter;
     };
     const Case cases[] = {
-        {"shared", {3, 4520, 4000, 2, 2}, true, false, "Shared", {"NextButton", "QuitButton", "ShareButton"}},
+        // name, run, pictures folder works, cache folder works, during the closing strips,
+        // the answer, the buttons after it
+        {"shared",
+         {3, 4520, 4000, 2, 2},
+         true,
+         true,
+         false,
+         "Shared",
+         {"NextButton", "QuitButton", "ShareButton"}},
         {"folder cannot be made",
          {3, 4520, 4000, 2, 2},
+         false,
+         true,
+         false,
+         "NotShared",
+         {"NextButton", "QuitButton", "ShareButton"}},
+        // No picture can be written: none is shared, not even an older one.
+        {"cache cannot be written",
+         {3, 4520, 4000, 2, 2},
+         true,
          false,
          false,
          "NotShared",
          {"NextButton", "QuitButton", "ShareButton"}},
         {"during the closing strips",
          {8, 16500, 6500, 3, 0},
+         true,
          true,
          true,
          "Shared",
@@ -417,6 +436,10 @@ TEST_F(LevelEndScreen, ShareCapturesTheCardAndComesBack) {
         fs::remove(LevelEnd::SharePath());
         if (!c.folderWorks) {
             std::ofstream(dir / "pictures") << "a file where the folder should be";
+        }
+        if (!c.cacheWorks) {
+            fs::remove_all(dir / "cache");
+            std::ofstream(dir / "cache") << "a file where the cache folder should be";
         }
         Open(c.run);
         if (c.duringClosing) Press("ContinueButton");
@@ -437,10 +460,12 @@ TEST_F(LevelEndScreen, ShareCapturesTheCardAndComesBack) {
         const fs::path png = LevelEnd::SharePath();
         EXPECT_EQ(png.filename(), "shared img.png");
         EXPECT_EQ(png.parent_path(), dir / "cache");
-        ASSERT_TRUE(fs::exists(png));
-        const auto* card = Screen().shareImage->GetComponent<platform::RectTransform>();
-        EXPECT_EQ(PngSize(png), std::make_pair(static_cast<int>(std::nearbyint(card->size().x)),
-                                               static_cast<int>(std::nearbyint(card->size().y))));
+        if (c.cacheWorks) {
+            ASSERT_TRUE(fs::exists(png));
+            const auto* card = Screen().shareImage->GetComponent<platform::RectTransform>();
+            EXPECT_EQ(PngSize(png), std::make_pair(static_cast<int>(std::nearbyint(card->size().x)),
+                                                   static_cast<int>(std::nearbyint(card->size().y))));
+        }
 
         EXPECT_EQ(Find("shareImage"), nullptr);
         EXPECT_EQ(Find("shareMessage"), nullptr);
@@ -448,15 +473,32 @@ TEST_F(LevelEndScreen, ShareCapturesTheCardAndComesBack) {
         EXPECT_NE(Find("level_stars"), nullptr);
         EXPECT_NE(Find("score"), nullptr);
         EXPECT_TRUE(Screen().bg->activeSelf());
-        const std::string app = c.folderWorks ? (dir / "pictures").string() : "";
+        const bool shared = c.folderWorks && c.cacheWorks;
+        const std::string app = shared ? (dir / "pictures").string() : "";
         EXPECT_THAT(platform::Log::TakeRecent(),
                     Contains("info: Share result: " + std::string(c.result) + ", selected app: " + app));
         // The desktop says where the picture went.
-        EXPECT_THAT(Text("shareNotice"), ::testing::HasSubstr(c.folderWorks ? app : "could not"));
+        EXPECT_THAT(Text("shareNotice"), ::testing::HasSubstr(shared ? app : "could not"));
         if (c.folderWorks) {
-            EXPECT_EQ(std::distance(fs::directory_iterator(dir / "pictures"), {}), 1);
+            const fs::path pictures = dir / "pictures";
+            EXPECT_EQ(fs::exists(pictures) ? std::distance(fs::directory_iterator(pictures), {}) : 0,
+                      shared ? 1 : 0);
         }
+        if (!c.cacheWorks) fs::remove(dir / "cache");
     }
+}
+
+// Back pressed in the frame of the share: the screen is gone when the answer comes, which then
+// touches nothing of it.
+TEST_F(LevelEndScreen, AShareAnswerAfterLeavingFindsNothingToRestore) {
+    Open({3, 4520, 4000, 2, 2});
+    platform::Log::TakeRecent();
+    ASSERT_TRUE(platform::Ui::Click("ShareButton"));
+    EXPECT_TRUE(platform::Input::RaiseBackPressed());
+    RunFor(0.1f);
+    EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "IntroScene");
+    for (const std::string& line : platform::Log::TakeRecent())
+        EXPECT_EQ(line.find("Share result"), std::string::npos) << line;
 }
 
 }  // namespace
