@@ -8,10 +8,10 @@
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene.h"
 
 namespace platform {
 class Object;
-class Template;
 enum class ShareResult;
 }  // namespace platform
 
