@@ -232,8 +232,14 @@ void PlayerController::HandleTap(const platform::Finger& finger) {
 }
 
 void PlayerController::SubscribeGestures() {
-    platform::Gestures::OnSwipe(this, [this](const platform::Finger& f) { HandleSwipe(f); });
-    platform::Gestures::OnTap(this, [this](const platform::Finger& f) { HandleTap(f); });
+    // While the game is paused (game time stopped) the rider stays subscribed but takes no lane
+    // change or turbo: nothing of the run may move under the pause menu.
+    platform::Gestures::OnSwipe(this, [this](const platform::Finger& f) {
+        if (platform::Time::timeScale() > 0) HandleSwipe(f);
+    });
+    platform::Gestures::OnTap(this, [this](const platform::Finger& f) {
+        if (platform::Time::timeScale() > 0) HandleTap(f);
+    });
 }
 
 void PlayerController::UnsubscribeGestures() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "anim/progress_vector_anim.h"
 #include "anim/rider_vector_anim.h"
 #include "anim/vector_anim.h"
 #include "data/level_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/label.h"
@@ -27,6 +29,9 @@
 #include "run/deploy_items.h"
 #include "run/deploy_road_blocks.h"
 #include "run/deploy_vehicles.h"
+#include "run/display_controller.h"
+#include "run/fps_display.h"
+#include "run/pause_controller.h"
 #include "run/player_controller.h"
 #include "run/vehicle_controller.h"
 #include "scenes/level_display.h"
@@ -143,6 +148,122 @@ std::vector<platform::Template*> TrafficOf(int level) {
             }
     }
     return out;
+}
+
+// The level's progress circuits along the top of the view: the rider's, and on the race the
+// rival's marker over it, riding with the camera; and the display placer that lays them and the
+// rider's widgets out when the level starts.
+constexpr int kCircuitImages = 32;
+constexpr int kCircuitOrder = 100;  // with the rest of the display, in front of the road
+
+void AddDisplay(Scene& scene, Object& camera, bool racesRival) {
+    Object& placer = scene.CreateObject("DisplayPlacer", &camera);
+    auto makeCircuit = [&](const char* name, int order) {
+        Object& obj = scene.CreateObject(name, &camera);
+        auto& r = obj.AddComponent<platform::SpriteRenderer>();
+        r.sprite = platform::Resources::LoadSprite(std::string("Sprites/") + name + "_1");
+        r.sortingOrder = order;
+        auto& anim = obj.AddComponent<ProgressVectorAnim>();
+        anim.animName = name;
+        anim.spritePath = name;
+        anim.firstFrame = 1;
+        anim.lastFrame = kCircuitImages;
+    };
+    makeCircuit("circuit", kCircuitOrder);
+    if (racesRival) makeCircuit("circuit-red", kCircuitOrder + 1);
+    placer.AddComponent<DisplayController>();
+}
+
+// The pause menu, in screen pixels scaled with the screen's height from its art at 1080 lines:
+// the pause button on the top row right of the circuit, and the pause overlay (a shade over the
+// road, the panel and its three buttons) waiting out of sight above the screen.
+constexpr float kArtLines = 1080;           // screen height the menu's art is drawn for
+constexpr Vec2 kPanelTexels{768, 528};      // the "PAUSED" panel
+constexpr Vec2 kMenuButtonTexels{301, 93};  // resume, restart, quit, at four fifths of their art
+constexpr float kResumeY = -20;             // texels from the panel's centre
+constexpr float kRestartQuitY = -150;
+constexpr float kRestartQuitX = 160;
+constexpr float kPauseButtonTexels = 90;
+constexpr float kPauseButtonTop = 15;  // screen pixels below the top, as the icons
+constexpr float kPauseButtonGap = 24;  // texels right of the circuit
+constexpr float kSideGapPixels = 30;   // where the display placer puts the circuit's left end
+constexpr int kPauseMenuOrder = 50;    // over the countdown and the display's labels
+constexpr platform::Color kPauseShade{0.05f, 0.02f, 0.1f, 0.55f};
+
+Object& AddUiPicture(Scene& scene, Object& parent, const std::string& name, const std::string& sprite,
+                     Vec2 at, Vec2 size) {
+    Object& obj = scene.CreateObject(name, &parent);
+    auto& rt = obj.AddComponent<platform::RectTransform>();
+    rt.anchoredPosition = at;
+    rt.sizeDelta = size;
+    auto& image = obj.AddComponent<platform::UiImage>();
+    image.sprite = platform::Resources::LoadSprite(sprite);
+    image.preserveAspect = true;
+    return obj;
+}
+
+void AddMenuButton(Scene& scene, Object& parent, const char* name, const char* sprite, Vec2 at, float u) {
+    Object& obj = AddUiPicture(scene, parent, name, sprite, at * u, kMenuButtonTexels * u);
+    obj.AddComponent<platform::Button>();
+}
+
+void AddPauseMenu(Scene& scene, Object& canvas) {
+    const float w = static_cast<float>(platform::Screen::width());
+    const float h = static_cast<float>(platform::Screen::height());
+    const float u = h / kArtLines;
+
+    // Right of the circuit's far end, as the display placer will lay it out.
+    const platform::Sprite* bar = platform::Resources::LoadSprite("Sprites/circuit_1");
+    const float pixelsPerUnit = h / (2 * kLevelCameraSize);
+    const float barEnd = bar ? (1 - bar->pivot.x) * bar->w / bar->pixelsPerUnit * pixelsPerUnit : 0;
+    Object& button = AddUiPicture(scene, canvas, "pausebtn", "UI/pausebtn",
+                                  {kSideGapPixels + barEnd + kPauseButtonGap * u, -kPauseButtonTop},
+                                  {kPauseButtonTexels * u, kPauseButtonTexels * u});
+    auto& buttonRect = *button.GetComponent<platform::RectTransform>();
+    buttonRect.anchorMin = buttonRect.anchorMax = {0, 1};
+    buttonRect.pivot = {0, 1};
+    button.AddComponent<platform::Button>();
+
+    Object& overlay = scene.CreateObject("pause-overlay", &canvas);
+    overlay.AddComponent<platform::RectTransform>().sizeDelta = kPanelTexels * u;
+    auto& layer = overlay.AddComponent<platform::Canvas>();
+    layer.overrideSorting = true;
+    layer.sortingOrder = kPauseMenuOrder;
+    // The shade hangs from the panel up out of sight: it darkens the whole screen, and takes
+    // every press there, only while the panel is in.
+    Object& shade = scene.CreateObject("pause-shade", &overlay);
+    auto& shadeRect = shade.AddComponent<platform::RectTransform>();
+    shadeRect.sizeDelta = {w + 2, 3 * h};
+    shadeRect.pivot = {0.5f, 1.0f / 6};
+    shade.AddComponent<platform::UiImage>().color = kPauseShade;
+    AddUiPicture(scene, overlay, "pause-panel", "UI/pause_overlay", {0, 0}, kPanelTexels * u);
+    AddMenuButton(scene, overlay, "PauseButton", "UI/resume", {0, kResumeY}, u);
+    AddMenuButton(scene, overlay, "RestartButton", "UI/restart", {-kRestartQuitX, kRestartQuitY}, u);
+    AddMenuButton(scene, overlay, "QuitButton", "UI/quit", {kRestartQuitX, kRestartQuitY}, u);
+
+    scene.CreateObject("PauseController").AddComponent<PauseController>();
+}
+
+// The frame-rate figure in the bottom-left corner, hidden until F3 asks for it.
+constexpr float kFpsFontPerHeight = 0.03f;  // of the screen height in pixels
+constexpr Vec2 kFpsTexels{220, 50};
+constexpr Vec2 kFpsMarginTexels{20, 15};
+
+void AddFrameRateLabel(Scene& scene, Object& canvas) {
+    const float h = static_cast<float>(platform::Screen::height());
+    const float u = h / kArtLines;
+    Object& obj = scene.CreateObject("fps", &canvas);
+    auto& rt = obj.AddComponent<platform::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = kFpsMarginTexels * u;
+    rt.sizeDelta = kFpsTexels * u;
+    auto& label = obj.AddComponent<platform::Label>();
+    label.fontSize = kFpsFontPerHeight * h;
+    label.outlineWidth = 0.2f;
+    label.alignment = platform::TextAlignment::Left;
+    label.wordWrap = false;
+    obj.AddComponent<FPSDisplay>().fpsText = &label;
 }
 
 }  // namespace
@@ -275,6 +396,10 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     Object& countdownObj = scene.CreateObject("Countdown");
     auto& countdown = countdownObj.AddComponent<Countdown>();
     countdown.letsGo = platform::AudioClips::Load("letsgo");
+
+    AddDisplay(scene, cameraObj, setting.racesRival);
+    AddPauseMenu(scene, canvas);
+    AddFrameRateLabel(scene, canvas);
 }
 
 void RegisterLevelScenes() {

@@ -60,6 +60,13 @@ double PopScale(int i, int n) {
     return 1.0 + 0.03 * std::sin((t - 0.55) * 12);
 }
 
+// The display lays its widgets out from the view's corners, so each hangs from the corner it is
+// placed by (pixels from the picture's top-left).
+void HangFrom(Image& img, double pivotX, double pivotY) {
+    img.pivotX = pivotX;
+    img.pivotY = pivotY;
+}
+
 }  // namespace
 
 std::vector<Image> DrawHudSet(const SetEntry& set) {
@@ -72,6 +79,7 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                 // Lives lost go grey from the right.
                 for (int k = 0; k < 5; ++k) Helmet(cr, 28 + k * 51, 36, 22, k >= 5 - i);
             }));
+            HangFrom(out.back(), 262, 0);  // top right
         } else if (set.stem == "circuit" || set.stem == "circuit-red") {
             const bool red = set.stem == "circuit-red";
             out.push_back(PixelPicture(350, 72, set.ppu, [&](cairo_t* cr) {
@@ -115,6 +123,7 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                         cr, [&] { Ellipse(cr, x + 3, y - 33, 6, 4); }, Hex(0xe8322a), 0);
                 }
             }));
+            HangFrom(out.back(), 0, 0);  // top left
         } else if (set.stem == "psg_icon" || set.stem == "boost_icon") {
             const bool psg = set.stem == "psg_icon";
             out.push_back(PixelPicture(80, 80, set.ppu, [&](cairo_t* cr) {
@@ -147,6 +156,8 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                         kWhite, kLine);
                 }
             }));
+            // The badge sits in its ring: both centres hang 46 pixels in from the corner.
+            HangFrom(out.back(), 86, -6);
         } else if (set.stem == "psg_timer" || set.stem == "boost_timer") {
             const bool psg = set.stem == "psg_timer";
             out.push_back(PixelPicture(92, 92, set.ppu, [&](cairo_t* cr) {
@@ -170,6 +181,7 @@ std::vector<Image> DrawHudSet(const SetEntry& set) {
                     cairo_stroke(cr);
                 }
             }));
+            HangFrom(out.back(), 92, 0);  // top right
         } else if (set.stem == "lifelost") {
             out.push_back(PixelPicture(240, 200, set.ppu, [&](cairo_t* cr) {
                 const double s = 52 * (i < 6 ? PopScale(i, 7) : 1.0);
