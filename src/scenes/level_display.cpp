@@ -22,15 +22,16 @@ using platform::Vec3;
 
 namespace {
 
-// Display art is drawn at 90 texels a unit; the level view shows 67.5 pixels a unit, so this
-// scale puts one texel on one screen pixel.
-constexpr float kDisplayScale = 90.0f / 67.5f;
+// The pop-ups are drawn at 90 texels a unit; the level view shows 67.5 pixels a unit, so this
+// scale puts one texel on one screen pixel. The lives and icons are drawn at the view's own 67.5
+// and keep scale 1, so the display placer's gaps, which go by their sprites' sizes, hold.
+constexpr float kPopupScale = 90.0f / 67.5f;
+constexpr float kWidgetScale = 1;
 constexpr int kDisplayOrder = 100;  // in front of everything on the road
 
-// Places relative to the camera (world units; the view is 16 high and 28.4 wide).
-constexpr Vec3 kLivesAt{11.2f, 7.1f, 10};
-constexpr Vec3 kBoostIconAt{7.3f, 7.1f, 10};
-constexpr Vec3 kPsgIconAt{5.6f, 7.1f, 10};
+// Places relative to the camera (world units; the view is 16 high and 28.4 wide). The lives and
+// icons start at the camera and are laid out along the top by the display placer.
+constexpr Vec3 kPlacedLater{0, 0, 10};
 constexpr Vec3 kLifeLostAt{10.4f, 5.0f, 10};
 constexpr Vec3 kPopupAt{0, 5.4f, 10};
 
@@ -45,10 +46,10 @@ constexpr platform::Color kMarkColor{1.0f, 0.84f, 0.2f, 1};
 constexpr float kMarkFontPerWidth = 0.025f;  // of the screen width in pixels
 
 Object& MakeWidget(platform::Scene& scene, Object& parent, const std::string& name, const std::string& sprite,
-                   Vec3 at, int order) {
+                   Vec3 at, int order, float scale = kPopupScale) {
     Object& obj = scene.CreateObject(name, &parent);
     obj.transform().SetLocalPosition(at);
-    obj.transform().SetLocalScale({kDisplayScale, kDisplayScale, 1});
+    obj.transform().SetLocalScale({scale, scale, 1});
     auto& r = obj.AddComponent<platform::SpriteRenderer>();
     r.sprite = platform::Resources::LoadSprite("Sprites/" + sprite + "_1");
     r.sortingOrder = order;
@@ -70,9 +71,8 @@ OtherVectorAnim& PlayOnce(Object& obj, const char* stem, int images) {
 }
 
 // An icon with its timer ring as first child, both hidden until the rider shows them.
-void MakeIcon(platform::Scene& scene, Object& parent, const char* name, const char* ring, int images,
-              Vec3 at) {
-    Object& icon = MakeWidget(scene, parent, name, name, at, kDisplayOrder);
+void MakeIcon(platform::Scene& scene, Object& parent, const char* name, const char* ring, int images) {
+    Object& icon = MakeWidget(scene, parent, name, name, kPlacedLater, kDisplayOrder, kWidgetScale);
     icon.GetComponent<platform::SpriteRenderer>()->SetEnabled(false);
     Object& timer = scene.CreateObject(ring, &icon);
     timer.AddComponent<platform::SpriteRenderer>().sprite =
@@ -86,15 +86,15 @@ void MakeIcon(platform::Scene& scene, Object& parent, const char* name, const ch
 void BuildLevelDisplay(platform::Scene& scene, Object& camera, Object& canvas) {
     Object& display = scene.CreateObject("Display", &camera);
 
-    Object& lives = MakeWidget(scene, display, "lives", "lives", kLivesAt, kDisplayOrder);
+    Object& lives = MakeWidget(scene, display, "lives", "lives", kPlacedLater, kDisplayOrder, kWidgetScale);
     auto& livesAnim = lives.AddComponent<ProgressVectorAnim>();
     livesAnim.animName = "lives";
     livesAnim.spritePath = "lives";
     livesAnim.firstFrame = 1;
     livesAnim.lastFrame = kLivesImages;
 
-    MakeIcon(scene, display, "boost_icon", "boost_timer", kBoostTimerImages, kBoostIconAt);
-    MakeIcon(scene, display, "psg_icon", "psg_timer", kPsgTimerImages, kPsgIconAt);
+    MakeIcon(scene, display, "boost_icon", "boost_timer", kBoostTimerImages);
+    MakeIcon(scene, display, "psg_icon", "psg_timer", kPsgTimerImages);
 
     Object& lifelost = MakeWidget(scene, display, "lifelost", "lifelost", kLifeLostAt, kDisplayOrder + 2);
     PlayOnce(lifelost, "lifelost", kPopupImages);

@@ -175,19 +175,19 @@ void AddDisplay(Scene& scene, Object& camera, bool racesRival) {
 }
 
 // The pause menu, in screen pixels scaled with the screen's height from its art at 1080 lines:
-// the pause button on the top row right of the circuit, and the pause overlay (a shade over the
-// road, the panel and its three buttons) waiting out of sight above the screen.
+// the pause button on the top row right of the circuit, level with its bar, and the pause overlay (a shade
+// over the road, the panel and its three buttons) waiting out of sight above the screen.
 constexpr float kArtLines = 1080;           // screen height the menu's art is drawn for
 constexpr Vec2 kPanelTexels{768, 528};      // the "PAUSED" panel
 constexpr Vec2 kMenuButtonTexels{301, 93};  // resume, restart, quit, at four fifths of their art
 constexpr float kResumeY = -20;             // texels from the panel's centre
 constexpr float kRestartQuitY = -150;
 constexpr float kRestartQuitX = 160;
-constexpr float kPauseButtonTexels = 90;
-constexpr float kPauseButtonTop = 15;  // screen pixels below the top, as the icons
-constexpr float kPauseButtonGap = 24;  // texels right of the circuit
-constexpr float kSideGapPixels = 30;   // where the display placer puts the circuit's left end
-constexpr int kPauseMenuOrder = 50;    // over the countdown and the display's labels
+constexpr float kPauseButtonTexels = 76;
+constexpr float kCircuitBarTexels = 40;  // the circuit's bar below its top edge: the button's middle
+constexpr float kPauseButtonGap = 24;    // texels right of the circuit
+constexpr float kSideGapPixels = 30;     // where the display placer puts the circuit's left end
+constexpr int kPauseMenuOrder = 50;      // over the countdown and the display's labels
 constexpr platform::Color kPauseShade{0.05f, 0.02f, 0.1f, 0.55f};
 
 Object& AddUiPicture(Scene& scene, Object& parent, const std::string& name, const std::string& sprite,
@@ -217,7 +217,8 @@ void AddPauseMenu(Scene& scene, Object& canvas) {
     const float pixelsPerUnit = h / (2 * kLevelCameraSize);
     const float barEnd = bar ? (1 - bar->pivot.x) * bar->w / bar->pixelsPerUnit * pixelsPerUnit : 0;
     Object& button = AddUiPicture(scene, canvas, "pausebtn", "UI/pausebtn",
-                                  {kSideGapPixels + barEnd + kPauseButtonGap * u, -kPauseButtonTop},
+                                  {kSideGapPixels + barEnd + kPauseButtonGap * u,
+                                   -(kSideGapPixels + (kCircuitBarTexels - kPauseButtonTexels / 2) * u)},
                                   {kPauseButtonTexels * u, kPauseButtonTexels * u});
     auto& buttonRect = *button.GetComponent<platform::RectTransform>();
     buttonRect.anchorMin = buttonRect.anchorMax = {0, 1};

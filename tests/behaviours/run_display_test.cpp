@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "anim/progress_vector_anim.h"
 #include "platform/core/object.h"
@@ -16,6 +18,8 @@
 #include "platform/ui/rect_transform.h"
 #include "run/display_controller.h"
 #include "run/fps_display.h"
+#include "run/player_controller.h"
+#include "scenes/register_scenes.h"
 #include "support/engine_fixture.h"
 
 namespace zarvo {
@@ -154,6 +158,83 @@ TEST_F(Display, WidgetsHangFromTheTopOfTheViewInARowAndTheLaterOnesStartHidden) 
         EXPECT_FALSE(Find(name)->GetComponent<platform::SpriteRenderer>()->enabled()) << name;
     EXPECT_TRUE(Find("lives")->GetComponent<platform::SpriteRenderer>()->enabled());
 }
+
+// The display as the player sees it on a real level, on two common screens: nothing cut off,
+// nothing overlapping, and it rides along with the view.
+class LevelDisplay : public testsupport::EngineTest,
+                     public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    using Rect = platform::RectTransform::Rect;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::EngineOptions options;
+        options.screenWidth = GetParam().first;
+        options.screenHeight = GetParam().second;
+        StartEngine(options);
+        RegisterScenes();
+        platform::SceneManager::LoadScene("Level7Scene");
+        Frames(2, kFrame);
+        // Everything the rider may show along the top, as it shows with a passenger and a boost.
+        for (const char* name : {"psg_icon", "psg_icon/psg_timer", "boost_icon", "boost_icon/boost_timer"})
+            Find(name)->GetComponent<platform::SpriteRenderer>()->SetEnabled(true);
+    }
+    // Where a world sprite is drawn, in screen pixels.
+    static Rect OnScreen(const char* name) {
+        const platform::Bounds b = Find(name)->GetComponent<platform::SpriteRenderer>()->bounds();
+        const platform::Camera& cam = *platform::Camera::main();
+        const platform::Vec3 lo = cam.WorldToScreenPoint(b.Min());
+        const platform::Vec3 hi = cam.WorldToScreenPoint(b.Max());
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    static Rect Union(Rect a, Rect b) {
+        const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+        return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+                std::max(a.y + a.height, b.y + b.height) - y};
+    }
+    static std::map<std::string, Rect> TopRow() {
+        return {
+            {"circuit", Union(OnScreen("circuit"), OnScreen("circuit-red"))},
+            {"pausebtn", Find("pausebtn")->GetComponent<platform::RectTransform>()->ScreenRect()},
+            {"points", Find("points")->GetComponent<platform::RectTransform>()->ScreenRect()},
+            {"psg_icon", Union(OnScreen("psg_icon"), OnScreen("psg_icon/psg_timer"))},
+            {"boost_icon", Union(OnScreen("boost_icon"), OnScreen("boost_icon/boost_timer"))},
+            {"lives", OnScreen("lives")},
+        };
+    }
+};
+
+TEST_P(LevelDisplay, TheTopRowFitsTheScreenWithoutOverlapsAndRidesWithTheView) {
+    const float w = static_cast<float>(GetParam().first), h = static_cast<float>(GetParam().second);
+    const std::map<std::string, Rect> row = TopRow();
+    for (const auto& [name, r] : row) {
+        EXPECT_GE(r.x, 0) << name;
+        EXPECT_LE(r.x + r.width, w) << name;
+        EXPECT_LE(r.y + r.height, h) << name;
+        EXPECT_GT(r.y, h * 0.8f) << name;  // along the top, clear of the road
+    }
+    for (auto a = row.begin(); a != row.end(); ++a)
+        for (auto b = std::next(a); b != row.end(); ++b) {
+            const Rect& p = a->second;
+            const Rect& q = b->second;
+            const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
+                               q.y + q.height <= p.y;
+            EXPECT_TRUE(apart) << a->first << " overlaps " << b->first;
+        }
+
+    // Riding on, the widgets keep their places on the screen.
+    for (int i = 0; i < 300; ++i) Frame(kFrame);
+    ASSERT_GT(Find("Main Camera")->transform().position().x, 20);
+    const std::map<std::string, Rect> later = TopRow();
+    for (const auto& [name, r] : row) {
+        EXPECT_NEAR(later.at(name).x, r.x, 1) << name;
+        EXPECT_NEAR(later.at(name).y, r.y, 1) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelDisplay,
+                         ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720},
+                                           std::pair{2400, 1080}));
 
 class FrameRate : public testsupport::EngineTest {
 protected:
