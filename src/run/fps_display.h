@@ -4,10 +4,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
-
-namespace platform {
-class Label;
-}
+#include "platform/ui/label.h"
 
 namespace zarvo {
 

@@ -2,10 +2,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
-
-namespace platform {
-class RectTransform;
-}
+#include "platform/ui/rect_transform.h"
 
 namespace zarvo {
 
