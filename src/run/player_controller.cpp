@@ -262,6 +262,8 @@ void PlayerController::OnTriggerEnter2D(platform::Collider2D& other) {
 }
 
 void PlayerController::CrashInto(platform::Object& other, VehicleController& vehicle) {
+    crashedInto_ = &vehicle;
+    crashedAt_ = platform::Time::time();
     picked = false;
     if (rb2d->GetGravityScale() > 0) disablePhysics();
     psgRnd.clear();
@@ -302,6 +304,10 @@ void PlayerController::CrashInto(platform::Object& other, VehicleController& veh
     playerSnd->Stop();
     playerSnd->PlayOneShot(crash, kCrashVolume);
     hit = true;
+}
+
+bool PlayerController::CrashedInto(const VehicleController& vehicle) const {
+    return crashedInto_ == &vehicle && crashedAt_ == platform::Time::time();
 }
 
 void PlayerController::Sewer() {

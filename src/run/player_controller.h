@@ -121,6 +121,10 @@ public:
     /// A boost was picked up: it is held until a double tap turns it into a turbo.
     void boostPickup();
 
+    /// Whether the rider's crash in this very physics step was into vehicle: the two sides of one
+    /// contact hear of it in either order, and the vehicle must still react to its own crash.
+    bool CrashedInto(const VehicleController& vehicle) const;
+
     /// Stars of a finished run from the lives lost: 0 lost 3, 1-2 lost 2, 3-4 lost 1, all 0.
     static int StarsFor(int livesLost);
 
@@ -160,6 +164,8 @@ private:
     platform::Routine showEndScene();
 
     const LevelParameters* road_ = nullptr;  // the camera follower's rules of this road
+    const VehicleController* crashedInto_ = nullptr;
+    float crashedAt_ = -1;  // scaled seconds
     LifeGuard guard_;
 };
 

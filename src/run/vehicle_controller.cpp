@@ -35,9 +35,10 @@ void VehicleController::FixedUpdate() {
 
 void VehicleController::OnTriggerEnter2D(platform::Collider2D& other) {
     const int pick = platform::Random::Range(0, static_cast<int>(sfx.size()));
-    if (hit || other.object().name != "zarvo" || zarvo->hit || zarvo->jumping ||
-        laneIndex != zarvo->laneIndex)
-        return;
+    if (hit || other.object().name != "zarvo" || laneIndex != zarvo->laneIndex) return;
+    // A rider already crashed or airborne passes through; one who crashed into this very vehicle
+    // in this contact (the rider may hear of the contact first) is this vehicle's crash.
+    if ((zarvo->hit || zarvo->jumping) && !zarvo->CrashedInto(*this)) return;
     // The traffic police's van stops dead where the rider hit it.
     if (object().name.find("lastma") != std::string::npos) speed = 0;
     anim->SetTrigger("Hit", "");
