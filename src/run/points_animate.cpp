@@ -1,5 +1,6 @@
 #include "run/points_animate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -52,8 +53,13 @@ void PointsAnimate::showPoints(float points, platform::Object& obj, const std::s
     label->alignment = platform::TextAlignment::Center;
     made.transform().SetParent(&canvas->transform(), true);
 
+    // Half-way between the screen's left edge and the rider, but never so far left that the
+    // text is cut: a "+300" cut at its plus sign would read as a loss.
     const platform::Vec3 p = platform::Camera::main()->WorldToScreenPoint(obj.transform().position());
-    made.transform().SetPosition({p.x * 0.5f, p.y, 0});
+    const float halfText = kGlyphWidthPerFont * label->fontSize * static_cast<float>(label->text.size()) / 2 +
+                           kEdgeGapPerFont * label->fontSize;
+    const float x = std::clamp(p.x * 0.5f, halfText, std::max(halfText, width - halfText));
+    made.transform().SetPosition({x, p.y, 0});
 
     const float rise = static_cast<float>(platform::Screen::height() / 3);
     platform::Object* self = &made;

@@ -14,6 +14,8 @@ public:
     static constexpr float kOutlineWidth = 0.2f;
     static constexpr float kFontPerWidth = 0.04f;  // of the screen width in pixels
     static constexpr float kRiseSeconds = 0.5f;
+    static constexpr float kGlyphWidthPerFont = 0.7f;  // a digit's width with its rim, of the font size
+    static constexpr float kEdgeGapPerFont = 0.5f;     // kept clear at the screen's edges
 
     /// Shows points over obj on the "Canvas", in color ("#RRGGBB") when it parses, else in
     /// the "Prefabs/points" template's colour. The label destroys itself when it has risen.

@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/services/games_service.h"
 #include "platform/ui/label.h"
+#include "run/points_animate.h"
 #include "run_road_fixture.h"
 
 namespace zarvo::testing {
@@ -477,6 +478,37 @@ TEST_F(Contacts, AMarkAtTheTopEdgeShowsWhereAJumpCarriedTheRider) {
     rider.transform().SetPosition({rider.transform().position().x, Rider().lanesPos[0], 0});
     engine.Frame(kFrame);
     EXPECT_FALSE(label->enabled());
+}
+
+TEST(PointsText, SignsGainsAndLosses) {
+    EXPECT_EQ(PointsAnimate::PointsText(300), "+300");
+    EXPECT_EQ(PointsAnimate::PointsText(-50), "-50");
+    EXPECT_EQ(PointsAnimate::PointsText(0), "0");
+}
+
+TEST_F(Contacts, TheFareFloatsUpAThirdOfTheScreenWholeOnScreenAndGoes) {
+    Load(2);
+    RideOff();
+    PointsAnimate::showPoints(300, RiderObject(), "#FEC633");
+    platform::Object* label = nullptr;
+    for (platform::Object* o : platform::SceneManager::ActiveScene().Objects())
+        if (o->name == "points(Clone)") label = o;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->transform().parent(), &Find("Canvas")->transform());
+    auto* text = label->GetComponent<platform::Label>();
+    EXPECT_EQ(text->text, "+300");
+    EXPECT_FLOAT_EQ(text->fontSize, 0.04f * static_cast<float>(platform::Screen::width()));
+    EXPECT_NEAR(text->color.r, 0xFE / 255.0f, 1e-3f);
+    EXPECT_NEAR(text->color.b, 0x33 / 255.0f, 1e-3f);
+    // The rider rides at the left edge: the text still shows whole, its plus sign too.
+    const float x = label->transform().position().x;
+    EXPECT_GE(x - PointsAnimate::kGlyphWidthPerFont * text->fontSize * 2, 0);
+    const float y = label->transform().position().y;
+    RunFor(0.46f);
+    EXPECT_NEAR(label->transform().position().y, y + platform::Screen::height() / 3, 40);
+    RunFor(0.1f);
+    for (platform::Object* o : platform::SceneManager::ActiveScene().Objects())
+        EXPECT_NE(o->name, "points(Clone)");
 }
 
 TEST(StarsTable, FromLivesLost) {
