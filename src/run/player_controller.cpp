@@ -422,6 +422,13 @@ int PlayerController::StarsFor(int lost) {
 }
 
 void PlayerController::doEnd() {
+    // A run that ends in the air comes down in its lane, level, rather than drifting up and out
+    // of the view with its gravity gone.
+    if (jumping) {
+        disablePhysics();
+        transform().SetRotation(0);
+        rb2d->SetVelocity({rb2d->velocity().x, 0});
+    }
     platform::Tween::CancelAll();
     changeSpeed(0, kEndSlowDownSeconds);
     StartCoroutine(EndAnim(kEndAnimSeconds));

@@ -480,6 +480,22 @@ TEST_F(Contacts, AMarkAtTheTopEdgeShowsWhereAJumpCarriedTheRider) {
     EXPECT_FALSE(label->enabled());
 }
 
+TEST_F(Contacts, ARunThatEndsInTheAirComesDownInItsLane) {
+    Load(2);
+    RideOff();
+    platform::Object& ramp = platform::SceneManager::ActiveScene().CreateObject("ramp");
+    ramp.AddComponent<platform::BoxCollider2D>().isTrigger = true;
+    Touch(ramp);
+    RunFor(0.3f);
+    ASSERT_TRUE(Rider().jumping);
+    Rider().ended = true;
+    RunFor(1.5f);
+    EXPECT_FALSE(Rider().jumping);
+    EXPECT_FLOAT_EQ(RiderObject().transform().position().y, Rider().lanesPos[Rider().laneIndex]);
+    EXPECT_FLOAT_EQ(RiderObject().transform().rotation(), 0);
+    EXPECT_TRUE(Rider().hit);
+}
+
 TEST(PointsText, SignsGainsAndLosses) {
     EXPECT_EQ(PointsAnimate::PointsText(300), "+300");
     EXPECT_EQ(PointsAnimate::PointsText(-50), "-50");
