@@ -144,6 +144,7 @@ struct Shot {
 const Shot kShots[] = {
     {"level1_countdown.png", "Level1Scene", "level1_countdown.script", false},
     {"level7_race.png", "Level7Scene", "level7_race.script", true},
+    {"level3_paused.png", "Level3Scene", "level3_paused.script", false},
 };
 
 TEST(Golden, HeadlessScreenshotsMatchTheirReferences) {
