@@ -496,6 +496,38 @@ TEST_F(Contacts, ARunThatEndsInTheAirComesDownInItsLane) {
     EXPECT_TRUE(Rider().hit);
 }
 
+TEST_F(Contacts, EveryHappeningOnTheRoadIsHeard) {
+    // Inputs: what the rider meets. Expected: the clips played (a vehicle's crash is one of its own).
+    auto heard = [] {
+        std::vector<std::string> clips;
+        for (const platform::PlayedSound& p : platform::Audio::TakePlayed()) clips.push_back(p.clip);
+        return clips;
+    };
+    auto has = [](const std::vector<std::string>& clips, const std::string& clip) {
+        return std::find(clips.begin(), clips.end(), clip) != clips.end();
+    };
+    Load(8);
+    RideOff();
+    for (const char* item : {"psg", "boost", "pothole"}) {
+        heard();
+        Touch(Item(item));
+        EXPECT_TRUE(has(heard(), item)) << item;
+    }
+    heard();
+    Touch(Item("sewer"));
+    const auto sewer = heard();
+    EXPECT_TRUE(has(sewer, "sewer"));
+    EXPECT_TRUE(has(sewer, "lifelost"));
+    RunFor(0.6f);
+    heard();
+    Touch(Vehicle("danfo"));
+    RunFor(0.2f);
+    const auto crash = heard();
+    EXPECT_TRUE(has(crash, "crash"));
+    EXPECT_TRUE(has(crash, "lifelost"));
+    EXPECT_TRUE(has(crash, "vehicle_crash1") || has(crash, "vehicle_crash2") || has(crash, "vehicle_crash3"));
+}
+
 TEST(PointsText, SignsGainsAndLosses) {
     EXPECT_EQ(PointsAnimate::PointsText(300), "+300");
     EXPECT_EQ(PointsAnimate::PointsText(-50), "-50");
