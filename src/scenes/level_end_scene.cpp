@@ -58,9 +58,9 @@ constexpr Vec2 kContinueAt{480, -220};
 constexpr Vec2 kShareAt{480, -360};
 constexpr Vec2 kHomeAt{860, -440};
 
-constexpr Vec2 kMessageAt{0, -130};  // on the card's band for text
-constexpr Vec2 kMessageSize{900, 180};
-constexpr float kMessageFont = 44;
+constexpr Vec2 kMessageAt{-90, -130};  // on the card's band for text, left of its rider
+constexpr Vec2 kMessageSize{700, 200};
+constexpr float kMessageFont = 40;
 constexpr Vec2 kNoticeAt{0, -490};
 constexpr Vec2 kNoticeSize{1800, 70};
 constexpr float kNoticeFont = 36;
@@ -74,7 +74,7 @@ constexpr platform::Color kMoneyColor{1.0f, 0.84f, 0.2f, 1};
 constexpr platform::Color kMessageColor{1, 1, 1, 1};
 
 // The share card's text around the money and the district.
-constexpr const char* kShareMessage = "I made NXXX on my okada through LXX!\nCan you beat me in Mr Zarvo HD?";
+constexpr const char* kShareMessage = "I made NXXX on my okada through LXX!\nCan you beat me?";
 
 constexpr int kLevels = LevelEnd::kLevels;
 constexpr int kClosingStrips = 4;
