@@ -115,21 +115,21 @@ TEST(AtlasManifest, PixelsFileIsANameBesideTheManifest) {
 
 }  // namespace
 
-// Tiles of a 96x64 picture (three by two tiles of 32): clear where nothing is drawn, opaque
-// where every texel and its neighbours are, partial where a texel or a neighbour differs.
+// Tiles of a picture three tiles wide and two high: clear where nothing is drawn, opaque where
+// every texel and its neighbours are, partial where a texel or a neighbour differs.
 TEST(PageTiles, ClassifyWithTheirBorder) {
-    const int w = 96, h = 64;
+    const int t = platform::kCoverTile, w = 3 * t, h = 2 * t;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
     auto alpha = [&](int x, int y, std::uint8_t a) {
         rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] = a;
     };
-    // Top row of tiles: clear, opaque, opaque. Bottom row: one texel drawn, opaque, opaque but
-    // with a clear texel just outside its left edge (in the tile beside it).
-    for (int y = 0; y < 33; ++y)
-        for (int x = 31; x < 96; ++x) alpha(x, y, 255);
-    for (int y = 32; y < 64; ++y)
-        for (int x = 33; x < 96; ++x) alpha(x, y, 255);
-    alpha(5, 40, 7);
+    // Top row of tiles: clear but for its right neighbour's edge, opaque, opaque. Bottom row: one
+    // texel drawn, opaque but for a clear texel just outside its left edge, opaque.
+    for (int y = 0; y < t + 1; ++y)
+        for (int x = t - 1; x < w; ++x) alpha(x, y, 255);
+    for (int y = t; y < h; ++y)
+        for (int x = t + 1; x < w; ++x) alpha(x, y, 255);
+    alpha(5, t + 5, 7);
     const std::vector<RowCover> tiles = platform::ClassifyTiles(rgba, w, h);
     const std::vector<RowCover> expected = {RowCover::Partial, RowCover::Opaque,  RowCover::Opaque,
                                             RowCover::Partial, RowCover::Partial, RowCover::Opaque};

@@ -25,7 +25,7 @@ std::vector<RowCover> ClassifyRows(const std::vector<std::uint8_t>& rgba, int w,
 std::vector<Band> Bands(const std::vector<RowCover>& rows, int top, int count);
 
 /// Texels a side of one cover tile.
-inline constexpr int kCoverTile = 32;
+inline constexpr int kCoverTile = 16;
 
 /// The cover of each kCoverTile-square tile of an RGBA image, row by row of tiles from the top;
 /// a tile counts as clear or opaque only if the texels one step around it are too, since
