@@ -21,6 +21,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
+#include "render/ui_hover_listener.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/menu_widgets.h"
 
@@ -119,6 +120,9 @@ float DesignY(float worldY) {
 
 void MakeInterface(Scene& scene) {
     Object& canvas = menu::MakeCanvas(scene, 0);
+    // Whether the pointer is over the user interface, for whoever asks (a card under a button is not
+    // pressed).
+    canvas.AddComponent<UIHoverListener>();
     const float between = DesignY(-0.5f);  // between the two rows of cards
     menu::MakeButton(scene, canvas, "NextButton", "UI/next", menu::kRight, {-90, between});
     menu::MakeButton(scene, canvas, "PrevButton", "UI/previous", menu::kLeft, {90, between});
