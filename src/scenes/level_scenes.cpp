@@ -88,9 +88,11 @@ constexpr float kRaceTraffic = 12;
 constexpr float kJammedTraffic = 0;
 constexpr int kLastRoadBonus = 10000;  // Naira for bringing the last ride home
 
-// Money to make and road to ride rise together. Each minimum is 65 to 80 percent of what the
-// level's passengers (300 a fare) and boosts (500 a turbo) pay, before the items' own points:
-// a rider who keeps their lives delivers enough, one who crashes away fares and turbos does not.
+// Money to make, road to ride and traffic rise together. Each minimum lies a good stretch below
+// what a careful rider who keeps their lives makes on the road (the built-in player's worst runs
+// clear it by 500 or more), and far above what a rider makes who crashes away fares and turbos.
+// The race is won by riding most of it on turbo, so its road carries boosts above all, and fewer
+// waves of traffic get in the way; the last road pays its bonus only above its minimum.
 constexpr const char* kCollect = "Collect NXXX to complete level";
 const std::array<LevelSetting, 8> kLevels{{
     // level, district, music, minScore, worldLength, instruction,
