@@ -89,8 +89,8 @@ constexpr float kJammedTraffic = 0;
 constexpr int kLastRoadBonus = 10000;  // Naira for bringing the last ride home
 
 // Money to make, road to ride and traffic rise together. Each minimum lies a good stretch below
-// what a careful rider who keeps their lives makes on the road (the built-in player's worst runs
-// clear it by 500 or more), and far above what a rider makes who crashes away fares and turbos.
+// what a careful rider who keeps their lives makes on the road (the built-in player's worst runs of
+// seeds 1 to 6 clear it by 350 or more), and far above what a rider makes who crashes away fares and turbos.
 // The race is won by riding most of it on turbo, so its road carries boosts above all, and fewer
 // waves of traffic get in the way; the last road pays its bonus only above its minimum.
 constexpr const char* kCollect = "Collect NXXX to complete level";
