@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <signal.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -87,8 +90,24 @@ std::string DefaultAssetsDir() {
     return dir;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser calls this once a frame; a page cannot block in a loop of its own.
+void WebFrame(void* arg) {
+    auto& engine = *static_cast<Engine*>(arg);
+    static double last = emscripten_get_now();
+    const double now = emscripten_get_now();
+    engine.Frame(static_cast<float>((now - last) / 1000.0));
+    last = now;
+    if (engine.quitRequested()) emscripten_cancel_main_loop();
+}
+#endif
+
 // Plays on real time until the window closes; the window's present holds the frame rate.
 void RunWindowed(Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    // Never returns: the engine lives on in static storage and the browser drives the frames.
+    emscripten_set_main_loop_arg(WebFrame, &engine, 0, 1);
+#endif
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!engine.quitRequested()) {
@@ -197,7 +216,11 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
 
+#ifdef __EMSCRIPTEN__
+    static Engine engine;  // outlives this call: the page's frames go on after it returns
+#else
     Engine engine;
+#endif
     if (!engine.Init(options)) {
         std::cerr << prefix << "could not start (see the log above)\n";
         engine.Shutdown();

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+#include "platform/core/coroutine.h"
 
 namespace platform {
 
@@ -23,7 +24,7 @@ struct WaitForNextFrame {};
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     enum class WaitKind { None, Seconds, EndOfFrame, NextFrame };
 
@@ -31,20 +32,20 @@ public:
         WaitKind wait = WaitKind::None;
         float seconds = 0;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
-        std::suspend_always await_transform(WaitForSeconds w) {
+        co::suspend_always await_transform(WaitForSeconds w) {
             wait = WaitKind::Seconds;
             seconds = w.seconds;
             return {};
         }
-        std::suspend_always await_transform(WaitForEndOfFrame) {
+        co::suspend_always await_transform(WaitForEndOfFrame) {
             wait = WaitKind::EndOfFrame;
             return {};
         }
-        std::suspend_always await_transform(WaitForNextFrame) {
+        co::suspend_always await_transform(WaitForNextFrame) {
             wait = WaitKind::NextFrame;
             return {};
         }

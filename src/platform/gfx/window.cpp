@@ -37,10 +37,13 @@ Window::Window(const WindowOptions& options, bool offscreen) : impl_(std::make_u
     w.options.screenHeight = std::max(1, options.screenHeight);
     // Offscreen: SDL's "offscreen" driver draws through EGL with no display server.
     w.offscreen = offscreen;
+#ifndef __EMSCRIPTEN__
+    // (In a browser the page's canvas is the only display; hidden, it draws all the same.)
     if (w.offscreen) {
         const char* driver = std::getenv("SDL_VIDEODRIVER");
         if (!driver || !*driver) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("cannot start video: ") + SDL_GetError());
         return;

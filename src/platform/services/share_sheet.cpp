@@ -9,6 +9,11 @@
 #include "platform/core/log.h"
 #include "platform/services/services.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's own download of a file of the game's: the browser's way to keep a picture.
+extern "C" void zarvo_web_download(const char* path, const char* name);
+#endif
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -129,6 +134,9 @@ void ShareSheet::Share() {
             Log::Info("Share: saved \"" + subject_ + "\" as " + target.string());
             result = ShareResult::Shared;
             app = folder;
+#ifdef __EMSCRIPTEN__
+            zarvo_web_download(target.c_str(), target.filename().c_str());
+#endif
         }
     }
     if (callback_) Services::Post([cb = callback_, result, app] { cb(result, app); });

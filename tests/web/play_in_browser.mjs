@@ -1,0 +1,245 @@
+// The web build in headless Chromium: level 1 is ridden by the built-in player for its first
+// seconds, and the browser's picture of that frame must match the desktop's; the page's console
+// must stay free of errors. Also reports the download's size (gzipped) and the time to the
+// title's first frame. Exits 77 (skipped) when the web build or the browser is not there.
+//   node play_in_browser.mjs --web DIR --zarvo BIN --out DIR
+import {spawn, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const kSkip = 77;
+const kSeconds = 5;            // of riding from the level's start: the countdown and the ride
+const kTolerance = 24;         // a channel may differ by this much (0..255) without counting
+const kMaxDifferent = 0.02;    // share of the picture's pixels that may differ beyond it
+const kTimeoutMs = 240000;
+
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const webDir = args.web, zarvo = args.zarvo, outDir = args.out;
+if (!webDir || !zarvo || !outDir) {
+    console.error('usage: node play_in_browser.mjs --web DIR --zarvo BIN --out DIR');
+    process.exit(2);
+}
+
+function skip(why) {
+    console.log(`SKIPPED: ${why}`);
+    process.exit(kSkip);
+}
+
+function findOnPath(names) {
+    for (const dir of (process.env.PATH || '').split(':'))
+        for (const name of names) {
+            const file = path.join(dir, name);
+            try {
+                fs.accessSync(file, fs.constants.X_OK);
+                return file;
+            } catch {}
+        }
+    return null;
+}
+
+if (!fs.existsSync(path.join(webDir, 'zarvo.html')))
+    skip(`no web build in ${webDir}: scripts/web builds it (it needs Debian's emscripten)`);
+const chromium = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser', 'google-chrome']);
+if (!chromium) skip('no chromium on PATH (or in CHROMIUM): scripts/web installs it');
+
+fs.rmSync(outDir, {recursive: true, force: true});
+fs.mkdirSync(outDir, {recursive: true});
+
+// The same seconds on the desktop, drawn offscreen on a fixed clock.
+const script = `wait ${kSeconds}\nscreenshot {out}\n`;
+const desktopPng = path.join(outDir, 'desktop.png');
+fs.writeFileSync(path.join(outDir, 'desktop.script'), script.replace('{out}', desktopPng));
+const desktop = spawnSync(zarvo, ['--headless', '--scene', 'Level1Scene', '--seed', '1', '--autoplay',
+    '--data-dir', path.join(outDir, 'desktop-data'), '--script', path.join(outDir, 'desktop.script')],
+    {encoding: 'utf8', timeout: 120000});
+if (desktop.status !== 0 || !fs.existsSync(desktopPng)) {
+    console.error(`desktop run failed (${desktop.status}):\n${desktop.stdout}\n${desktop.stderr}`);
+    process.exit(1);
+}
+
+// The build and the desktop's picture, on loopback only.
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png'};
+const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '');
+    const file = name === 'desktop.png' ? desktopPng : path.join(webDir, path.normalize(name));
+    if (!file.startsWith(path.resolve(webDir)) && file !== desktopPng) {
+        res.writeHead(404).end();
+        return;
+    }
+    fs.readFile(file, (err, data) => {
+        if (err) {
+            res.writeHead(404).end();
+            return;
+        }
+        res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'}).end(data);
+    });
+});
+await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+// Chromium, driven over the DevTools protocol on a pipe (fd 3 in, fd 4 out).
+const browserFlags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--remote-debugging-pipe', `--user-data-dir=${path.join(outDir, 'profile')}`, '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+    '--autoplay-policy=no-user-gesture-required', '--window-size=1280,720', 'about:blank'];
+if (process.getuid?.() === 0) browserFlags.unshift('--no-sandbox');
+const browser = spawn(chromium, browserFlags, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+let browserLog = '';
+browser.stdio[2].on('data', d => { browserLog += d; });
+const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
+let nextId = 1, buffer = '';
+const waiting = new Map(), listeners = [];
+fromBrowser.on('data', chunk => {
+    buffer += chunk;
+    let end;
+    while ((end = buffer.indexOf('\0')) >= 0) {
+        const message = JSON.parse(buffer.slice(0, end));
+        buffer = buffer.slice(end + 1);
+        if (message.id && waiting.has(message.id)) {
+            const {resolve, reject} = waiting.get(message.id);
+            waiting.delete(message.id);
+            message.error ? reject(new Error(JSON.stringify(message.error))) : resolve(message.result);
+        } else {
+            for (const listen of listeners) listen(message);
+        }
+    }
+});
+function send(method, params = {}, sessionId = undefined) {
+    const id = nextId++;
+    toBrowser.write(JSON.stringify({id, method, params, sessionId}) + '\0');
+    return new Promise((resolve, reject) => waiting.set(id, {resolve, reject}));
+}
+
+const failures = [];
+let finished = false;
+function finish(code) {
+    if (finished) return;
+    finished = true;
+    browser.kill('SIGTERM');
+    server.close();
+    if (code !== 0) console.log(`browser's own output:\n${browserLog.split('\n').slice(-20).join('\n')}`);
+    process.exit(code);
+}
+setTimeout(() => {
+    console.error(`FAILED: the page did not finish within ${kTimeoutMs / 1000} s`);
+    finish(1);
+}, kTimeoutMs).unref();
+
+async function openPage(url) {
+    const {targetId} = await send('Target.createTarget', {url: 'about:blank'});
+    const {sessionId} = await send('Target.attachToTarget', {targetId, flatten: true});
+    const errors = [];
+    listeners.push(m => {
+        if (m.sessionId !== sessionId) return;
+        if (m.method === 'Runtime.consoleAPICalled' && (m.params.type === 'error' || m.params.type === 'assert'))
+            errors.push('console: ' + m.params.args.map(a => a.value ?? a.description).join(' '));
+        if (m.method === 'Runtime.exceptionThrown')
+            errors.push('exception: ' + (m.params.exceptionDetails.exception?.description ||
+                                         m.params.exceptionDetails.text));
+        if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error')
+            errors.push('browser: ' + m.params.entry.text + (m.params.entry.url ? ' ' + m.params.entry.url : ''));
+    });
+    await send('Runtime.enable', {}, sessionId);
+    await send('Log.enable', {}, sessionId);
+    await send('Page.enable', {}, sessionId);
+    await send('Page.navigate', {url}, sessionId);
+    const evaluate = async (expression) => {
+        const r = await send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true}, sessionId);
+        if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
+        return r.result.value;
+    };
+    const waitFor = async (expression, what) => {
+        for (;;) {
+            if (await evaluate(expression)) return;
+            if (errors.some(e => e.startsWith('exception'))) throw new Error(`${what}: ${errors.join('; ')}`);
+            await new Promise(r => setTimeout(r, 100));
+        }
+    };
+    return {sessionId, errors, evaluate, waitFor};
+}
+
+try {
+    await send('Target.setDiscoverTargets', {discover: false});
+
+    // The first seconds of level 1, by the built-in player, in the browser.
+    const webPng = '/tmp/web-level1.png';
+    const query = new URLSearchParams({scene: 'Level1Scene', seed: '1', autoplay: '', headless: '',
+                                       script: script.replace('{out}', webPng)});
+    const ride = await openPage(`${base}/zarvo.html?${query}`);
+    await ride.waitFor('window.zarvoDone === true', 'the level in the browser');
+    const webBase64 = await ride.evaluate(`(() => {
+        const bytes = FS.readFile('${webPng}');
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+        return btoa(text);
+    })()`);
+    fs.writeFileSync(path.join(outDir, 'browser.png'), Buffer.from(webBase64, 'base64'));
+    // Both pictures decoded by the browser itself and compared pixel by pixel.
+    const diff = await ride.evaluate(`(async () => {
+        const decode = async (blob) => {
+            const bitmap = await createImageBitmap(blob);
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(bitmap, 0, 0);
+            return context.getImageData(0, 0, bitmap.width, bitmap.height);
+        };
+        const desktop = await decode(await (await fetch('/desktop.png')).blob());
+        const web = await decode(new Blob([FS.readFile('${webPng}')], {type: 'image/png'}));
+        if (desktop.width !== web.width || desktop.height !== web.height)
+            return {size: [desktop.width, desktop.height, web.width, web.height]};
+        let different = 0, total = 0;
+        for (let i = 0; i < web.data.length; i += 4) {
+            let worst = 0;
+            for (let c = 0; c < 3; ++c) {
+                const d = Math.abs(web.data[i + c] - desktop.data[i + c]);
+                total += d;
+                worst = Math.max(worst, d);
+            }
+            if (worst > ${kTolerance}) ++different;
+        }
+        const pixels = web.data.length / 4;
+        return {width: web.width, height: web.height, different: different / pixels, mean: total / (pixels * 3)};
+    })()`);
+    if (diff.size) {
+        failures.push(`the pictures differ in size: desktop ${diff.size[0]}x${diff.size[1]}, browser ${diff.size[2]}x${diff.size[3]}`);
+    } else {
+        console.log(`level 1 after ${kSeconds} s: ${diff.width}x${diff.height}, ${(diff.different * 100).toFixed(2)}% ` +
+                    `of pixels differ by more than ${kTolerance}, mean difference ${diff.mean.toFixed(2)}`);
+        if (diff.different > kMaxDifferent)
+            failures.push(`the browser's picture differs from the desktop's in ${(diff.different * 100).toFixed(2)}% ` +
+                          `of its pixels (at most ${kMaxDifferent * 100}% may): see ${outDir}/browser.png and desktop.png`);
+    }
+    failures.push(...ride.errors.map(e => 'level 1: ' + e));
+
+    // The title as a player first sees it: the time to its first frame.
+    const title = await openPage(`${base}/zarvo.html`);
+    await title.waitFor('typeof window.zarvoFirstFrameMs === "number"', 'the title in the browser');
+    const firstFrame = await title.evaluate('window.zarvoFirstFrameMs');
+    await new Promise(r => setTimeout(r, 2000));
+    failures.push(...title.errors.map(e => 'title: ' + e));
+    const shot = await send('Page.captureScreenshot', {format: 'png'}, title.sessionId);
+    fs.writeFileSync(path.join(outDir, 'title.png'), Buffer.from(shot.data, 'base64'));
+    console.log(`time to the title's first frame: ${Math.round(firstFrame)} ms`);
+
+    let raw = 0, packed = 0;
+    for (const name of fs.readdirSync(webDir).filter(n => /^zarvo\.(html|js|wasm|data)$/.test(n))) {
+        const data = fs.readFileSync(path.join(webDir, name));
+        const gz = zlib.gzipSync(data, {level: 9}).length;
+        raw += data.length;
+        packed += gz;
+        console.log(`  ${name}: ${(data.length / 1e6).toFixed(2)} MB, gzipped ${(gz / 1e6).toFixed(2)} MB`);
+    }
+    console.log(`download: ${(raw / 1e6).toFixed(2)} MB, gzipped ${(packed / 1e6).toFixed(2)} MB`);
+} catch (e) {
+    failures.push(String(e.stack || e));
+}
+if (failures.length) {
+    for (const f of failures) console.error('FAILED: ' + f);
+    finish(1);
+} else {
+    console.log('the game plays in the browser as on the desktop');
+    finish(0);
+}
