@@ -86,7 +86,10 @@ const browserFlags = ['--headless=new', '--use-angle=swiftshader', '--enable-uns
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
     '--autoplay-policy=no-user-gesture-required', '--window-size=1280,720', 'about:blank'];
 if (process.getuid?.() === 0) browserFlags.unshift('--no-sandbox');
-const browser = spawn(chromium, browserFlags, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+// The browser is no part of a sanitizer build: it gets none of its preloads.
+const browserEnv = {...process.env};
+delete browserEnv.LD_PRELOAD;
+const browser = spawn(chromium, browserFlags, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], env: browserEnv});
 let browserLog = '';
 browser.stdio[2].on('data', d => { browserLog += d; });
 const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
@@ -223,6 +226,17 @@ try {
     const shot = await send('Page.captureScreenshot', {format: 'png'}, title.sessionId);
     fs.writeFileSync(path.join(outDir, 'title.png'), Buffer.from(shot.data, 'base64'));
     console.log(`time to the title's first frame: ${Math.round(firstFrame)} ms`);
+
+    // The store outlives the page: written to IndexedDB, it is there again after a reload,
+    // before the game opens it.
+    await title.evaluate(`new Promise((resolve, reject) =>
+        FS.syncfs(false, err => err ? reject(new Error(String(err))) : resolve(true)))`);
+    const again = await openPage(`${base}/zarvo.html`);
+    await again.waitFor('Module.storeReady === true', 'the title opened again');
+    const kept = await again.evaluate(`Module.storeFound.filter(n => n.startsWith('settings.db'))`);
+    if (!kept.length) failures.push('the store was not kept in IndexedDB across a reload');
+    else console.log(`kept in IndexedDB across a reload: ${kept.join(', ')}`);
+    failures.push(...again.errors.map(e => 'title again: ' + e));
 
     let raw = 0, packed = 0;
     for (const name of fs.readdirSync(webDir).filter(n => /^zarvo\.(html|js|wasm|data)$/.test(n))) {
