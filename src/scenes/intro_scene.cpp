@@ -20,6 +20,7 @@
 #include "run/background_loop.h"
 #include "scenes/menu_scenes.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/road_view.h"
 
 namespace zarvo {
 
@@ -31,17 +32,12 @@ using platform::Vec3;
 namespace {
 
 // The title's world: the level view over Oshodi's road, the rider in the near lane.
-constexpr float kCameraSize = 8;
-constexpr float kCameraZ = -10;
+using namespace road_view;
 constexpr float kRiderLead = 8;  // world units the view's centre runs ahead of the rider
 constexpr float kRiderY = -2.0f;
 constexpr float kRiderScale = 0.75f;
 constexpr int kRiderOrder = 6;
-constexpr int kRiderFrames = 277;
 constexpr const char* kDistrict = "Backdrops/Oshodi Express/";
-constexpr float kSkyZ = 500;
-constexpr float kSkylineZ = 40;
-constexpr float kSkylineY = 5.35f;
 
 // The circle mask: frame 1 all dark, frame 16 all open; 12 world units high at scale 1.
 constexpr int kMaskFrames = 16;
@@ -131,9 +127,9 @@ void BuildIntroScene(Scene& scene) {
     music.volume = 0;
     music.playOnAwake = true;
     auto& backdrop = cameraObj.AddComponent<BackgroundLoop>();
-    backdrop.levels = {&MakeLayer(scene, "sky", {0, 0, kSkyZ}, -30),
-                       &MakeLayer(scene, "skyline", {0, kSkylineY, kSkylineZ}, -20),
-                       &MakeLayer(scene, "street", {0, 0, 0}, -10)};
+    backdrop.levels = {&MakeLayer(scene, "sky", {0, 0, kSkyZ}, kSkyOrder),
+                       &MakeLayer(scene, "skyline", {0, kSkylineY, kSkylineZ}, kSkylineOrder),
+                       &MakeLayer(scene, "street", {0, 0, kStreetZ}, kStreetOrder)};
 
     Object& rider = scene.CreateObject("zarvo");
     rider.transform().SetPosition({0, kRiderY, 0});

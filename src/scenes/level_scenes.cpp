@@ -37,6 +37,7 @@
 #include "scenes/level_display.h"
 #include "scenes/level_templates.h"
 #include "scenes/register_scenes.h"
+#include "scenes/road_view.h"
 
 namespace zarvo {
 
@@ -47,21 +48,8 @@ using platform::Vec3;
 
 namespace {
 
-// The level view: 16 world units high, so the three lanes (-2.0, 1.6, 4.2) sit in the middle
-// with the roadside below them, the display fits along the top, and a jump from the near lane
-// (about 7.6 units up) stays in sight.
-constexpr float kLevelCameraSize = 8.0f;
-constexpr float kCameraZ = -10;
+using namespace road_view;
 
-// Backdrop layers: the street stays put under the traffic, the skyline rides along at a quarter
-// of the camera's pace behind it, the sky almost sticks to the screen.
-constexpr float kSkyZ = 500;
-constexpr float kSkylineZ = 40;
-constexpr float kStreetZ = 0;
-constexpr float kSkylineY = 5.35f;  // the back of the far pavement, where the buildings stand
-constexpr int kSkyOrder = -30;
-constexpr int kSkylineOrder = -20;
-constexpr int kStreetOrder = -10;
 constexpr float kBackdropChoke = 0;  // the layers are drawn to join edge to edge
 
 // The rider's body: a box over the bike whose bottom edge is the wheels' line. The rider's
@@ -72,7 +60,6 @@ constexpr Vec2 kRiderColliderOffset{1.3f, 0.6f};
 // The ground under the rider: its top edge is the lane's wheel line.
 constexpr Vec2 kGroundColliderSize{8.0f, 1.0f};
 constexpr Vec2 kGroundColliderOffset{0, -0.5f};
-constexpr int kRiderFrames = 277;
 constexpr int kRivalFrames = 141;
 constexpr int kRivalLane = 2;  // Dravik races along the far lane, drawn behind a rider there
 
@@ -216,7 +203,7 @@ void AddPauseMenu(Scene& scene, Object& canvas) {
 
     // Right of the circuit's far end, as the display placer will lay it out.
     const platform::Sprite* bar = platform::Resources::LoadSprite("Sprites/circuit_1");
-    const float pixelsPerUnit = h / (2 * kLevelCameraSize);
+    const float pixelsPerUnit = h / (2 * kCameraSize);
     const float barEnd = bar ? (1 - bar->pivot.x) * bar->w / bar->pixelsPerUnit * pixelsPerUnit : 0;
     Object& button = AddUiPicture(scene, canvas, "pausebtn", "UI/pausebtn",
                                   {kSideGapPixels + barEnd + kPauseButtonGap * u,
@@ -276,13 +263,13 @@ const std::array<LevelSetting, 8>& LevelSettings() {
 }
 
 void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
-    scene.cameraSize = kLevelCameraSize;
+    scene.cameraSize = kCameraSize;
 
     Object& cameraObj = scene.CreateObject("Main Camera");
     cameraObj.tag = "MainCamera";
     cameraObj.transform().SetPosition({0, 0, kCameraZ});
     auto& camera = cameraObj.AddComponent<platform::Camera>();
-    camera.orthographicSize = kLevelCameraSize;
+    camera.orthographicSize = kCameraSize;
     auto& follower = cameraObj.AddComponent<CameraController>();
     follower.level = setting.level;
     follower.minScore = setting.minScore;
@@ -345,7 +332,7 @@ void BuildLevelScene(Scene& scene, const LevelSetting& setting) {
     follower.player = &zarvo;
     if (Switches().autoplay) zarvo.AddComponent<AutoPilot>();
 
-    const float halfViewWidth = kLevelCameraSize * static_cast<float>(platform::Screen::width()) /
+    const float halfViewWidth = kCameraSize * static_cast<float>(platform::Screen::width()) /
                                 static_cast<float>(platform::Screen::height());
     if (setting.racesRival) {
         Object& dravik = scene.CreateObject("dravik");
