@@ -240,6 +240,9 @@ void LevelSelect::HandleSwipe(const platform::Finger& finger) {
         page_ = 1;
     } else if (dx > 0) {
         Tween::MoveX(*levelHolder, 0, kPageSeconds).SetEase(platform::Ease::EaseOutSine);
+        // Back on the first page the next button is there again, even after the next button
+        // itself had turned the page and hidden it.
+        ShowButton(nextButton, true);
         ShowButton(prevButton, false);
         crumbsAnim->Play(0);
         page_ = 0;

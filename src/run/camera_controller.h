@@ -4,14 +4,13 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
+#include "run/player_controller.h"
 
 namespace platform {
 class Object;
 }
 
 namespace zarvo {
-
-class PlayerController;
 
 /// On the main camera of a level: carries the level's parameters, puts the rider at the left
 /// edge of the view when the level starts and then keeps level with it, smoothly, each physics step.
@@ -29,8 +28,8 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-    ZARVO_DESCRIBE(CameraController, player, level, minScore, worldLength, racesRival, ridesOnTurbo,
-                   sewersBite, completionBonus, trafficSpeed, smoothSpeed, offset)
+    ZARVO_DESCRIBE(CameraController, player, playerController, level, minScore, worldLength, racesRival,
+                   ridesOnTurbo, sewersBite, completionBonus, trafficSpeed, smoothSpeed, offset)
 };
 
 }  // namespace zarvo

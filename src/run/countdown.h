@@ -3,19 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
+#include "platform/ui/label.h"
+#include "run/player_controller.h"
 
 namespace platform {
 class Object;
-class Label;
-class AudioSource;
-class AudioClip;
 }  // namespace platform
 
 namespace zarvo {
 
-class PlayerController;
 struct LevelParameters;
 
 /// Opens every level: "3", "2", "1", "GO!" over an overlay with the score to reach, then starts the rider.
@@ -45,7 +44,7 @@ public:
     /// names the rival, a road with a completion bonus announces it on a line of its own.
     static std::string InstructionText(const LevelParameters& road, const std::string& sceneText);
 
-    ZARVO_DESCRIBE(Countdown, zarvo, letsGo, overlay, count, countdownArray)
+    ZARVO_DESCRIBE(Countdown, zarvo, countdown, instruction, beep, letsGo, overlay, count, countdownArray)
 
 private:
     void fadeText(platform::Label& obj);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anim/progress_vector_anim.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
@@ -9,8 +10,6 @@ class Object;
 }
 
 namespace zarvo {
-
-class ProgressVectorAnim;
 
 /// Lays the level's widgets out along the top of the view when the level starts (the lives at
 /// the top right with the turbo and passenger icons to their left, the progress circuit at the
@@ -52,8 +51,8 @@ public:
     /// unitX, times lastFrame, less one, to the nearest integer (halves to even). -1 at the start.
     static int CircuitIndex(float x, float unitX, int lastFrame);
 
-    ZARVO_DESCRIBE(DisplayController, lives, circuit, circuitRed, dravik, psg_icon, boost_icon, lifelost,
-                   screenBounds, worldBounds)
+    ZARVO_DESCRIBE(DisplayController, lives, circuit, circuitAnim, circuitRed, circuitRedAnim, dravik,
+                   psg_icon, boost_icon, lifelost, screenBounds, worldBounds)
 };
 
 }  // namespace zarvo

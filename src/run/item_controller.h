@@ -3,19 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "anim/other_vector_anim.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
+#include "platform/ui/label.h"
 #include "run/player_controller.h"
 
 namespace platform {
-class AudioSource;
-class Label;
 class Object;
 }  // namespace platform
 
 namespace zarvo {
-
-class OtherVectorAnim;
 
 /// An item on the road (a waiting passenger, a boost token, a pothole, a sewer): scores once
 /// when the rider rides through it in its lane, hands passengers and boosts over to the rider,
@@ -47,7 +46,7 @@ public:
     void OnTriggerEnter2D(platform::Collider2D& other) override;
 
     ZARVO_DESCRIBE(ItemController, type, points, pointsColor, lanesPos, lanesScale, depth, laneIndex, hit,
-                   psg_icon, psg_up, zarvo)
+                   psg_icon, psg_up, upAnim, gamePoints, itemSnd, zarvo)
 };
 
 }  // namespace zarvo

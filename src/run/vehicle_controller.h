@@ -3,19 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "anim/other_vector_anim.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/physics/rigidbody2d.h"
 #include "run/player_controller.h"
 
-namespace platform {
-class Rigidbody2D;
-class SpriteRenderer;
-}  // namespace platform
-
 namespace zarvo {
-
-class OtherVectorAnim;
 
 /// A vehicle of the traffic (and the truck of a road block): drives right along its lane at the
 /// road's traffic speed, reacts once when the rider runs into it in its lane, and removes itself
@@ -47,8 +43,8 @@ public:
     void FixedUpdate() override;
     void OnTriggerEnter2D(platform::Collider2D& other) override;
 
-    ZARVO_DESCRIBE(VehicleController, type, speed, lanesPos, lanesScale, depth, laneIndex, hit, sfx, level,
-                   zarvo)
+    ZARVO_DESCRIBE(VehicleController, type, speed, lanesPos, lanesScale, depth, laneIndex, hit, sfx, rb2d,
+                   renderer, vehicleSnd, anim, level, zarvo)
 
 private:
     platform::Routine playSnd(platform::AudioClip* clip);

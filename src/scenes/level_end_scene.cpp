@@ -98,11 +98,14 @@ platform::Label& AddLabel(Scene& scene, Object& canvas, const char* name, Vec2 a
 void BuildLevelEnd(Scene& scene) {
     menu::MakePictureCamera(scene, kCameraSize, kBackground);
 
+    Object& stars = menu::MakeStars(scene, nullptr, World(kStarsAt), kStarsOrder, kStarsScale);
+    // The panel belongs to the stars: it goes with them when the share card or the closing
+    // strips take the screen.
     Object& panel = menu::MakeSprite(scene, "panel", platform::Resources::LoadSprite("UI/container"),
                                      World(kPanelAt), kPanelOrder);
     panel.GetComponent<platform::SpriteRenderer>()->color = kPanelTint;
     panel.transform().SetLocalScale({kPanelScale.x, kPanelScale.y, 1});
-    menu::MakeStars(scene, nullptr, World(kStarsAt), kStarsOrder, kStarsScale);
+    panel.transform().SetParent(&stars.transform());
 
     Object& canvas = menu::MakeCanvas(scene, 1);
     AddLabel(scene, canvas, "score", kMoneyAt, kMoneySize, kMoneyFont, kMoneyColor, "N0");

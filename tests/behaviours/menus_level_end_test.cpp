@@ -449,7 +449,8 @@ TEST_F(LevelEndScreen, ShareCapturesTheCardAndComesBack) {
         engine.Frame(kFrame);  // the press: the card replaces the result
         EXPECT_NE(Find("shareImage"), nullptr);
         EXPECT_NE(Find("shareMessage"), nullptr);
-        for (const char* gone : {"level_stars", "score", "ShareButton", "NextButton", "QuitButton",
+        // The result panel goes with the stars: nothing of the result peeks out round the card.
+        for (const char* gone : {"level_stars", "panel", "score", "ShareButton", "NextButton", "QuitButton",
                                  "ReplayButton", "ContinueButton"})
             EXPECT_EQ(Find(gone), nullptr) << gone;
         EXPECT_EQ(Find("1(Clone)"), c.duringClosing ? Strips()[0] : nullptr)

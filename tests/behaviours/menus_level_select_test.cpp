@@ -167,6 +167,9 @@ TEST_F(LevelSelectScreen, ButtonsAndSwipesMoveTheStrip) {
         {"swipe left", nullptr, {-300, 20}, -(P + gap), true, true, 1},
         {"mostly upward swipe: no sideways part", nullptr, {40, 300}, -(P + gap), true, true, 1},
         {"swipe right", nullptr, {300, -20}, 0, true, false, 0},
+        {"next again", "NextButton", {}, -(P + safe + gap), false, true, 1},
+        // The first page never leaves the player without its next button.
+        {"swipe right after next", nullptr, {300, 0}, 0, true, false, 0},
     };
     for (const Step& s : steps) {
         if (s.button) {
