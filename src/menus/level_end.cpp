@@ -158,6 +158,9 @@ void LevelEnd::Continue() {
     Show(levelStars, false);
     Show(levelScore, false);
     Show(continueBtn, false);
+    // A share brings the button back over the strips; pressing it again carries on with them
+    // at their own pace and the music where it is.
+    if (IsInvoking(&LevelEnd::ShowNextStrip)) return;
     object().GetComponent<platform::AudioSource>()->Play();
     InvokeRepeating(&LevelEnd::ShowNextStrip, 0, kStripSeconds);
 }

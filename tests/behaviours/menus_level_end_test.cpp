@@ -371,6 +371,37 @@ TEST_F(LevelEndScreen, ClosingSequenceShowsEachStripInTurn) {
     }
 }
 
+// A share during the closing strips brings the continue button back; pressing it again hides the
+// result once more and the strips go on at their own pace, not twice as fast.
+TEST_F(LevelEndScreen, ContinuingAgainAfterAShareKeepsTheStripsPace) {
+    Open({8, 16500, 6500, 3, 0});
+    Press("ContinueButton");
+    const float pressedAt = platform::Time::time() - kFrame;
+    RunFor(1.0f);
+    ASSERT_TRUE(platform::Ui::Click("ShareButton"));
+    RunFor(0.2f);  // the card, its capture and the answer
+    ASSERT_NE(Find("ContinueButton"), nullptr);
+    Press("ContinueButton");
+    EXPECT_EQ(Find("level_stars"), nullptr);
+    EXPECT_EQ(Find("score"), nullptr);
+    EXPECT_EQ(Find("ContinueButton"), nullptr);
+    EXPECT_EQ(Strips().size(), 1u) << "no strip comes early";
+
+    std::vector<float> cameAt;
+    size_t seen = Strips().size();
+    while (platform::Time::time() - pressedAt < 7.0f * 4 + 0.5f) {
+        engine.Frame(kFrame);
+        if (Strips().size() > seen) {
+            seen = Strips().size();
+            cameAt.push_back(platform::Time::time() - pressedAt);
+        }
+    }
+    ASSERT_EQ(cameAt.size(), 3u);
+    for (size_t k = 0; k < cameAt.size(); ++k)
+        EXPECT_NEAR(cameAt[k], 7.0f * static_cast<float>(k + 1), kFrame * 1.5f) << "strip " << k + 2;
+    EXPECT_FALSE(Screen().IsInvoking(&LevelEnd::ShowNextStrip));
+}
+
 // The width and height of a PNG file, from its header.
 std::pair<int, int> PngSize(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
