@@ -21,11 +21,16 @@ int HexDigit(char c) {
     return -1;
 }
 
-// "#RGB", "#RRGGBB" or "#RRGGBBAA".
-std::optional<platform::Color> ParseHtmlColor(const std::string& text) {
+}  // namespace
+
+std::optional<platform::Color> PointsAnimate::ParseHtmlColor(const std::string& text) {
     if (text.empty() || text[0] != '#') return std::nullopt;
     std::string hex = text.substr(1);
-    if (hex.size() == 3) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
+    if (hex.size() == 3 || hex.size() == 4) {
+        std::string full;
+        for (char c : hex) full += {c, c};
+        hex = full;
+    }
     if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
     float channel[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < hex.size(); i += 2) {
@@ -35,7 +40,6 @@ std::optional<platform::Color> ParseHtmlColor(const std::string& text) {
     }
     return platform::Color{channel[0], channel[1], channel[2], channel[3]};
 }
-}  // namespace
 
 std::string PointsAnimate::PointsText(float points) {
     const std::string whole = std::to_string(static_cast<long long>(std::lround(points)));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/core/math.h"
 
 namespace platform {
 class Object;
@@ -23,6 +26,9 @@ public:
 
     /// "+300" for a gain, "-50" for a loss, "0" for nothing.
     static std::string PointsText(float points);
+    /// An HTML colour text: "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA", hex digits in either
+    /// case; nothing for any other text.
+    static std::optional<platform::Color> ParseHtmlColor(const std::string& text);
 };
 
 }  // namespace zarvo

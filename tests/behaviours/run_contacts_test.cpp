@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -532,6 +533,37 @@ TEST(PointsText, SignsGainsAndLosses) {
     EXPECT_EQ(PointsAnimate::PointsText(300), "+300");
     EXPECT_EQ(PointsAnimate::PointsText(-50), "-50");
     EXPECT_EQ(PointsAnimate::PointsText(0), "0");
+}
+
+// Inputs: colour texts as items and rewards carry them. Expected: the colour, or nothing, when
+// the floating money keeps its template's colour.
+TEST(PointsText, ColoursParseAsHtmlColourTexts) {
+    struct Case {
+        const char* text;
+        std::optional<platform::Color> colour;
+    };
+    const Case cases[] = {
+        {"#FEC633", platform::Color{0xFE / 255.0f, 0xC6 / 255.0f, 0x33 / 255.0f, 1}},
+        {"#fec633", platform::Color{0xFE / 255.0f, 0xC6 / 255.0f, 0x33 / 255.0f, 1}},
+        {"#FF000080", platform::Color{1, 0, 0, 0x80 / 255.0f}},
+        {"#F80", platform::Color{1, 0x88 / 255.0f, 0, 1}},
+        {"#F808", platform::Color{1, 0x88 / 255.0f, 0, 0x88 / 255.0f}},
+        // Not colours: the template's colour stays.
+        {"", std::nullopt},
+        {"FEC633", std::nullopt},
+        {"#FEC63", std::nullopt},
+        {"#GEC633", std::nullopt},
+        {"#FEC633FF00", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<platform::Color> got = PointsAnimate::ParseHtmlColor(c.text);
+        ASSERT_EQ(got.has_value(), c.colour.has_value()) << c.text;
+        if (!got) continue;
+        EXPECT_NEAR(got->r, c.colour->r, 1e-6f) << c.text;
+        EXPECT_NEAR(got->g, c.colour->g, 1e-6f) << c.text;
+        EXPECT_NEAR(got->b, c.colour->b, 1e-6f) << c.text;
+        EXPECT_NEAR(got->a, c.colour->a, 1e-6f) << c.text;
+    }
 }
 
 TEST_F(Contacts, TheFareFloatsUpAThirdOfTheScreenWholeOnScreenAndGoes) {
