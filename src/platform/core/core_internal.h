@@ -84,7 +84,8 @@ struct CoreState {
     std::uint64_t structureGeneration = 1;
     std::uint64_t behavioursGeneration = 0;
     const Scene* behavioursScene = nullptr;
-    std::vector<Behaviour*> sceneBehaviours;
+    // Shared with the passes walking it: a pass keeps its list even if the scene changes meanwhile.
+    std::shared_ptr<const std::vector<Behaviour*>> sceneBehaviours;
 
     int nextHookId = 1;
     std::vector<Hook<void(Object&)>> objectDestroyed;
@@ -166,7 +167,7 @@ struct Lifecycle::Core {
 
     static std::vector<Behaviour*> BehavioursOf(Object& o);
     /// Every behaviour of the active scene, object order then component order.
-    static std::vector<Behaviour*> SceneBehaviours();
+    static std::shared_ptr<const std::vector<Behaviour*>> SceneBehaviours();
     static bool Gone(Behaviour& b) { return b.destroyed_ || !b.object_ || b.object_->destroyed_; }
 
     /// Puts an object's memory aside while a dispatch runs, or frees it now.

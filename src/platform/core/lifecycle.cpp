@@ -164,24 +164,26 @@ std::vector<Behaviour*> Core::BehavioursOf(Object& o) {
     return out;
 }
 
-std::vector<Behaviour*> Core::SceneBehaviours() {
+std::shared_ptr<const std::vector<Behaviour*>> Core::SceneBehaviours() {
     auto& st = State();
     const Scene& scene = SceneManager::ActiveScene();
-    if (st.behavioursScene == &scene && st.behavioursGeneration == st.structureGeneration)
+    if (st.sceneBehaviours && st.behavioursScene == &scene &&
+        st.behavioursGeneration == st.structureGeneration)
         return st.sceneBehaviours;
     // Rebuilt only after objects or components came or went, not every step.
-    std::vector<Behaviour*>& out = st.sceneBehaviours;
-    out.clear();
+    auto out = std::make_shared<std::vector<Behaviour*>>();
+    out->reserve(st.sceneBehaviours ? st.sceneBehaviours->size() : 0);
     for (const auto& o : scene.objects_) {
         if (o->destroyed_) continue;
         for (const auto& c : o->components_) {
             if (c->destroyed_) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out->push_back(b);
         }
     }
+    st.sceneBehaviours = std::move(out);
     st.behavioursScene = &scene;
     st.behavioursGeneration = st.structureGeneration;
-    return out;
+    return st.sceneBehaviours;
 }
 
 bool Core::ActiveAndEnabled(const Behaviour& b) {
@@ -434,7 +436,8 @@ void Lifecycle::RunStarts() {
     if (!st.startsPending) return;
     st.startsPending = false;
     DispatchScope scope;
-    for (Behaviour* b : Core::SceneBehaviours()) {
+    const auto behaviours = Core::SceneBehaviours();
+    for (Behaviour* b : *behaviours) {
         if (Core::Gone(*b) || !b->awoken_ || b->started_ || !Core::ActiveAndEnabled(*b)) continue;
         b->started_ = true;
         b->Start();
@@ -444,14 +447,16 @@ void Lifecycle::RunStarts() {
 void Lifecycle::RunFixedUpdates() {
     DispatchScope scope;
     RunStarts();
-    for (Behaviour* b : Core::SceneBehaviours())
+    const auto behaviours = Core::SceneBehaviours();
+    for (Behaviour* b : *behaviours)
         if (!Core::Gone(*b) && b->started_ && Core::ActiveAndEnabled(*b)) b->FixedUpdate();
 }
 
 void Lifecycle::RunUpdates() {
     DispatchScope scope;
     RunStarts();
-    for (Behaviour* b : Core::SceneBehaviours())
+    const auto behaviours = Core::SceneBehaviours();
+    for (Behaviour* b : *behaviours)
         if (!Core::Gone(*b) && b->started_ && Core::ActiveAndEnabled(*b)) b->Update();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -35,7 +36,7 @@ public:
     /// Deactivating calls OnDisable on enabled behaviours below and stops their routines;
     /// activating calls Awake (first time) and OnEnable.
     void SetActive(bool active);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
 
     /// Adds a component. In a running scene its Awake/OnEnable run at once (if active);
     /// while a scene or template is being built they run when the build completes.
@@ -62,6 +63,8 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        // Most objects hold none of a kind asked for every frame: the remembered answer says so.
+        if (!GetComponent<T>()) return out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;

@@ -25,6 +25,14 @@ public:
     Object* Find(const std::string& nameOrPath) const;
     /// Every live object, in creation order.
     std::vector<Object*> Objects() const;
+    /// The first live object, in creation order, for which pred(Object&) holds; nullptr if none.
+    /// Asks without copying the object list, for look-ups made every frame.
+    template <class Pred>
+    Object* FirstObject(Pred&& pred) const {
+        for (const auto& o : objects_)
+            if (o && !o->destroyed() && pred(*o)) return o.get();
+        return nullptr;
+    }
     /// Objects without a parent, in creation order.
     std::vector<Object*> RootObjects() const;
 

@@ -51,12 +51,18 @@ Camera::Camera(const Camera& other)
 Camera::~Camera() = default;
 
 Camera* Camera::main() {
-    for (Object* o : SceneManager::ActiveScene().Objects()) {
-        if (o->destroyed() || !o->CompareTag("MainCamera") || !o->activeInHierarchy()) continue;
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled()) return c;
-    }
-    return nullptr;
+    Camera* found = nullptr;
+    SceneManager::ActiveScene().FirstObject([&found](const Object& o) {
+        if (!o.CompareTag("MainCamera") || !o.activeInHierarchy()) return false;
+        // The first camera is remembered by the object; the others are looked at only if it is off.
+        Camera* first = o.GetComponent<Camera>();
+        if (!first) return false;
+        if (first->enabled()) return (found = first) != nullptr;
+        for (Camera* c : o.GetComponents<Camera>())
+            if (c->enabled()) return (found = c) != nullptr;
+        return false;
+    });
+    return found;
 }
 
 float Camera::aspect() const {

@@ -12,12 +12,18 @@ namespace platform {
 namespace {
 
 const Camera* MainCameraOf(Scene& scene) {
-    for (Object* o : scene.Objects()) {
-        if (o->destroyed() || !o->CompareTag("MainCamera") || !o->activeInHierarchy()) continue;
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled()) return c;
-    }
-    return nullptr;
+    const Camera* found = nullptr;
+    scene.FirstObject([&found](const Object& o) {
+        if (!o.CompareTag("MainCamera") || !o.activeInHierarchy()) return false;
+        // The first camera is remembered by the object; the others are looked at only if it is off.
+        Camera* first = o.GetComponent<Camera>();
+        if (!first) return false;
+        if (first->enabled()) return (found = first) != nullptr;
+        for (Camera* c : o.GetComponents<Camera>())
+            if (c->enabled()) return (found = c) != nullptr;
+        return false;
+    });
+    return found;
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ b2BodyType ToBox2D(BodyType t) {
 // What a fixture was made from, in its body's space. Geometry and material changes are applied
 // in place; a change of body or of the trigger flag makes a new fixture, so that things already
 // touching report a fresh enter (a rider whose collider turns solid over the ground lands).
+// What kind of shape a collider is never changes, so it is asked once per collider.
+enum class ShapeKind { Unknown, Circle, Box, Other };
+
 struct ShapeKey {
     bool circle = false;
     float halfX = 0;  // the radius for a circle
@@ -92,6 +95,7 @@ struct ColliderState {
     bool ownsBody = false;  // a collider without a rigid body sits on a static body of its own
     bool sensor = false;
     ShapeKey key;
+    ShapeKind kind = ShapeKind::Unknown;
     Vec2 writtenPos;  // the transform as last pushed into the own body
     float writtenDeg = 0;
     std::uint64_t seen = 0;
@@ -178,17 +182,25 @@ bool CreationOrder(const C* p, const C* q) {
     return ComponentIndex(*p) < ComponentIndex(*q);
 }
 
-ShapeKey MakeKey(const Collider2D& c) {
+ShapeKind KindOf(const Collider2D& c) {
+    if (dynamic_cast<const CircleCollider2D*>(&c)) return ShapeKind::Circle;
+    if (dynamic_cast<const BoxCollider2D*>(&c)) return ShapeKind::Box;
+    return ShapeKind::Other;
+}
+
+ShapeKey MakeKey(const Collider2D& c, ShapeKind kind) {
     Vec3 scale = c.transform().lossyScale();
     float sx = std::abs(scale.x);
     float sy = std::abs(scale.y);
     ShapeKey key;
     key.offsetX = c.offset.x * scale.x;
     key.offsetY = c.offset.y * scale.y;
-    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
+    if (kind == ShapeKind::Circle) {
+        const auto* circle = static_cast<const CircleCollider2D*>(&c);
         key.circle = true;
         key.halfX = std::max(circle->radius * std::max(sx, sy), kMinHalfExtent);
-    } else if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
+    } else if (kind == ShapeKind::Box) {
+        const auto* box = static_cast<const BoxCollider2D*>(&c);
         key.halfX = std::max(std::abs(box->size.x) * sx * 0.5f, kMinHalfExtent);
         key.halfY = std::max(std::abs(box->size.y) * sy * 0.5f, kMinHalfExtent);
     }
@@ -288,7 +300,8 @@ b2Body* EnsureBody(World& w, Rigidbody2D& rb) {
 void EnsureFixture(World& w, Collider2D& c, b2Body* rbBody) {
     ColliderState& st = w.colliders[&c];
     st.seen = w.generation;
-    ShapeKey key = MakeKey(c);
+    if (st.kind == ShapeKind::Unknown) st.kind = KindOf(c);
+    ShapeKey key = MakeKey(c, st.kind);
     bool sensor = c.isTrigger;
     if (st.fixture) {
         bool wrongBody = rbBody ? st.body != rbBody : !st.ownsBody;

@@ -26,6 +26,9 @@ constexpr StoreSchema kSchema = {
     " CHECK ((int_value IS NULL) <> (text_value IS NULL))"
     ") WITHOUT ROWID;",
     "SELECT key, int_value, text_value FROM entries LIMIT 0",
+    // The game writes during play (the score at every pick-up): a write is in the file at once
+    // and survives the game being killed; Save puts it on the disk.
+    false,
 };
 
 constexpr int kOpenWaitMs = 2000;      // at start, before any frame: another process may be finishing
@@ -289,7 +292,8 @@ void Settings::Save() {
     Store& s = S();
     Flush(s, kFrameWaitMs, true);
     if (s.file.access() != StoreFile::Access::ReadWrite || !s.pending.empty()) return;
-    // Each write is already committed; folding the log into the file keeps it small.
+    // Each write is already in the file; folding the log into the file puts it on the disk (it
+    // survives a power cut from here on) and keeps the log small.
     sqlite3_wal_checkpoint_v2(s.file.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 

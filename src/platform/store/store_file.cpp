@@ -208,6 +208,10 @@ StoreFile::Outcome StoreFile::TryOpen(const std::string& name, int flags, bool w
         Close();
         return Outcome::Trouble;
     }
+    // Set first, so that turning a new file over to the write-ahead log waits no more than it must.
+    const char* synchronous =
+        schema_->syncEachCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if (!Exec(db_, synchronous, error)) return trouble(error);
     std::string mode;
     if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode, error)) return trouble(error);
     if (mode != "wal" && mode != "memory") {
@@ -215,7 +219,6 @@ StoreFile::Outcome StoreFile::TryOpen(const std::string& name, int flags, bool w
         Close();
         return Outcome::Trouble;
     }
-    if (!Exec(db_, "PRAGMA synchronous=FULL", error)) return trouble(error);
     if (fresh) {
         const std::string create = std::string("BEGIN IMMEDIATE;") + schema_->create +
                                    "PRAGMA user_version = " + std::to_string(schema_->version) + ";COMMIT;";

@@ -13,6 +13,10 @@ struct StoreSchema {
     int version;         // PRAGMA user_version of the files this code writes
     const char* create;  // makes the tables in an empty file (run in one transaction)
     const char* probe;   // a query that compiles only against our tables
+    /// Whether each commit waits for the disk (synchronous=FULL). Otherwise (synchronous=NORMAL)
+    /// a commit is in the file when it returns, so it outlives the process, and reaches the disk
+    /// at the next checkpoint: for a store written during play, where a frame must not wait.
+    bool syncEachCommit = true;
 };
 
 /// The one careful way the game opens a SQLite file of its own (the settings store, the local
@@ -20,7 +24,8 @@ struct StoreSchema {
 /// unknown schema) is renamed to "<path>.corrupt-<timestamp>" with its write-ahead log, and a
 /// fresh file starts. Any other trouble (another process holding it, a read-only file or
 /// folder, a full disk, an I/O error) leaves the file untouched: it is opened read-only where
-/// possible, and ReopenForWriting tries again later. Journal: WAL, synchronous=FULL.
+/// possible, and ReopenForWriting tries again later. Journal: WAL, synchronous=FULL, or NORMAL
+/// where the schema says so.
 class StoreFile {
 public:
     enum class Access { None, ReadOnly, ReadWrite };

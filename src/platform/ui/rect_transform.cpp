@@ -82,14 +82,27 @@ UiFrame UiLayout::FrameOf(const Object& obj) {
     return parentFrame;
 }
 
+UiFrame UiLayout::FrameUnder(const Object& obj, const UiFrame& parentFrame) {
+    if (auto* rt = obj.GetComponent<RectTransform>()) return ChildFrame(*rt, parentFrame);
+    return parentFrame;
+}
+
 void UiLayout::Sync(Object& obj) {
     const Transform* parent = obj.transform().parent();
+    SyncWithin(obj, parent ? FrameOf(parent->object()) : ScreenFrame(),
+               parent && RootCanvasOf(parent->object()));
+}
+
+// Sync for one object whose parent's frame is known (after the parent was synced), then its
+// children with this object's frame.
+void UiLayout::SyncWithin(Object& obj, const UiFrame& parentFrame, bool underCanvas) {
+    const Transform* parent = obj.transform().parent();
     auto* canvas = ScreenCanvasOn(obj);
-    if (canvas && (!parent || !RootCanvasOf(parent->object()))) {
+    auto* rt = obj.GetComponent<RectTransform>();
+    if (canvas && !underCanvas) {
         Vec3 p = obj.transform().position();
         obj.transform().SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, p.z});
-    } else if (auto* rt = obj.GetComponent<RectTransform>(); rt && parent) {
-        UiFrame parentFrame = FrameOf(parent->object());
+    } else if (rt && parent) {
         Vec2 anchored = EffectiveAnchored(*rt, parentFrame);
         Vec2 local = AnchorReference(*rt, parentFrame) + anchored - parentFrame.pivotLocal;
         rt->anchoredPosition = anchored;
@@ -97,7 +110,12 @@ void UiLayout::Sync(Object& obj) {
         obj.transform().SetLocalPosition({local.x, local.y, old.z});
         rt->syncedLocal_ = local;
     }
-    for (Transform* child : obj.transform().children()) Sync(child->object());
+    const UiFrame frame = canvas && !underCanvas ? ScreenFrame()
+                          : rt                   ? ChildFrame(*rt, parentFrame)
+                                                 : parentFrame;
+    const bool childrenUnderCanvas = underCanvas || canvas;
+    for (Transform* child : obj.transform().children())
+        SyncWithin(child->object(), frame, childrenUnderCanvas);
 }
 
 }  // namespace platform

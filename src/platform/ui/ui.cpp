@@ -97,8 +97,9 @@ RectTransform::Rect PlaceText(const UiFrame& frame, const TextImage& img, TextAl
 }
 
 // drawing: also make the quads (and rasterise changed labels); presses need only rectangles.
-void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<Layer>& layers, bool isRoot,
-          bool drawing, bool text) {
+// frame: the object's own, passed down from its parent's.
+void Walk(Object& obj, const UiFrame& frame, float alpha, bool blocks, std::size_t layer,
+          std::vector<Layer>& layers, bool isRoot, bool drawing, bool text) {
     if (!obj.activeSelf()) return;
     if (obj.GetComponent<CanvasGroup>())
         for (auto* group : obj.GetComponents<CanvasGroup>()) {
@@ -112,7 +113,6 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
             layers.push_back({nested->sortingOrder, static_cast<int>(layers.size()), {}});
             layer = layers.size() - 1;
         }
-    UiFrame frame = UiLayout::FrameOf(obj);
     RectTransform::Rect rect = frame.ScreenRect();
     bool hasRect = obj.GetComponent<RectTransform>() != nullptr;
     bool flipX = frame.scale.x < 0, flipY = frame.scale.y < 0;
@@ -166,8 +166,11 @@ void Walk(Object& obj, float alpha, bool blocks, std::size_t layer, std::vector<
         e.hittable = true;
         layers[layer].elements.push_back(e);
     }
-    for (Transform* child : obj.transform().children())
-        Walk(child->object(), alpha, blocks, layer, layers, false, drawing, text);
+    for (Transform* child : obj.transform().children()) {
+        Object& o = child->object();
+        if (o.activeSelf())
+            Walk(o, UiLayout::FrameUnder(o, frame), alpha, blocks, layer, layers, false, drawing, text);
+    }
 }
 
 // The root canvases of the active scene, in creation order: found through the canvas list,
@@ -195,7 +198,7 @@ std::vector<Layer> BuildLayers(bool drawing, bool text) {
     for (Object* root : roots) {
         layers.push_back(
             {UiLayout::ScreenCanvasOn(*root)->sortingOrder, static_cast<int>(layers.size()), {}});
-        Walk(*root, 1, true, layers.size() - 1, layers, true, drawing, text);
+        Walk(*root, UiLayout::FrameOf(*root), 1, true, layers.size() - 1, layers, true, drawing, text);
     }
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;

@@ -27,6 +27,9 @@ public:
     /// The frame of an object under a canvas: the canvas covers the logical screen; an object
     /// without a RectTransform takes its parent's frame.
     static UiFrame FrameOf(const Object& obj);
+    /// FrameOf(obj) for an object whose parent lies under a screen canvas and has parentFrame:
+    /// a walk down a canvas passes each frame on instead of climbing to the canvas again.
+    static UiFrame FrameUnder(const Object& obj, const UiFrame& parentFrame);
     /// Writes each transform of the subtree from its layout (see RectTransform).
     static void Sync(Object& root);
     /// The object's screen-space canvas (not a world-space one); nullptr when none.
@@ -39,6 +42,7 @@ private:
     static Vec2 EffectiveAnchored(const RectTransform& rt, const UiFrame& parent);
     static Vec2 AnchorReference(const RectTransform& rt, const UiFrame& parent);
     static UiFrame ScreenFrame();
+    static void SyncWithin(Object& obj, const UiFrame& parentFrame, bool underCanvas);
 };
 
 }  // namespace platform
