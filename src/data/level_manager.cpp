@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/describe.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
 
@@ -88,6 +89,26 @@ void from_json(const nlohmann::json& j, Vehicle& vehicle) {
     ReadCount(j, vehicle.type, vehicle.count);
     ReadLanes(j, "lanesPos", vehicle.lanesPos);
     ReadLanes(j, "lanesScale", vehicle.lanesScale);
+}
+
+namespace {
+// The numbers as every dumped field writes them.
+template <class Kind>
+nlohmann::ordered_json KindJson(const Kind& kind) {
+    using platform::FieldWriter;
+    return {{"type", kind.type},
+            {"count", kind.count},
+            {"lanesPos", FieldWriter::ToJson(kind.lanesPos)},
+            {"lanesScale", FieldWriter::ToJson(kind.lanesScale)}};
+}
+}  // namespace
+
+void to_json(nlohmann::ordered_json& j, const Item& item) {
+    j = KindJson(item);
+}
+
+void to_json(nlohmann::ordered_json& j, const Vehicle& vehicle) {
+    j = KindJson(vehicle);
 }
 
 void from_json(const nlohmann::json& j, Level& level) {

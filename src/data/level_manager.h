@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct Vehicle {
     std::vector<float> lanesPos;
     std::vector<float> lanesScale;
 };
+
+/// The members of the definitions, as the dump shows them.
+void to_json(nlohmann::ordered_json& j, const Item& item);
+void to_json(nlohmann::ordered_json& j, const Vehicle& vehicle);
 
 /// One level's definitions; level is for people reading the data, lookups ignore it.
 struct Level {

@@ -6,6 +6,11 @@ namespace zarvo {
 
 RiderState::~RiderState() = default;
 
+std::string RiderState::name() const {
+    const auto* component = dynamic_cast<const platform::Component*>(this);
+    return component && component->attached() ? component->object().name : std::string();
+}
+
 RiderState* FindRiderState() {
     platform::Object* zarvo = platform::Find("zarvo");
     return zarvo ? zarvo->GetComponent<RiderState>() : nullptr;

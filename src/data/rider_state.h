@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace zarvo {
 
 /// The part of the player's rider that the animators may read or set: the rival ends the run
@@ -11,6 +13,9 @@ struct RiderState {
     int livesLost = 0;
     /// The run is over.
     bool ended = false;
+
+    /// The name of the rider's scene object, as the dump shows who an animator rides with.
+    std::string name() const;
 };
 
 /// The rider state on the scene object "zarvo"; nullptr when there is no such object.

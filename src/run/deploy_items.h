@@ -6,10 +6,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
-
-namespace platform {
-class Template;
-}
+#include "platform/core/scene.h"
 
 namespace zarvo {
 
@@ -42,8 +39,8 @@ public:
     /// Shuffles list in place by the engine's generator and returns it.
     static std::vector<platform::Template*>& shuffle(std::vector<platform::Template*>& list);
 
-    ZARVO_DESCRIBE(deployItems, itemPrefabs, maxLanes, worldLength, screenBounds, shuffledItems, itemsPosX,
-                   itemsAdded)
+    ZARVO_DESCRIBE(deployItems, itemPrefabs, maxLanes, worldLength, items, screenBounds, allItems,
+                   shuffledItems, itemsPosX, itemsAdded)
 
 private:
     void spawnItems();

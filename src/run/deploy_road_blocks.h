@@ -3,10 +3,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
-
-namespace platform {
-class Template;
-}
+#include "platform/core/scene.h"
 
 namespace zarvo {
 

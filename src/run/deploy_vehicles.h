@@ -6,10 +6,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
-
-namespace platform {
-class Template;
-}
+#include "platform/core/scene.h"
 
 namespace zarvo {
 
@@ -40,8 +37,8 @@ public:
     /// Sends one vehicle, if its spot is free.
     void spawnVehicles();
 
-    ZARVO_DESCRIBE(deployVehicles, vehiclePrefabs, respawnTime, maxLanes, screenBounds, zarvo, lastSize,
-                   difficulty)
+    ZARVO_DESCRIBE(deployVehicles, vehiclePrefabs, respawnTime, maxLanes, screenBounds, vehicles, zarvo,
+                   lastSize, difficulty)
 
 private:
     platform::Routine vehicleWave();

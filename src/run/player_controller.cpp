@@ -560,6 +560,16 @@ void PlayerController::OnDisable() {
     platform::Tween::Cancel(object());
 }
 
+void PlayerController::Describe(platform::FieldWriter& w) const {
+    ZARVO_DESCRIBE_FIELDS(w, speed, turbo, jumping, picked, animPrefix, psgRnd, ended, groundCount,
+                          leaderboardId, ground, groundCollider, canvas, worldBounds, screenBounds, dravik,
+                          worldLength, tweenId, rb2d, playerCollider, playerSpeed, turboSpeed, dravikSpeed,
+                          level8Speed, diff, hit, level, lanesPos, lanesScale, depth, laneIndex, boost_icon,
+                          psg_icon, lifelost, lostAnim, bikeSnd, playerSnd, crash, turboSnd, ching, livesLost,
+                          anim, lives, gamePoints, livesAnim, psgSector, boost_up, boostAnim, psgSectorAnim,
+                          boostSector, boostSectorAnim, started, difficulty);
+}
+
 void PlayerController::SetSortingOrder(int order) {
     if (auto* r = object().GetComponent<platform::SpriteRenderer>()) r->sortingOrder = order;
 }

@@ -131,10 +131,9 @@ public:
     /// The x at which the rider's run is over.
     float FinishX() const { return worldBounds.x * static_cast<float>(worldLength); }
 
-    ZARVO_DESCRIBE(PlayerController, speed, turbo, jumping, picked, animPrefix, psgRnd, ended, groundCount,
-                   leaderboardId, ground, worldBounds, screenBounds, worldLength, playerSpeed, turboSpeed,
-                   dravikSpeed, level8Speed, diff, hit, level, lanesPos, lanesScale, depth, laneIndex,
-                   livesLost, started, difficulty)
+    ZARVO_TYPE_NAME(PlayerController)
+    /// Every public field, in the order of the declarations.
+    void Describe(platform::FieldWriter& w) const override;
 
 private:
     void HandleSwipe(const platform::Finger& finger);

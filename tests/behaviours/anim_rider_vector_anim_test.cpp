@@ -53,6 +53,13 @@ TEST_F(RiderVectorAnimTest, TakesTheViewAndTheLevelLength) {
     EXPECT_EQ(anim_->worldLength, 440);
     EXPECT_EQ(anim_->player, static_cast<RiderState*>(rider_));
     EXPECT_EQ(renderer_->sprite, nullptr);  // waits, showing nothing, until the run starts
+
+    // The dump names the rider he races and his own body.
+    nlohmann::ordered_json fields;
+    platform::FieldWriter w(fields);
+    anim_->Describe(w);
+    EXPECT_EQ(fields["player"], "zarvo");
+    EXPECT_EQ(fields["rb2d"], "dravik");
 }
 
 // The race start: the rider's StartGame enters "Start" and gives the rival his speed.

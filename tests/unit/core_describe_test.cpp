@@ -128,4 +128,28 @@ TEST_F(DescribeTest, FieldsAlreadyInJsonAreWrittenAsTheyAre) {
     EXPECT_EQ(out.dump(), R"({"sprite":"UI/home","none":null,"list":[1,"two"]})");
 }
 
+// A plain record that says how it reads as JSON, as the level definitions do.
+struct Lane {
+    int index = 0;
+};
+void to_json(nlohmann::ordered_json& j, const Lane& lane) {
+    j = {{"index", lane.index}};
+}
+
+// Templates, callbacks and records read as what they are, not as an opaque "<set>".
+TEST_F(DescribeTest, TemplatesCallbacksAndRecordsReadAsWhatTheyAre) {
+    Template bus("danfo");
+    std::function<void()> none;
+    std::function<void()> some = [] {};
+    nlohmann::ordered_json out;
+    FieldWriter w(out);
+    w.Field("prefab", &bus);
+    w.Field("prefabs", std::vector<Template*>{&bus, nullptr});
+    w.Field("none", none);
+    w.Field("some", some);
+    w.Field("lanes", std::vector<Lane>{{0}, {2}});
+    EXPECT_EQ(out.dump(), R"({"prefab":"danfo","prefabs":["danfo",null],"none":null,"some":"<set>",)"
+                          R"("lanes":[{"index":0},{"index":2}]})");
+}
+
 }  // namespace

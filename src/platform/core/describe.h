@@ -79,6 +79,14 @@ public:
             nlohmann::ordered_json arr = nlohmann::ordered_json::array();
             for (const auto& e : v) arr.push_back(ToJson(e));
             return arr;
+        } else if constexpr (requires { v.target_type(); }) {
+            // A callback: whether one is set.
+            return v ? nlohmann::ordered_json("<set>") : nlohmann::ordered_json();
+        } else if constexpr (requires(nlohmann::ordered_json & j) { to_json(j, v); }) {
+            // A plain record of the game that says how it reads as JSON.
+            nlohmann::ordered_json j;
+            to_json(j, v);
+            return j;
         } else {
             return "<opaque>";
         }
@@ -103,6 +111,11 @@ private:
     void Describe(::platform::FieldWriter& w) const override { \
         w.Fields(#__VA_ARGS__, __VA_ARGS__);                   \
     }
+
+/// In a source file, for a component whose header declares Describe itself (so that the header
+/// need not include the definitions of the fields' pointees):
+///   void Rider::Describe(platform::FieldWriter& w) const { ZARVO_DESCRIBE_FIELDS(w, speed, lane); }
+#define ZARVO_DESCRIBE_FIELDS(writer, ...) (writer).Fields(#__VA_ARGS__, __VA_ARGS__)
 
 /// Inside a component class with nothing to show but its name.
 #define ZARVO_TYPE_NAME(Type)               \

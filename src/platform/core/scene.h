@@ -80,6 +80,8 @@ public:
     explicit Template(const std::string& rootName);
     ~Template();
     Object& root() { return *root_; }
+    /// The root's name, which every copy carries with "(Clone)" appended.
+    const std::string& name() const { return root_->name; }
     /// Adds an object to the tree (under root when parent is nullptr).
     Object& CreateObject(const std::string& name, Object* parent = nullptr);
 
