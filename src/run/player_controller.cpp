@@ -351,11 +351,14 @@ void PlayerController::FadeOut(platform::Object& popup) {
 
 platform::Routine PlayerController::HitCoroutine(float time) {
     co_await platform::WaitForSeconds{time};
-    hit = false;
+    // A run that ended meanwhile (the rival at the line, the finish) stays immune for good.
+    if (!ended) hit = false;
 }
 
 platform::Routine PlayerController::RestartCoroutine(float time) {
     co_await platform::WaitForSeconds{time};
+    // A run that ended while the rider was down is not ridden on after its end.
+    if (ended) co_return;
     changeSpeed(static_cast<float>(playerSpeed), kStartRampUpSeconds);
     playerSnd->Play();
     playAnimation("Start");

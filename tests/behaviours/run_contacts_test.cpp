@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/progress_vector_anim.h"
+#include "anim/vector_anim.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/gfx/camera.h"
@@ -81,6 +82,32 @@ TEST_F(Contacts, CrashRules) {
             RunFor(0.4f);
             EXPECT_FALSE(rider.hit);
         }
+    }
+}
+
+// Inputs: a crash with lives left, and whether the run ends (as when the rival reaches the line)
+// while the rider is down. Expected, 2.2 s after the crash: the speed, whether the rider is still
+// immune and the state its animator shows. An ended run is not ridden on, and stays immune.
+TEST_F(Contacts, ARunThatEndsWhileTheRiderIsDownIsNotRiddenOn) {
+    struct Case {
+        bool endsWhileDown;
+        float speed;
+        bool hit;
+        int startFrame;  // of the animator's state: "End" 78, "Move" 1
+    } cases[] = {{false, 30, false, 1}, {true, 0, true, 78}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endsWhileDown);
+        Load(7);
+        RideOff();
+        PlayerController& rider = Rider();
+        Touch(Vehicle("danfo"));
+        ASSERT_EQ(rider.livesLost, 1);
+        RunFor(0.3f);
+        if (c.endsWhileDown) rider.ended = true;
+        RunFor(1.9f);
+        EXPECT_FLOAT_EQ(rider.speed, c.speed);
+        EXPECT_EQ(rider.hit, c.hit);
+        EXPECT_EQ(RiderObject().GetComponent<VectorAnim>()->startFrame, c.startFrame);
     }
 }
 
