@@ -103,6 +103,23 @@ nlohmann::ordered_json KindJson(const Kind& kind) {
 }
 }  // namespace
 
+namespace {
+template <class Kind>
+std::string ShortLanes(const Kind& kind, int lanes) {
+    return "level definitions: \"" + kind.type + "\" gives " + std::to_string(kind.lanesPos.size()) +
+           " lane heights and " + std::to_string(kind.lanesScale.size()) + " scales for " +
+           std::to_string(lanes) + " lanes; its template keeps its own";
+}
+}  // namespace
+
+std::string ShortLanesMessage(const Item& item, int lanes) {
+    return ShortLanes(item, lanes);
+}
+
+std::string ShortLanesMessage(const Vehicle& vehicle, int lanes) {
+    return ShortLanes(vehicle, lanes);
+}
+
 void to_json(nlohmann::ordered_json& j, const Item& item) {
     j = KindJson(item);
 }

@@ -22,6 +22,17 @@ struct Vehicle {
     std::vector<float> lanesScale;
 };
 
+/// Whether a kind's lane tables give a height and a scale for each of lanes lanes.
+template <class Kind>
+bool CoversLanes(const Kind& kind, int lanes) {
+    return static_cast<int>(kind.lanesPos.size()) >= lanes &&
+           static_cast<int>(kind.lanesScale.size()) >= lanes;
+}
+
+/// The error told when a kind's lane tables are too short for lanes lanes.
+std::string ShortLanesMessage(const Item& item, int lanes);
+std::string ShortLanesMessage(const Vehicle& vehicle, int lanes);
+
 /// The members of the definitions, as the dump shows them.
 void to_json(nlohmann::ordered_json& j, const Item& item);
 void to_json(nlohmann::ordered_json& j, const Vehicle& vehicle);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/level_parameters.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -30,6 +31,11 @@ void deployItems::spawnItems() {
         for (const Item& item : items) {
             if (item.type != kind->type) continue;
             count = item.count;
+            // Tables too short for the road's lanes would put items nowhere: the template's stay.
+            if (!CoversLanes(item, maxLanes)) {
+                platform::Log::Error(ShortLanesMessage(item, maxLanes));
+                continue;
+            }
             kind->lanesPos = item.lanesPos;
             kind->lanesScale = item.lanesScale;
         }

@@ -2,6 +2,7 @@
 
 #include "data/level_parameters.h"
 #include "data/settings_keys.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -54,6 +55,11 @@ void deployVehicles::spawnVehicles() {
     auto* kind = prefab->root().GetComponent<VehicleController>();
     for (const Vehicle& v : vehicles) {
         if (v.type != kind->type) continue;
+        // Tables too short for the road's lanes would put traffic nowhere: the template's stay.
+        if (!CoversLanes(v, maxLanes)) {
+            platform::Log::ErrorOnce(ShortLanesMessage(v, maxLanes));
+            continue;
+        }
         kind->lanesPos = v.lanesPos;
         kind->lanesScale = v.lanesScale;
     }

@@ -2,16 +2,19 @@
 // what an item does to the money, in real level scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/gfx/camera.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/ui/label.h"
 #include "run/deploy_road_blocks.h"
 #include "run/deploy_vehicles.h"
 #include "run_road_fixture.h"
+#include "support/temp_folder.h"
 
 namespace zarvo::testing {
 namespace {
@@ -87,6 +90,66 @@ TEST_F(Traffic, TheLevelsItemsAreLaidOutFromTheirDefinitions) {
     const float b = spawner.screenBounds.x;
     EXPECT_TRUE(spawner.itemsPosX[0] == 4 * b || spawner.itemsPosX[0] == 5 * b);
     for (float x : spawner.itemsPosX) EXPECT_LT(x, b * static_cast<float>(spawner.worldLength));
+}
+
+// Inputs: a level's lane tables for passengers and danfos. Expected: whether the templates take
+// them, or keep their own (with an error in the log) because they give fewer lanes than the road.
+TEST_F(Traffic, LaneTablesShorterThanTheRoadLeaveTheTemplatesTheirOwn) {
+    struct Case {
+        const char* what;
+        const char* lanesPos;
+        const char* lanesScale;
+        bool taken;
+    } cases[] = {
+        {"three lanes", "[-3, 0, 3]", "[0.5, 0.4, 0.3]", true},
+        {"more than three", "[-3, 0, 3, 6]", "[0.5, 0.4, 0.3, 0.2]", true},
+        {"one height", "[-3]", "[0.5, 0.4, 0.3]", false},
+        {"no scales", "[-3, 0, 3]", "[]", false},
+        {"neither", nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(1);
+        platform::Template& psg = *platform::Resources::LoadTemplate("Prefabs/Items/psg");
+        platform::Template& danfo = *platform::Resources::LoadTemplate("Prefabs/Vehicles/danfo");
+        auto& item = *psg.root().GetComponent<ItemController>();
+        auto& vehicle = *danfo.root().GetComponent<VehicleController>();
+        const std::vector<float> ownPos = item.lanesPos, ownVehiclePos = vehicle.lanesPos;
+        const std::string lanes =
+            c.lanesPos ? std::string(", \"lanesPos\": ") + c.lanesPos + ", \"lanesScale\": " + c.lanesScale
+                       : "";
+        const std::string text = "{\"levels\": [{\"level\": 1, \"items\": [{\"type\": \"psg\", \"count\": 1" +
+                                 lanes + "}], \"vehicles\": [{\"type\": \"danfo\", \"count\": 1" + lanes +
+                                 "}]}]}";
+        testsupport::TempFolder assets("levels");
+        assets.Write("levels.json", text);
+        const std::string realAssets = platform::Resources::AssetDir();
+        platform::Resources::SetAssetDir(assets.str());
+        platform::Object& carrier = platform::SceneManager::ActiveScene().CreateObject("carrier");
+        carrier.AddComponent<deployItems>().itemPrefabs = {&psg};
+        platform::Log::TakeRecent();
+        engine.Frame(kFrame);  // the spawner starts and lays the level out
+        platform::Resources::SetAssetDir(realAssets);
+        auto& waves = *Find("traffic")->GetComponent<deployVehicles>();
+        waves.vehicles = LevelManager::Parse(text).GetLevel(1).vehicles;
+        waves.vehiclePrefabs = {&danfo};
+        waves.spawnVehicles();
+
+        const Level given = LevelManager::Parse(text).GetLevel(1);
+        EXPECT_EQ(item.lanesPos, c.taken ? given.items[0].lanesPos : ownPos);
+        EXPECT_EQ(vehicle.lanesPos, c.taken ? given.vehicles[0].lanesPos : ownVehiclePos);
+        int errors = 0;
+        for (const std::string& line : platform::Log::TakeRecent())
+            if (line.find("its template keeps its own") != std::string::npos) ++errors;
+        EXPECT_EQ(errors, c.taken ? 0 : 2);
+        // The one passenger is made in one of the lanes the template now holds.
+        carrier.transform().SetPosition({1e6f, 0, 0});
+        engine.Frame(kFrame);
+        ASSERT_EQ(Named("psg(Clone)").size(), 1u);
+        const platform::Object& made = *Named("psg(Clone)")[0];
+        const float y = made.transform().position().y;
+        EXPECT_NE(std::find(item.lanesPos.begin(), item.lanesPos.begin() + 3, y), item.lanesPos.begin() + 3);
+    }
 }
 
 TEST_F(Traffic, VehiclesComeThreeHalfViewsAheadSpacedByTheLastOnesLength) {
