@@ -1,10 +1,13 @@
 // Loading the game's scenes, offscreen (EGL) at 1920x1080: the title's first frame after the
-// process started, a level's first load (its scene built, its atlas pages in, its first frame
-// drawn), a reload of the same level, the texture bytes the drawn level holds and the process's
-// peak memory. Prints one line a figure:
-//   level_load title_first_frame_ms=... (since the process started)
-//   level_load first_load_ms=... reload_ms=... (Level1Scene, load + first frame)
-//   level_load texture_bytes=... peak_rss_mib=...
+// process started, a level's first load, a reload of the same level from the title, a restart
+// of it (the level loaded again from itself, as its pause menu does), the texture bytes the
+// drawn level holds and the process's peak memory. A load counts from the end of the frame that
+// asked for it (where the engine acts on the request) until the new scene's first frame is
+// drawn: the scene built, its atlas pages in, that frame drawn and finished. Prints one line a
+// figure, each with where its time or memory goes:
+//   level_load title_first_frame_ms=... (since the process started: start=... engine=... build+pages=...
+//   frame=...) level_load first_load_ms=... (build+pages=... frame=...) reload_ms=... restart_ms=...
+//   level_load texture_bytes=... peak_rss_mib=... (after the engine started: rss=... of it files=...)
 //
 //   bench_level_load [--level NAME] [--runs N] [--assets DIR]   (the median of N reloads; default 5)
 #include <unistd.h>
@@ -51,21 +54,42 @@ double SecondsSinceProcessStart() {
     return up - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double PeakRssMib() {
+// A field of /proc/self/status ("VmHWM", "VmRSS", "RssFile"), MiB.
+double StatusMib(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024;
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024;
     return -1;
 }
 
-// A requested load happens at the end of one frame; the next frame draws the new scene.
-double LoadAndDraw(platform::Engine& engine, const std::string& scene) {
-    const auto start = Clock::now();
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Load {
+    double buildMs = 0;  // the old scene let go, the new one built, its pages in
+    double frameMs = 0;  // the new scene's first frame, drawn and finished
+    double total() const { return buildMs + frameMs; }
+};
+
+// A requested load happens at the end of one frame (the old scene's last); the next frame draws
+// the new scene.
+Load LoadAndDraw(platform::Engine& engine, const std::string& scene) {
     platform::SceneManager::LoadScene(scene);
     engine.Frame(engine.frameSeconds());
+    Load load;
+    load.buildMs = engine.lastFrameTimes().finishMs;
+    const auto start = Clock::now();
     engine.Frame(engine.frameSeconds());
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    load.frameMs = Ms(start, Clock::now());
+    return load;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -95,31 +119,41 @@ int main(int argc, char** argv) {
     options.assetsDir = assets;
     options.dataDir = data.str();
     options.vsync = false;
+    const double startMs = SecondsSinceProcessStart() * 1000;
+    const auto engineStart = Clock::now();
     platform::Engine engine;
     if (!engine.Init(options)) {
         std::fprintf(stderr, "level_load: the engine did not start\n");
         return 1;
     }
-    platform::SceneManager::LoadScene("IntroScene");
-    engine.Frame(engine.frameSeconds());
-    engine.Frame(engine.frameSeconds());
+    const double engineMs = Ms(engineStart, Clock::now());
+    const double engineRss = StatusMib("VmRSS");
+    const double engineFiles = StatusMib("RssFile");
+    const Load title = LoadAndDraw(engine, "IntroScene");
     const double titleMs = SecondsSinceProcessStart() * 1000;
 
-    const double firstMs = LoadAndDraw(engine, level);
+    const Load first = LoadAndDraw(engine, level);
     const std::size_t textureBytes = engine.renderer().textureBytes();
-    std::vector<double> reloads;
+    std::vector<double> reloads, restarts;
     for (int r = 0; r < runs; ++r) {
         LoadAndDraw(engine, "IntroScene");
-        reloads.push_back(LoadAndDraw(engine, level));
+        reloads.push_back(LoadAndDraw(engine, level).total());
+        restarts.push_back(LoadAndDraw(engine, level).total());
     }
-    std::sort(reloads.begin(), reloads.end());
-    const double peak = PeakRssMib();
+    const double peak = StatusMib("VmHWM");
     engine.Shutdown();
 
-    std::printf("level_load title_first_frame_ms=%.0f (since the process started)\n", titleMs);
     std::printf(
-        "level_load first_load_ms=%.1f reload_ms=%.1f (%s, load + first frame, median of %d reloads)\n",
-        firstMs, reloads[reloads.size() / 2], level.c_str(), runs);
-    std::printf("level_load texture_bytes=%zu peak_rss_mib=%.1f\n", textureBytes, peak);
+        "level_load title_first_frame_ms=%.0f (since the process started: start=%.0f engine=%.0f "
+        "build+pages=%.0f frame=%.0f)\n",
+        titleMs, startMs, engineMs, title.buildMs, title.frameMs);
+    std::printf(
+        "level_load first_load_ms=%.1f (build+pages=%.1f frame=%.1f) reload_ms=%.1f restart_ms=%.1f "
+        "(%s, load + first frame; reload from the title, restart from the level, medians of %d)\n",
+        first.total(), first.buildMs, first.frameMs, Median(reloads), Median(restarts), level.c_str(), runs);
+    std::printf(
+        "level_load texture_bytes=%zu peak_rss_mib=%.1f (after the engine started: rss=%.1f of it "
+        "files=%.1f)\n",
+        textureBytes, peak, engineRss, engineFiles);
     return 0;
 }

@@ -1,23 +1,37 @@
 #include "platform/resources/atlas_textures.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/draw_list.h"
 #include "platform/gfx/page_file.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture_rows.h"
+#include "platform/resources/scene_pages.h"
 
 namespace platform {
 
 namespace {
 
 // Worker threads that read a scene's pages at once.
-constexpr unsigned kMaxReaders = 4;
+constexpr unsigned kMaxReaders = 2;
+// Pages read but not yet uploaded, at most: the load's memory stays a few pages above what the
+// GPU holds.
+constexpr std::size_t kMaxPagesInHand = 3;
+// Blocks at least this large are mapped and unmapped on their own (bytes).
+constexpr int kOwnMappingBytes = 1 << 20;
 
 // A page's texels: the premultiplied file when the generator wrote one, else the picture.
 bool ReadPage(int page, PremultipliedImage& out) {
@@ -42,17 +56,30 @@ AtlasTextures& AtlasTextures::Instance() {
 
 void AtlasTextures::Attach(Renderer& renderer) {
     renderer.SetTextureSource(&Instance());
+    if (renderer.drawsPixels()) Instance().SetFor(renderer);
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
-    // The pages a scene shows come in during its load, not on its first frames.
+#if defined(__GLIBC__)
+    // A page's texels are freed once the GPU holds them. By default the allocator would keep
+    // such large blocks for reuse after the first is freed, so every page read stayed in memory.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+    Lifecycle::OnSceneUnloaded([](Scene&) { ScenePages::BeginLoad(); });
+    // The pages a scene may show come in during its load, not on its frames, and the pages it
+    // does not show are let go first.
     Lifecycle::OnSceneLoaded([](Scene& scene) {
+        std::vector<int> pages = ScenePages::FinishLoad(scene.name());
+        for (int page : DrawList::PagesIn(scene)) pages.push_back(page);
+        std::sort(pages.begin(), pages.end());
+        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
         AtlasTextures& cache = Instance();
         std::vector<Renderer*> renderers;
         for (const PageSet& s : cache.sets_) renderers.push_back(s.renderer);
-        if (renderers.empty()) return;
-        const std::vector<int> pages = DrawList::PagesIn(scene);
-        for (Renderer* r : renderers) cache.Preload(*r, pages);
+        for (Renderer* r : renderers) {
+            cache.Release(*r, pages);
+            cache.Preload(*r, pages);
+        }
     });
 }
 
@@ -103,6 +130,8 @@ TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
     PageSet& set = SetFor(renderer);
     if (page < static_cast<int>(set.textures.size()) && (set.textures[page] || set.failed[page]))
         return set.textures[page];
+    // Drawn before its scene's load brought it in: the next load of the scene will.
+    ScenePages::NoteLatePage(page);
     PremultipliedImage image;
     const bool ok = ReadPage(page, image);
     Upload(renderer, set, page, ok ? &image : nullptr);
@@ -112,26 +141,66 @@ TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
 void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
     if (!renderer.drawsPixels()) return;
     PageSet& set = SetFor(renderer);
+    const int listed = static_cast<int>(Atlas::Pages().size());
     std::vector<int> wanted;
     for (int page : pages)
-        if (page >= 0 &&
+        if (page >= 0 && page < listed &&
             (page >= static_cast<int>(set.textures.size()) || (!set.textures[page] && !set.failed[page])))
             wanted.push_back(page);
     if (wanted.empty()) return;
-    // Files are read and decoded off the main thread; GL uploads stay on it.
-    std::vector<PremultipliedImage> images(wanted.size());
-    std::vector<char> ok(wanted.size(), 0);
+    // Files are read and decoded on workers; each page is uploaded (GL stays on this thread) as
+    // soon as it is read, and its texels freed at once.
+    struct Read {
+        int page;
+        bool ok;
+        PremultipliedImage image;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Read> ready;
+    std::size_t next = 0;    // the next of wanted to read
+    std::size_t inHand = 0;  // taken by a reader and not yet uploaded
+    auto reader = [&] {
+        std::unique_lock lock(mutex);
+        while (true) {
+            changed.wait(lock, [&] { return next >= wanted.size() || inHand < kMaxPagesInHand; });
+            if (next >= wanted.size()) return;
+            const int page = wanted[next++];
+            ++inHand;
+            lock.unlock();
+            Read read{page, false, {}};
+            read.ok = ReadPage(page, read.image);
+            lock.lock();
+            ready.push_back(std::move(read));
+            changed.notify_all();
+        }
+    };
     const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(wanted.size()));
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < readers; ++t)
-        pool.emplace_back([&, t] {
-            for (std::size_t i = t; i < wanted.size(); i += readers)
-                ok[i] = ReadPage(wanted[i], images[i]) ? 1 : 0;
-        });
+    for (unsigned t = 0; t < readers; ++t) pool.emplace_back(reader);
+    for (std::size_t done = 0; done < wanted.size(); ++done) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !ready.empty(); });
+        Read read = std::move(ready.front());
+        ready.pop_front();
+        lock.unlock();
+        Upload(renderer, set, read.page, read.ok ? &read.image : nullptr);
+        read.image = {};  // the GPU holds it now
+        lock.lock();
+        --inHand;
+        changed.notify_all();
+    }
     for (auto& th : pool) th.join();
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        Upload(renderer, set, wanted[i], ok[i] ? &images[i] : nullptr);
-        images[i] = {};  // the GPU holds it now
+}
+
+void AtlasTextures::Release(Renderer& renderer, const std::vector<int>& keep) {
+    if (!renderer.drawsPixels()) return;
+    PageSet& set = SetFor(renderer);
+    for (std::size_t page = 0; page < set.textures.size(); ++page) {
+        if (!set.textures[page] || std::binary_search(keep.begin(), keep.end(), static_cast<int>(page)))
+            continue;
+        renderer.DestroyTexture(set.textures[page]);
+        set.textures[page] = 0;
     }
 }
 

@@ -13,8 +13,9 @@ namespace platform {
 /// The textures of the atlas pages, kept by the resources for each renderer that draws: a
 /// page is read (its premultiplied file, else its picture decoded) and uploaded the first time
 /// it is asked for, and let go when the atlas is reloaded. When a scene has been built, the
-/// pages its renderers show are read on worker threads and uploaded before its first frame.
-/// Renderers that draw no pixels get no page textures. Main thread only.
+/// pages it does not show are let go and the pages it may show (ScenePages, and what its
+/// renderers show) are read on worker threads and uploaded before its first frame. Renderers
+/// that draw no pixels get no page textures. Main thread only.
 class AtlasTextures final : public TextureSource {
 public:
     /// The one cache.
@@ -28,6 +29,8 @@ public:
     /// Loads these pages on the renderer now (files read in parallel), so the first frame that
     /// shows them does not.
     void Preload(Renderer& renderer, const std::vector<int>& pages);
+    /// Frees the renderer's textures of every page not in keep (ascending page numbers).
+    void Release(Renderer& renderer, const std::vector<int>& keep);
 
 private:
     struct PageSet {

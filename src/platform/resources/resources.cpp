@@ -11,6 +11,7 @@
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/sprite.h"
 #include "platform/resources/natural_order.h"
+#include "platform/resources/scene_pages.h"
 
 namespace platform {
 
@@ -55,7 +56,9 @@ std::string TrimSlashes(std::string path) {
 
 Template* Build(const std::string& path, const Registration& reg) {
     auto made = std::make_unique<Template>(reg.rootName);
+    ScenePages::BeginTemplate(path);
     if (reg.build) reg.build(*made);
+    ScenePages::EndTemplate();
     Template* out = made.get();
     C().templates[path] = std::move(made);
     return out;
@@ -75,7 +78,11 @@ const std::string& Resources::AssetDir() {
 const Sprite* Resources::LoadSprite(const std::string& path) {
     if (!Atlas::Loaded() || Atlas::LoadedDir() != AssetDir()) Atlas::Load(AssetDir());
     const Sprite* sprite = Atlas::Find(path);
-    if (!sprite) Log::ErrorOnce("Resources: no sprite \"" + path + "\" in the atlas manifest");
+    if (!sprite) {
+        Log::ErrorOnce("Resources: no sprite \"" + path + "\" in the atlas manifest");
+        return nullptr;
+    }
+    ScenePages::NoteSprite(*sprite);
     return sprite;
 }
 
@@ -106,7 +113,10 @@ void Resources::RegisterTemplate(const std::string& path, const std::string& roo
 
 Template* Resources::LoadTemplate(const std::string& path) {
     Cache& c = C();
-    if (auto it = c.templates.find(path); it != c.templates.end()) return it->second.get();
+    if (auto it = c.templates.find(path); it != c.templates.end()) {
+        ScenePages::UsedTemplate(path);
+        return it->second.get();
+    }
     auto reg = c.registry.find(path);
     if (reg == c.registry.end()) {
         Log::ErrorOnce("Resources: no template \"" + path + "\"");
@@ -137,6 +147,7 @@ void Resources::ClearCache() {
     c.texts.clear();
     c.templates.clear();
     c.retired.clear();
+    ScenePages::Clear();
     Atlas::Clear();
 }
 
