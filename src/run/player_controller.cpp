@@ -38,7 +38,7 @@ constexpr float kJumpTiltDegrees = 30;
 constexpr float kJumpTiltSeconds = 0.5f;
 constexpr float kJumpLevelOutSeconds = 0.3f;
 constexpr float kLevel8JumpGravity = 10;
-constexpr float kJumpGravityPerSpeed = 1.0f / 5.0f;
+constexpr float kSpeedPerJumpGravity = 5;  // a faster rider falls faster
 constexpr float kLandingBounciness = 0.3f;
 constexpr float kLostAnimSpeed = 1.2f;
 constexpr float kTimerAnimSpeed = 1.667f;  // passenger and turbo timer rings
@@ -528,7 +528,7 @@ void PlayerController::Jump() {
     }
     UnsubscribeGestures();
     playAnimation("Jump");
-    rb2d->SetGravityScale(road_->ridesOnTurbo ? kLevel8JumpGravity : speed * kJumpGravityPerSpeed);
+    rb2d->SetGravityScale(road_->ridesOnTurbo ? kLevel8JumpGravity : speed / kSpeedPerJumpGravity);
     groundCollider->SetEnabled(true);
     platform::Tween::RotateZ(object(), kJumpTiltDegrees, kJumpTiltSeconds).SetOnComplete([this] {
         playerCollider->SetTrigger(false);

@@ -111,6 +111,32 @@ TEST_F(Contacts, ARunThatEndsWhileTheRiderIsDownIsNotRiddenOn) {
     }
 }
 
+// Inputs: the level and the rider's speed as it meets a ramp. Expected: the jump's gravity
+// scale, the speed over five exactly (ten on the last road), and an upward kick of the speed.
+TEST_F(Contacts, AJumpFallsFasterTheFasterTheRiderGoes) {
+    struct Case {
+        int level;
+        float speed;
+        float gravityScale;
+    } cases[] = {
+        {2, 30, 6}, {2, 23, 23.0f / 5}, {2, 0.15f, 0.15f / 5}, {2, 0.01f, 0.01f / 5}, {8, 0.15f, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Load(c.level);
+        RideOff();
+        PlayerController& rider = Rider();
+        rider.speed = c.speed;
+        auto* body = RiderObject().GetComponent<platform::Rigidbody2D>();
+        body->SetVelocity({c.speed, 0});
+        platform::Object& ramp = platform::SceneManager::ActiveScene().CreateObject("ramp");
+        ramp.AddComponent<platform::BoxCollider2D>().isTrigger = true;
+        Touch(ramp);
+        ASSERT_TRUE(rider.jumping);
+        EXPECT_EQ(body->GetGravityScale(), c.gravityScale);
+        EXPECT_EQ(body->velocity().y, c.speed);
+    }
+}
+
 TEST_F(Contacts, ACrashInTheAirLandsTheRiderFirst) {
     Load(2);
     RideOff();
