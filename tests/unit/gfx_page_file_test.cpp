@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <lz4.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,14 +16,26 @@ namespace {
 using platform::PremultipliedImage;
 using platform::RowCover;
 
-// A 2x3 page: a clear row, a half-covered row, an opaque row.
-std::vector<unsigned char> GoodPage() {
-    std::vector<unsigned char> b = {'Z', 'P', 'M', '1', 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 2};
-    const unsigned char texels[] = {0,   0,  0,  0,   0,  0,  0,  0,  //
-                                    128, 0,  0,  128, 0,  0,  0,  0,  //
-                                    10,  20, 30, 255, 40, 50, 60, 255};
-    b.insert(b.end(), std::begin(texels), std::end(texels));
+// The bytes of a page file: header, row covers, then the texels packed as one LZ4 block.
+std::vector<unsigned char> PageBytes(const std::vector<unsigned char>& header,
+                                     const std::vector<unsigned char>& texels) {
+    std::vector<char> packed(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(texels.size()))));
+    const int size = LZ4_compress_default(reinterpret_cast<const char*>(texels.data()), packed.data(),
+                                          static_cast<int>(texels.size()), static_cast<int>(packed.size()));
+    std::vector<unsigned char> b = header;
+    for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<unsigned char>(size >> shift));
+    b.insert(b.end(), packed.begin(), packed.begin() + size);
     return b;
+}
+
+// A 2x3 page: a clear row, a half-covered row, an opaque row.
+const std::vector<unsigned char> kHeader = {'Z', 'P', 'M', '2', 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 2};
+const std::vector<unsigned char> kTexels = {0,   0,  0,  0,   0,  0,  0,  0,  //
+                                            128, 0,  0,  128, 0,  0,  0,  0,  //
+                                            10,  20, 30, 255, 40, 50, 60, 255};
+
+std::vector<unsigned char> GoodPage() {
+    return PageBytes(kHeader, kTexels);
 }
 
 class PageFileTest : public ::testing::Test {
@@ -63,8 +76,19 @@ TEST_F(PageFileTest, RefusesWhatIsNotAWholePage) {
     cases.push_back({"short texels", std::vector<unsigned char>(page.begin(), page.end() - 1)});
     cases.push_back({"short rows", std::vector<unsigned char>(page.begin(), page.begin() + 15)});
     auto magic = page;
-    magic[3] = '2';
-    cases.push_back({"other magic", magic});
+    magic[3] = '1';
+    cases.push_back({"other magic (the unpacked page of old)", magic});
+    cases.push_back({"fewer texels packed than the page holds",
+                     PageBytes(kHeader, std::vector<unsigned char>(kTexels.begin(), kTexels.end() - 4))});
+    auto trailing = page;
+    trailing.push_back(0);
+    cases.push_back({"bytes after the block", trailing});
+    auto packedSize = page;
+    packedSize[19] = 0x7f;  // a block of two gigabytes
+    cases.push_back({"absurd packed size", packedSize});
+    auto damaged = page;
+    damaged[20] = 0xff;  // the block's first token asks for more literals than follow
+    cases.push_back({"damaged block", damaged});
     auto zero = page;
     zero[4] = 0;
     cases.push_back({"zero width", zero});

@@ -3,12 +3,17 @@
 #include <cstring>
 #include <fstream>
 
+#if ZARVO_PAGE_FILES
+#include <lz4.h>
+#endif
+
 namespace platform {
 
 namespace {
 
-constexpr char kMagic[4] = {'Z', 'P', 'M', '1'};
+constexpr char kMagic[4] = {'Z', 'P', 'M', '2'};
 constexpr int kMaxSide = 16384;  // texels; anything larger is not a page
+constexpr std::size_t kHeaderBytes = 13;
 
 std::uint32_t ReadU32(const unsigned char* b) {
     return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -19,9 +24,10 @@ std::uint32_t ReadU32(const unsigned char* b) {
 
 bool LoadPremultipliedPage(const std::string& path, PremultipliedImage& out) {
     out = {};
+#if ZARVO_PAGE_FILES
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    unsigned char header[13];
+    unsigned char header[kHeaderBytes];
     if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, kMagic, 4) != 0)
         return false;
     const std::uint32_t w = ReadU32(header + 4), h = ReadU32(header + 8);
@@ -31,14 +37,35 @@ bool LoadPremultipliedPage(const std::string& path, PremultipliedImage& out) {
     page.height = static_cast<int>(h);
     page.opaque = header[12] == 1;
     page.rows.resize(h);
-    page.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    unsigned char packedSize[4];
     if (!in.read(reinterpret_cast<char*>(page.rows.data()), static_cast<std::streamsize>(h)) ||
-        !in.read(reinterpret_cast<char*>(page.rgba.data()), static_cast<std::streamsize>(page.rgba.size())))
+        !in.read(reinterpret_cast<char*>(packedSize), sizeof packedSize))
         return false;
     for (RowCover c : page.rows)
         if (static_cast<int>(c) > static_cast<int>(RowCover::Opaque)) return false;
+    const std::size_t texelBytes = static_cast<std::size_t>(w) * h * 4;
+    const std::uint32_t packed = ReadU32(packedSize);
+    // A block never packs larger than this, so a bigger size is a damaged file.
+    if (packed == 0 || packed > static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(texelBytes))))
+        return false;
+    std::vector<char> block(packed);
+    if (!in.read(block.data(), static_cast<std::streamsize>(packed)) ||
+        in.peek() != std::char_traits<char>::eof())
+        return false;
+    page.rgba.resize(texelBytes);
+    const int unpacked = LZ4_decompress_safe(block.data(), reinterpret_cast<char*>(page.rgba.data()),
+                                             static_cast<int>(packed), static_cast<int>(texelBytes));
+    if (unpacked != static_cast<int>(texelBytes)) return false;
     out = std::move(page);
     return true;
+#else
+    // This build reads the pages' pictures only.
+    (void)path;
+    (void)kMagic;
+    (void)kMaxSide;
+    (void)kHeaderBytes;
+    return false;
+#endif
 }
 
 PremultipliedImage PremultiplyPicture(const std::vector<std::uint8_t>& straightRgba, int width, int height) {

@@ -1,5 +1,8 @@
 #include "atlas.h"
 
+#include <lz4.h>
+#include <lz4hc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -18,9 +21,13 @@ struct Trimmed {
 };
 
 // The game loads a page from its premultiplied texels as they are, without decoding a picture:
-// "ZPM1", width and height (32-bit little-endian), one flag byte (1: every texel opaque), one byte
-// per row from the top (0 clear, 1 partly covered, 2 opaque), then RGBA bytes row by row.
-constexpr char kPageMagic[4] = {'Z', 'P', 'M', '1'};
+// "ZPM2", width and height (32-bit little-endian), one flag byte (1: every texel opaque), one byte
+// per row from the top (0 clear, 1 partly covered, 2 opaque), the packed size (32-bit
+// little-endian), then the RGBA bytes row by row as one LZ4 block, which unpacks at memory speed.
+constexpr char kPageMagic[4] = {'Z', 'P', 'M', '2'};
+// LZ4's high-compression packer at this level packs a page to about a tenth of the raw texels
+// in well under a second; unpacking is as fast at every level.
+constexpr int kPackLevel = 4;
 
 bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
     std::vector<unsigned char> rows(static_cast<size_t>(p.height));
@@ -42,6 +49,11 @@ bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
         rows[y] = all ? 2 : any ? 1 : 0;
         opaque = opaque && all;
     }
+    std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(static_cast<int>(rgba.size()))));
+    const int packedSize =
+        LZ4_compress_HC(reinterpret_cast<const char*>(rgba.data()), packed.data(),
+                        static_cast<int>(rgba.size()), static_cast<int>(packed.size()), kPackLevel);
+    if (packedSize <= 0) return false;
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) {
         const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
@@ -53,7 +65,8 @@ bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
     u32(static_cast<uint32_t>(p.height));
     out.put(opaque ? 1 : 0);
     out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
-    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    u32(static_cast<uint32_t>(packedSize));
+    out.write(packed.data(), packedSize);
     return static_cast<bool>(out);
 }
 
