@@ -16,9 +16,11 @@ float SpriteWidth(const platform::Object& obj) {
     return r ? r->bounds().extents.x * 2 : 0;
 }
 
-void CollectTree(platform::Transform& t, std::vector<platform::Transform*>& out) {
-    out.push_back(&t);
-    for (platform::Transform* child : t.children()) CollectTree(*child, out);
+// The last piece of a layer's tree in depth-first order: down the last child to the bottom.
+platform::Transform& LastInTree(platform::Transform& t) {
+    platform::Transform* at = &t;
+    while (!at->children().empty()) at = at->children().back();
+    return *at;
 }
 }  // namespace
 
@@ -44,11 +46,10 @@ void BackgroundLoop::loadChildObjects(platform::Object& obj) {
 }
 
 void BackgroundLoop::repositionChildObjects(platform::Object& obj) {
-    std::vector<platform::Transform*> tree;
-    CollectTree(obj.transform(), tree);
-    if (tree.size() < 2) return;
-    platform::Transform& first = *tree[1];
-    platform::Transform& last = *tree.back();
+    // Looked at every step, so without gathering the tree into a list.
+    if (obj.transform().children().empty()) return;
+    platform::Transform& first = *obj.transform().children().front();
+    platform::Transform& last = LastInTree(obj.transform());
     const float h = SpriteWidth(last.object()) / 2 - choke;
     const float camX = transform().position().x;
     const platform::Vec3 f = first.position();

@@ -196,6 +196,8 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     options.renderer = o.noRender   ? RendererKind::Null
                        : o.headless ? RendererKind::GlHeadless
                                     : RendererKind::GlWindow;
+    // Nobody looks at the frames of a run that draws nothing.
+    options.collectDrawList = !o.noRender;
     options.frameRate = o.frameRate;
     options.dataDir = o.dataDir.empty() ? DefaultDataDir(config) : o.dataDir;
     options.assetsDir = o.assets.empty() ? DefaultAssetsDir() : o.assets;

@@ -16,6 +16,7 @@
 #include "platform/core/time.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/motion_smoothing.h"
+#include "platform/gfx/null_renderer.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture2d.h"
 #include "platform/gfx/window.h"
@@ -116,7 +117,10 @@ bool Engine::Init(const EngineOptions& options) {
     const DisplayKind display = options.renderer == RendererKind::GlWindow     ? DisplayKind::Window
                                 : options.renderer == RendererKind::GlHeadless ? DisplayKind::Offscreen
                                                                                : DisplayKind::None;
-    impl_->renderer = CreateRenderer(display, window);
+    if (display == DisplayKind::None && !options.collectDrawList)
+        impl_->renderer = std::make_unique<NullRenderer>(false);
+    else
+        impl_->renderer = CreateRenderer(display, window);
     if (!impl_->renderer) {
         Log::Error("engine: the renderer could not start");
         return false;

@@ -33,6 +33,9 @@ struct EngineOptions {
     /// The asset folder; empty leaves the resource loader's folder as it is.
     std::string assetsDir;
     bool vsync = true;
+    /// With the null renderer: whether it still collects each frame's draw list (false for a run
+    /// that draws nothing and looks at no frame, such as --no-render).
+    bool collectDrawList = true;
     /// Opens the sound device (falling back to silence when none opens); false is the null sound.
     bool sound = false;
 };

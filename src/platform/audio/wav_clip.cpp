@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -64,20 +63,33 @@ void FreeAllChunks() {
 std::optional<float> ReadWavLength(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < kRiffHeaderBytes || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    // Only the chunk headers are read: a clip's length needs none of its samples.
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (end < 0) return std::nullopt;
+    const auto fileBytes = static_cast<std::size_t>(end);
+    auto readAt = [&in](std::size_t at, unsigned char* out, std::size_t count) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
+        return static_cast<std::size_t>(in.gcount()) == count;
+    };
+    unsigned char riff[kRiffHeaderBytes];
+    if (fileBytes < kRiffHeaderBytes || !readAt(0, riff, kRiffHeaderBytes) ||
+        std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return std::nullopt;
     std::uint32_t byteRate = 0;
     std::size_t pos = kRiffHeaderBytes;
-    while (pos + kChunkHeaderBytes <= bytes.size()) {
-        const unsigned char* chunk = bytes.data() + pos;
+    while (pos + kChunkHeaderBytes <= fileBytes) {
+        unsigned char chunk[kChunkHeaderBytes];
+        if (!readAt(pos, chunk, kChunkHeaderBytes)) return std::nullopt;
         std::uint32_t size = ReadU32(chunk + 4);
-        const unsigned char* body = chunk + kChunkHeaderBytes;
-        std::size_t available = bytes.size() - pos - kChunkHeaderBytes;
+        std::size_t available = fileBytes - pos - kChunkHeaderBytes;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= kByteRateOffset + 4 &&
             available >= kByteRateOffset + 4) {
-            byteRate = ReadU32(body + kByteRateOffset);
+            unsigned char rate[4];
+            if (!readAt(pos + kChunkHeaderBytes + kByteRateOffset, rate, 4)) return std::nullopt;
+            byteRate = ReadU32(rate);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (byteRate == 0) return std::nullopt;
             // A file cut short still plays what it holds.

@@ -9,6 +9,7 @@ class Transform;
 class FieldWriter;
 class Collider2D;
 struct Collision2D;
+class Behaviour;
 
 /// Something attached to an object. Every component can copy itself for Instantiate.
 class Component {
@@ -44,6 +45,8 @@ private:
     friend class Lifecycle;
     friend class FieldWriter;
     Object* object_ = nullptr;
+    // This component as a behaviour (nullptr when it is none), found once when it is attached.
+    Behaviour* behaviour_ = nullptr;
     bool enabled_ = true;
     bool destroyed_ = false;
 };

@@ -121,6 +121,7 @@ struct Lifecycle::Core {
     }
     static void Attached(Component& c, Object& o) {
         c.object_ = &o;
+        c.behaviour_ = dynamic_cast<Behaviour*>(&c);
         o.componentCache_.clear();
         State().liveComponents.insert(&c);
         ++State().structureGeneration;
@@ -132,6 +133,8 @@ struct Lifecycle::Core {
     static void StructureChanged() { ++State().structureGeneration; }
     static bool IsAliveComponent(const Component* c) { return c && State().liveComponents.count(c) != 0; }
     static Object* ComponentOwner(const Component& c) { return c.object_; }
+    /// The component as a behaviour, or nullptr; only for attached components.
+    static Behaviour* AsBehaviour(const Component& c) { return c.behaviour_; }
     static std::vector<std::unique_ptr<Component>>& Components(Object& o) { return o.components_; }
     static std::vector<std::unique_ptr<Object>>& Objects(Scene& s) { return s.objects_; }
     static std::vector<std::unique_ptr<Object>>& Objects(Template& t) { return t.objects_; }

@@ -110,7 +110,7 @@ void Retire(const std::vector<Object*>& objects) {
     for (Object* o : objects) Core::NotifyObjectDestroyed(*o);
     for (Object* o : objects) {
         for (const auto& c : o->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Core::Forget(*b);
+            if (auto* b = Core::AsBehaviour(*c)) Core::Forget(*b);
     }
 }
 
@@ -159,7 +159,7 @@ std::vector<Behaviour*> Core::BehavioursOf(Object& o) {
     std::vector<Behaviour*> out;
     for (const auto& c : o.components_) {
         if (c->destroyed_) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+        if (auto* b = AsBehaviour(*c)) out.push_back(b);
     }
     return out;
 }
@@ -177,7 +177,7 @@ std::shared_ptr<const std::vector<Behaviour*>> Core::SceneBehaviours() {
         if (o->destroyed_) continue;
         for (const auto& c : o->components_) {
             if (c->destroyed_) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out->push_back(b);
+            if (auto* b = AsBehaviour(*c)) out->push_back(b);
         }
     }
     st.sceneBehaviours = std::move(out);

@@ -11,6 +11,9 @@ namespace platform {
 /// ids with a size and no pixels.
 class NullRenderer : public Renderer {
 public:
+    /// collectDrawList false: collects and counts nothing (see Renderer::collectsDrawList).
+    explicit NullRenderer(bool collectDrawList = true) : collectDrawList_(collectDrawList) {}
+
     void Present() override {}
     bool Capture(int, int, int, int, Image&) override { return false; }
 
@@ -20,6 +23,7 @@ public:
     void DestroyTexture(TextureId texture) override;
 
     bool drawsPixels() const override { return false; }
+    bool collectsDrawList() const override { return collectDrawList_; }
     std::size_t textureBytes() const override;
 
 protected:
@@ -28,6 +32,7 @@ protected:
 private:
     std::map<TextureId, std::size_t> bytes_;
     TextureId nextTexture_ = 1;
+    bool collectDrawList_;
 };
 
 }  // namespace platform

@@ -36,6 +36,12 @@ void Renderer::Render(Scene& scene) {
     stats_ = {};
     BeginFrame();
     drawList_.Clear();
+    if (!collectsDrawList()) {
+        inCanvasPass_ = true;
+        for (auto& p : canvasPasses_) p(*this, scene);
+        inCanvasPass_ = false;
+        return;
+    }
     const Camera* camera = MainCameraOf(scene);
     if (camera) drawList_.CollectRenderers(scene);
     // World passes run even without a camera, so world labels keep their text state.

@@ -103,6 +103,10 @@ public:
     virtual Window* window() { return nullptr; }
     /// Whether this renderer produces pixels (false for the null renderer).
     virtual bool drawsPixels() const = 0;
+    /// Whether Render collects a draw list. One that collects none (the null renderer of a run
+    /// that nobody looks at) still runs the canvas passes, which lay the canvases out, and
+    /// counts no quads.
+    virtual bool collectsDrawList() const { return true; }
     /// Bytes of texture memory in use (atlas pages and made textures).
     virtual std::size_t textureBytes() const = 0;
 

@@ -46,8 +46,9 @@ using Slots = PhysicsWorldInternals;
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-constexpr float kDensity = 1.0f;          // kg per square metre
-constexpr float kMinHalfExtent = 0.005f;  // world units; Box2D cannot hold a flat shape
+constexpr float kDensity = 1.0f;                // kg per square metre
+constexpr float kMinHalfExtent = 0.005f;        // world units; Box2D cannot hold a flat shape
+constexpr std::size_t kSpareObjectBodies = 64;  // stale object entries kept before a sweep
 
 bool Live(const Object& o) {
     return o.activeInHierarchy() && !o.destroyed();
@@ -147,8 +148,13 @@ struct World {
     // rather than the whole scene.
     std::vector<Collider2D*> allColliders;
     std::vector<Rigidbody2D*> allBodies;
-    // Live objects with a body, and their bodies, as of the last sync.
-    std::unordered_map<const Object*, b2Body*> objectBodies;
+    // Live objects with a body, and their bodies: an entry counts only if made by the sync of
+    // its generation (kept from step to step rather than cleared, so a step allocates nothing).
+    struct ObjectBody {
+        b2Body* body = nullptr;
+        std::uint64_t generation = 0;
+    };
+    std::unordered_map<const Object*, ObjectBody> objectBodies;
     std::uint64_t generation = 0;
 
     b2World& Box2D() {
@@ -376,17 +382,21 @@ void SyncAll(World& w) {
     w.Box2D();
     ++w.generation;
     w.liveBodies.clear();
-    w.objectBodies.clear();
+    // Entries of objects gone are dropped now and then.
+    if (w.objectBodies.size() > 2 * w.allBodies.size() + kSpareObjectBodies) w.objectBodies.clear();
     for (Rigidbody2D* rb : w.allBodies) {
         Object& o = rb->object();
-        if (!InPlay(o) || w.objectBodies.count(&o)) continue;
-        w.objectBodies[&o] = EnsureBody(w, *rb);
+        if (!InPlay(o)) continue;
+        World::ObjectBody& entry = w.objectBodies[&o];
+        if (entry.generation == w.generation) continue;
+        entry = {EnsureBody(w, *rb), w.generation};
     }
     for (Collider2D* c : w.allColliders) {
         Object& o = c->object();
         if (!c->enabled() || !InPlay(o)) continue;
         auto it = w.objectBodies.find(&o);
-        b2Body* body = it == w.objectBodies.end() ? nullptr : it->second;
+        b2Body* body =
+            it == w.objectBodies.end() || it->second.generation != w.generation ? nullptr : it->second.body;
         EnsureFixture(w, *c, body);
     }
     // Removed in creation order, so that a run repeats exactly.

@@ -108,6 +108,7 @@ void DrawFocus(Renderer& r) {
 
 void DrawCanvas(Renderer& r) {
     Ui::Layout();
+    if (!r.collectsDrawList()) return;
     for (const UiQuad& q : Ui::Quads(r.drawsPixels())) {
         if (q.color.a <= 0) continue;
         ScreenRect rect{q.rect.x, q.rect.y, q.rect.width, q.rect.height};
