@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text_cache.h"
 #include "platform/ui/ui.h"
 #include "ui_test_util.h"
@@ -24,20 +26,22 @@ protected:
     static void Draw() { (void)Ui::Quads(); }
 };
 
-TEST_F(UiLabelTest, ALabelIsRasterisedAgainOnlyWhenWhatItShowsChanges) {
+TEST_F(UiLabelTest, ALabelIsLaidOutAgainOnlyWhenWhatItShowsChanges) {
     Label& label = MakeLabel("N300");
-    long start = TextCache::rasterisations();
+    long start = TextCache::layouts();
     // Presses look at rectangles only.
     Ui::IsPointerOverUi({400, 160});
-    EXPECT_EQ(TextCache::rasterisations(), start);
+    EXPECT_EQ(TextCache::layouts(), start);
     Draw();
-    EXPECT_EQ(TextCache::rasterisations(), start + 1);
+    EXPECT_EQ(TextCache::layouts(), start + 1);
 
-    // Frames that change nothing, or only the alpha (fades), reuse the picture.
+    // Frames that change nothing, or only colours (tints of the glyphs) and alpha (fades), reuse
+    // the layout.
     Draw();
-    label.color.a = 0.25f;
+    label.color = {0.5f, 0.2f, 1, 0.25f};
+    label.outlineColor.r = 1;
     Draw();
-    EXPECT_EQ(TextCache::rasterisations(), start + 1);
+    EXPECT_EQ(TextCache::layouts(), start + 1);
 
     struct Change {
         const char* what;
@@ -47,9 +51,8 @@ TEST_F(UiLabelTest, ALabelIsRasterisedAgainOnlyWhenWhatItShowsChanges) {
         {"text", [](Label& l) { l.text = "N600"; }},
         {"font size", [](Label& l) { l.fontSize = 60; }},
         {"outline width", [](Label& l) { l.outlineWidth = 0.2f; }},
-        {"colour", [](Label& l) { l.color.g = 0.5f; }},
-        {"outline colour", [](Label& l) { l.outlineColor.r = 1; }},
         {"alignment", [](Label& l) { l.alignment = TextAlignment::Left; }},
+        {"wrap width", [](Label& l) { l.object().GetComponent<RectTransform>()->sizeDelta.x = 300; }},
     };
     long expected = start + 1;
     for (const auto& c : changes) {
@@ -57,72 +60,73 @@ TEST_F(UiLabelTest, ALabelIsRasterisedAgainOnlyWhenWhatItShowsChanges) {
         c.apply(label);
         Draw();
         Draw();
-        EXPECT_EQ(TextCache::rasterisations(), ++expected);
+        EXPECT_EQ(TextCache::layouts(), ++expected);
     }
 }
 
-TEST_F(UiLabelTest, ACopiedLabelSharesThePictureUntilOneChanges) {
+TEST_F(UiLabelTest, ACopiedLabelSharesTheLayoutUntilOneChanges) {
     Label& label = MakeLabel("GO!");
-    const TextImage* first = label.image();
+    const TextLayout* first = label.layout();
     ASSERT_NE(first, nullptr);
     Object& copy = Instantiate(label.object(), canvas);
-    long before = TextCache::rasterisations();
-    EXPECT_EQ(copy.GetComponent<Label>()->image(), first);
+    long before = TextCache::layouts();
+    EXPECT_EQ(copy.GetComponent<Label>()->layout(), first);
     copy.GetComponent<Label>()->text = "1";
-    EXPECT_NE(copy.GetComponent<Label>()->image(), first);
-    EXPECT_EQ(label.image(), first);
-    EXPECT_EQ(TextCache::rasterisations(), before + 1);
+    EXPECT_NE(copy.GetComponent<Label>()->layout(), first);
+    EXPECT_EQ(label.layout(), first);
+    EXPECT_EQ(TextCache::layouts(), before + 1);
 }
 
-TEST_F(UiLabelTest, ThePictureShowsTheTextInItsColourOverItsOutline) {
+// The glyphs are drawn in the label's colour over rims in its outline colour, all rims first;
+// the label's alpha and its canvas group's fade both.
+TEST_F(UiLabelTest, GlyphsShowTheTextInItsColourOverItsOutline) {
     Label& label = MakeLabel("IIII");
     label.fontSize = 80;
-    label.color = {1, 0, 0, 1};
-    const TextImage* plain = label.image();
+    label.color = {1, 0, 0, 0.5f};
+    const TextLayout* plain = label.layout();
     ASSERT_NE(plain, nullptr);
-    int plainW = plain->pixels.width, plainH = plain->pixels.height;
+    const int plainW = plain->width, plainH = plain->height;
     EXPECT_GT(plainW, 0);
     EXPECT_GT(plainH, 0);
+    EXPECT_EQ(Ui::Quads().size(), 4u);
 
     label.outlineWidth = 0.5f;  // 4 pixels on an 80-pixel text
     label.outlineColor = {0, 0, 1, 1};
-    const TextImage* rimmed = label.image();
+    canvas->AddComponent<CanvasGroup>().alpha = 0.5f;
+    const TextLayout* rimmed = label.layout();
     ASSERT_NE(rimmed, nullptr);
-    int rim = TextCache::OutlinePixels(0.5f, 80);
+    const int rim = TextCache::OutlinePixels(0.5f, 80);
     EXPECT_EQ(rim, 4);
-    EXPECT_EQ(rimmed->pixels.width, plainW + 2 * rim);
-    EXPECT_EQ(rimmed->pixels.height, plainH + 2 * rim);
+    EXPECT_EQ(rimmed->width, plainW + 2 * rim);
+    EXPECT_EQ(rimmed->height, plainH + 2 * rim);
 
-    // Opaque red inside the strokes, opaque blue around them; where they meet, blends of the two.
-    int red = 0, blue = 0, other = 0;
-    const Image& img = rimmed->pixels;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const std::uint8_t* p = img.Pixel(x, y);
-            if (p[3] < 250) continue;
-            if (p[0] > 240 && p[1] < 15 && p[2] < 15)
-                ++red;
-            else if (p[2] > 240 && p[0] < 15 && p[1] < 15)
-                ++blue;
-            else if (p[1] > 15 || p[0] + p[2] < 235 || p[0] + p[2] > 275)
-                ++other;
-        }
-    EXPECT_GT(red, 200);
-    EXPECT_GT(blue, 200);
-    EXPECT_EQ(other, 0);
+    auto quads = Ui::Quads();
+    ASSERT_EQ(quads.size(), 8u);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Color want = i < 4 ? Color{0, 0, 1, 0.25f} : Color{1, 0, 0, 0.25f};
+        EXPECT_FLOAT_EQ(quads[i].color.r, want.r);
+        EXPECT_FLOAT_EQ(quads[i].color.b, want.b);
+        EXPECT_FLOAT_EQ(quads[i].color.a, want.a);
+        EXPECT_GE(quads[i].glyphPage, 0);
+    }
+    // A rim stands round its stroke: wider and taller than the fill by the rim on each side.
+    EXPECT_NEAR(quads[0].rect.width, quads[4].rect.width + 2 * rim, 1);
+    EXPECT_NEAR(quads[0].rect.height, quads[4].rect.height + 2 * rim, 1);
+    EXPECT_NEAR(quads[0].rect.x, quads[4].rect.x - rim, 1);
 }
 
 TEST_F(UiLabelTest, LineBreaksAndTheWrapWidthMakeMoreLines) {
     Label& label = MakeLabel("Race Dravik");
-    int oneLine = label.image()->pixels.height;
+    int oneLine = label.layout()->height;
     label.text = "Race Dravik and make \n 5K to complete level";
-    EXPECT_GE(label.image()->pixels.height, 2 * oneLine - 2);
+    EXPECT_GE(label.layout()->height, 2 * oneLine);
     label.text = "one two three four five six seven eight nine ten eleven twelve";
-    EXPECT_LE(label.image()->pixels.width, 600);
-    EXPECT_GE(label.image()->pixels.height, 2 * oneLine - 2);
+    EXPECT_LE(label.layout()->width, 600);
+    EXPECT_GE(label.layout()->height, 2 * oneLine);
     label.wordWrap = false;
-    EXPECT_GT(label.image()->pixels.width, 600);
-    EXPECT_EQ(label.image()->pixels.height, oneLine);
+    EXPECT_GT(label.layout()->width, 600);
+    EXPECT_EQ(label.layout()->height, oneLine);
 }
 
 TEST_F(UiLabelTest, TheTextIsCentredInItsRectangleAndFadesWithItsCanvasGroup) {
@@ -130,12 +134,17 @@ TEST_F(UiLabelTest, TheTextIsCentredInItsRectangleAndFadesWithItsCanvasGroup) {
     label.color.a = 0.5f;
     canvas->AddComponent<CanvasGroup>().alpha = 0.5f;
     auto quads = Ui::Quads();
-    ASSERT_EQ(quads.size(), 1u);
-    const UiQuad& q = quads[0];
-    ASSERT_NE(q.text, nullptr);
-    EXPECT_NEAR(q.rect.x + q.rect.width / 2, 400, 1);
-    EXPECT_NEAR(q.rect.y + q.rect.height / 2, 160, 1);
-    EXPECT_FLOAT_EQ(q.color.a, 0.25f);
+    ASSERT_EQ(quads.size(), 2u);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const UiQuad& q : quads) {
+        EXPECT_GE(q.glyphPage, 0);
+        EXPECT_FLOAT_EQ(q.color.a, 0.25f);
+        x0 = std::min(x0, q.rect.x), x1 = std::max(x1, q.rect.x + q.rect.width);
+        y0 = std::min(y0, q.rect.y), y1 = std::max(y1, q.rect.y + q.rect.height);
+    }
+    // The ink sits in the middle of the rectangle (digits stand on the baseline, a little high).
+    EXPECT_NEAR((x0 + x1) / 2, 400, 3);
+    EXPECT_NEAR((y0 + y1) / 2, 160, 8);
 }
 
 TEST_F(UiLabelTest, EmptyTextDrawsNothing) {

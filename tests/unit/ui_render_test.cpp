@@ -6,6 +6,7 @@
 #include "platform/gfx/null_renderer.h"
 #include "platform/gfx/renderer.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/glyph_cache.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_cache.h"
 #include "platform/ui/ui_image.h"
@@ -37,42 +38,78 @@ std::unique_ptr<Renderer> OffscreenRenderer() {
     return CreateRenderer(DisplayKind::Offscreen, options);
 }
 
-// Text is uploaded once per picture and the texture goes back once nothing shows it.
-TEST_F(UiRenderTest, LabelTexturesAreMadeOnceAndFreedWhenNoLongerDrawn) {
-    auto renderer = OffscreenRenderer();
-    if (!renderer) GTEST_SKIP() << "no offscreen GL here";
-    Ui::AttachRenderer(*renderer);
+// Draws nothing, like the null renderer, but asks for text as a renderer that draws pixels
+// does, and counts what it is given to upload.
+class UploadCounter : public NullRenderer {
+public:
+    bool drawsPixels() const override { return true; }
+    TextureId CreateTexture(const Image& image) override {
+        ++created;
+        return NullRenderer::CreateTexture(image);
+    }
+    void UpdateTexture(TextureId texture, const Image& image) override {
+        ++updated;
+        NullRenderer::UpdateTexture(texture, image);
+    }
+    int created = 0, updated = 0;
+};
+
+// Labels draw their glyphs from shared atlas pages: one texture for every label of the screen,
+// uploaded again only in a frame that brought new glyphs, once however many labels changed.
+TEST_F(UiRenderTest, LabelsShareAtlasPagesUploadedOnlyWhenNewGlyphsJoin) {
+    UploadCounter renderer;
+    Ui::AttachRenderer(renderer);
     struct Detach {
         ~Detach() { Ui::DetachRenderer(); }
     } detach;
-    const std::size_t empty = renderer->textureBytes();
     Label& a = MakeLabel("N100", 100, 100);
-    MakeLabel("GO!", 100, 300);
-    renderer->Render(scene());
-    std::size_t both = renderer->textureBytes();
-    EXPECT_GT(both, empty);
-    EXPECT_EQ(renderer->lastDrawList().screen().size(), 2u);
-    renderer->Render(scene());
-    EXPECT_EQ(renderer->textureBytes(), both);
+    Label& b = MakeLabel("GO!", 100, 300);
+    renderer.Render(scene());
+    EXPECT_EQ(renderer.created, 1);
+    EXPECT_EQ(renderer.lastDrawList().screen().size(), 7u);  // one quad a glyph
+    const std::size_t page = renderer.textureBytes();
+    EXPECT_GT(page, 0u);
 
+    struct Step {
+        const char* what;
+        const char* a;
+        const char* b;
+        int uploads;
+    };
+    const Step steps[] = {
+        {"nothing changes", "N100", "GO!", 0},
+        {"digits already drawn", "N010", "GO!", 0},
+        {"new digits in both labels", "N234", "GO!!2", 1},
+        {"back to known glyphs", "N432", "O!", 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        a.text = s.a;
+        b.text = s.b;
+        const int before = renderer.updated;
+        renderer.Render(scene());
+        EXPECT_EQ(renderer.updated - before, s.uploads);
+        EXPECT_EQ(renderer.created, 1);
+        EXPECT_EQ(renderer.textureBytes(), page);
+    }
     a.object().SetActive(false);
-    renderer->Render(scene());
-    EXPECT_LT(renderer->textureBytes(), both);
-    EXPECT_EQ(renderer->lastDrawList().screen().size(), 1u);
+    renderer.Render(scene());
+    EXPECT_EQ(renderer.lastDrawList().screen().size(), 2u);
     Ui::DetachRenderer();
-    EXPECT_EQ(renderer->textureBytes(), empty);
+    EXPECT_EQ(renderer.textureBytes(), 0u);
 }
 
-// A renderer that draws no pixels needs no text: labels are neither rasterised nor uploaded,
-// while pictures still take their place in the canvas band.
+// A renderer that draws no pixels needs no text: labels are neither laid out, rasterised nor
+// uploaded, while pictures still take their place in the canvas band.
 TEST_F(UiRenderTest, TheNullRendererSkipsText) {
     NullRenderer renderer;
     Ui::AttachRenderer(renderer);
     MakeLabel("N100", 100, 100);
     Widget("red", 100, 300, 50, 50).AddComponent<UiImage>();
-    const long before = TextCache::rasterisations();
+    const long layouts = TextCache::layouts(), glyphs = GlyphCache::rasterisations();
     renderer.Render(scene());
-    EXPECT_EQ(TextCache::rasterisations(), before);
+    EXPECT_EQ(TextCache::layouts(), layouts);
+    EXPECT_EQ(GlyphCache::rasterisations(), glyphs);
     EXPECT_EQ(renderer.textureBytes(), 0u);
     EXPECT_EQ(renderer.lastFrame().quads, 1);
 }

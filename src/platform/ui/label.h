@@ -7,15 +7,13 @@
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
+#include "platform/ui/text_layout.h"
 
 namespace platform {
 
-struct TextImage;
-
-enum class TextAlignment { Left, Center, Right };
-
-/// Text drawn with the bundled DejaVu font (SDL_ttf), on the canvas when its object has a
-/// RectTransform, else in the world at its transform. Re-rasterised only when something changes.
+/// Text drawn with the bundled DejaVu font from the shared glyph atlas, on the canvas when its
+/// object has a RectTransform, else in the world at its transform. Laid out again only when
+/// what it shows changes; a glyph is rasterised once for every label of its size.
 /// Every label is in Registered<Label>::All(), so the world pass finds labels without a scan.
 class Label : public Cloneable<Label, Component>, public Registered<Label> {
 public:
@@ -37,8 +35,8 @@ public:
     /// On the canvas, break lines between words to fit the rectangle's width.
     bool wordWrap = true;
 
-    /// The label's current picture (see TextCache::Get); valid until the label changes or dies.
-    const TextImage* image() const;
+    /// The label's current layout (see TextCache::Get); valid until the label changes or dies.
+    const TextLayout* layout() const;
 
     ZARVO_DESCRIBE(Label, text, color, fontSize, outlineWidth, alignment)
 

@@ -31,6 +31,9 @@ struct Element {
     bool hittable = false;
     bool drawn = false;
     UiQuad quad;
+    // A label: its layout, drawn glyph by glyph over quad.rect, rims in rimColor.
+    const TextLayout* text = nullptr;
+    Color rimColor;
 };
 
 struct Layer {
@@ -52,6 +55,11 @@ std::map<int, Press>& Presses() {
 Color Faded(Color c, float alpha) {
     c.a *= alpha;
     return c;
+}
+
+// A text colour as the glyphs are tinted: channels kept to 0..1, the label's own alpha.
+Color Ink(Color c, float alpha) {
+    return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), alpha};
 }
 
 Color Tinted(Color c, Color tint) {
@@ -84,10 +92,10 @@ RectTransform::Rect FitAspect(RectTransform::Rect r, const Sprite& s) {
     return {r.x, r.y + (r.height - h) / 2, r.width, h};
 }
 
-RectTransform::Rect PlaceText(const UiFrame& frame, const TextImage& img, TextAlignment alignment) {
+RectTransform::Rect PlaceText(const UiFrame& frame, const TextLayout& text, TextAlignment alignment) {
     RectTransform::Rect box = frame.ScreenRect();
-    float w = img.pixels.width * std::abs(frame.scale.x);
-    float h = img.pixels.height * std::abs(frame.scale.y);
+    float w = text.width * std::abs(frame.scale.x);
+    float h = text.height * std::abs(frame.scale.y);
     float x = box.x + (box.width - w) / 2;
     if (alignment == TextAlignment::Left) x = box.x;
     if (alignment == TextAlignment::Right) x = box.x + box.width - w;
@@ -142,15 +150,16 @@ void Walk(Object& obj, const UiFrame& frame, float alpha, bool blocks, std::size
             layers[layer].elements.push_back(e);
         }
     } else if (label && label->enabled() && text) {
-        if (const TextImage* img = TextCache::Get(*label)) {
+        if (const TextLayout* layout = TextCache::Get(*label)) {
             Element e;
             e.object = &obj;
             e.rect = rect;
             e.drawn = true;
             e.hittable = label->raycastTarget && blocks;
-            e.quad.rect = PlaceText(frame, *img, label->alignment);
-            e.quad.text = img;
-            e.quad.color = Faded({1, 1, 1, label->color.a}, alpha);
+            e.quad.rect = PlaceText(frame, *layout, label->alignment);
+            e.text = layout;
+            e.quad.color = Faded(Ink(label->color, label->color.a), alpha);
+            e.rimColor = Faded(Ink(label->outlineColor, label->color.a), alpha);
             e.quad.flipX = flipX;
             e.quad.flipY = flipY;
             graphicHit = graphicHit || e.hittable;
@@ -212,11 +221,33 @@ void Ui::Layout() {
     for (Object* o : RootCanvases()) UiLayout::Sync(*o);
 }
 
+// A label's glyphs over its text box (scaled and mirrored with it), rims first.
+void AppendGlyphs(const Element& e, std::vector<UiQuad>& out) {
+    const TextLayout& t = *e.text;
+    const RectTransform::Rect& box = e.quad.rect;
+    const float sx = box.width / t.width, sy = box.height / t.height;
+    for (const GlyphQuad& g : t.quads) {
+        const int x = e.quad.flipX ? t.width - g.x - g.width : g.x;
+        const int top = e.quad.flipY ? t.height - g.y - g.height : g.y;
+        UiQuad q = e.quad;
+        q.rect = {box.x + x * sx, box.y + (t.height - top - g.height) * sy, g.width * sx, g.height * sy};
+        q.glyphPage = g.page;
+        q.glyphUv = g.uv;
+        if (g.rim) q.color = e.rimColor;
+        out.push_back(q);
+    }
+}
+
 std::vector<UiQuad> Ui::Quads(bool withText) {
     std::vector<UiQuad> out;
     for (auto& layer : BuildLayers(true, withText))
-        for (auto& e : layer.elements)
-            if (e.drawn) out.push_back(e.quad);
+        for (auto& e : layer.elements) {
+            if (!e.drawn) continue;
+            if (e.text)
+                AppendGlyphs(e, out);
+            else
+                out.push_back(e.quad);
+        }
     return out;
 }
 
@@ -228,14 +259,15 @@ std::vector<WorldText> Ui::WorldTexts() {
         Object* o = &label->object();
         if (o->scene() != &scene || o->destroyed() || !o->activeInHierarchy() || UiLayout::RootCanvasOf(*o))
             continue;
-        const TextImage* img = TextCache::Get(*label);
-        if (!img) continue;
+        const TextLayout* layout = TextCache::Get(*label);
+        if (!layout) continue;
         Vec3 s = o->transform().lossyScale();
-        out.push_back({img,
+        out.push_back({layout,
                        o->transform().position(),
                        {s.x, s.y},
                        o->transform().rotation(),
-                       {1, 1, 1, label->color.a},
+                       Ink(label->color, label->color.a),
+                       Ink(label->outlineColor, label->color.a),
                        label->sortingOrder,
                        o->id()});
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/gfx/texture.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -14,14 +15,16 @@ class Object;
 class Renderer;
 class Selectable;
 struct Sprite;
-struct TextImage;
+struct TextLayout;
 
 /// One textured quad of the user interface, in screen pixels from the bottom-left.
 struct UiQuad {
     RectTransform::Rect rect;
-    /// What to draw: a sprite's atlas region, a label's picture, or (both null) plain colour.
+    /// What to draw: a sprite's atlas region, one glyph (glyphUv on glyph atlas page glyphPage),
+    /// or plain colour.
     const Sprite* sprite = nullptr;
-    const TextImage* text = nullptr;
+    int glyphPage = -1;
+    UvRect glyphUv;
     /// Tint with the alpha of the widget and its canvas groups multiplied in.
     Color color;
     /// Horizontal and vertical mirroring (negative scale).
@@ -29,14 +32,16 @@ struct UiQuad {
     bool flipY = false;
 };
 
-/// A label that lives in the world rather than on a canvas: drawn as a sprite among the world
-/// sprites at its sorting order (100 texels to the world unit, at its transform).
+/// A label that lives in the world rather than on a canvas: its glyphs drawn among the world
+/// sprites at its sorting order (100 texels to the world unit, the text centred on its transform).
 struct WorldText {
-    const TextImage* text = nullptr;
+    const TextLayout* text = nullptr;
     Vec3 position;
     Vec2 scale{1, 1};
     float rotation = 0;
+    /// Tints of the glyphs and of their outline rims.
     Color color;
+    Color outlineColor;
     int sortingOrder = 0;
     std::uint64_t order = 0;
 };
@@ -48,14 +53,15 @@ public:
     /// Lays every canvas out and writes the widgets' transforms (their world position becomes
     /// the pivot in screen pixels). The main loop calls it once a frame before drawing.
     static void Layout();
-    /// The canvases' quads in drawing order (back to front). Rasterises changed labels; without
-    /// withText labels are left out (a renderer that draws no pixels needs no text).
+    /// The canvases' quads in drawing order (back to front), a label's as one quad a glyph (its
+    /// rims first). Lays out changed labels; without withText labels are left out (a renderer
+    /// that draws no pixels needs no text).
     static std::vector<UiQuad> Quads(bool withText = true);
     /// Labels outside any canvas, for the world pass.
     static std::vector<WorldText> WorldTexts();
     /// Adds the world-label pass and the canvas pass to a renderer, which must outlive its use
-    /// here (DetachRenderer before freeing it). Label pictures become textures on first draw and
-    /// are let go when a frame no longer shows them. Also installs the input hooks below, and
+    /// here (DetachRenderer before freeing it). Glyph atlas pages become textures on first draw,
+    /// uploaded again after new glyphs join them. Also installs the input hooks below, and
     /// lays every scene out as soon as it is built, so set-up code (Start) reads laid-out places.
     static void AttachRenderer(Renderer& renderer);
     static void DetachRenderer();

@@ -1,13 +1,14 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/core/lifecycle.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/sprite.h"
+#include "platform/ui/glyph_cache.h"
 #include "platform/ui/keyboard_focus.h"
-#include "platform/ui/text_cache.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -23,16 +24,15 @@ constexpr float kFocusEdgeWidth = 3;
 constexpr Color kFocusRingColor{1, 1, 1, 1};
 constexpr Color kFocusEdgeColor{0.1f, 0.07f, 0.05f, 0.9f};
 
-struct TextTexture {
+// A glyph atlas page's texture and the page version it shows.
+struct PageTexture {
     TextureId texture = 0;
-    long lastFrame = 0;
+    std::uint64_t version = 0;
 };
 
 struct RenderState {
     Renderer* renderer = nullptr;
-    // Text picture id -> texture; a picture not drawn in a frame gives its texture back.
-    std::unordered_map<std::uint64_t, TextTexture> textures;
-    long frame = 0;
+    std::vector<PageTexture> pages;
 };
 
 RenderState& State() {
@@ -40,27 +40,36 @@ RenderState& State() {
     return s;
 }
 
-TextureId TextureFor(Renderer& r, const TextImage& img) {
+TextureId PageTextureFor(Renderer& r, int page) {
     auto& s = State();
-    auto& entry = s.textures[img.id];
-    if (!entry.texture) entry.texture = r.CreateTexture(img.pixels);
-    entry.lastFrame = s.frame;
-    return entry.texture;
+    const GlyphAtlas& atlas = GlyphCache::Atlas();
+    if (page < 0 || page >= atlas.pageCount()) return 0;
+    if (static_cast<int>(s.pages.size()) <= page) s.pages.resize(page + 1);
+    PageTexture& p = s.pages[page];
+    if (!p.texture) {
+        p.texture = r.CreateTexture(atlas.pixels(page));
+        p.version = atlas.version(page);
+    }
+    return p.texture;
 }
 
-// Ends the frame's use of text textures (the world pass, which runs only with a camera, and the
-// canvas pass share one frame count).
-void ReleaseUnused(Renderer& r) {
+// Once the frame's text is laid out (world labels and canvas alike), pages that took new glyphs
+// are uploaded again, once each, before anything is drawn from them.
+void UploadChangedPages(Renderer& r) {
     auto& s = State();
-    for (auto it = s.textures.begin(); it != s.textures.end();) {
-        if (it->second.lastFrame < s.frame) {
-            if (it->second.texture) r.DestroyTexture(it->second.texture);
-            it = s.textures.erase(it);
-        } else {
-            ++it;
+    GlyphAtlas& atlas = GlyphCache::Atlas();
+    for (int i = 0; i < static_cast<int>(s.pages.size()); ++i) {
+        PageTexture& p = s.pages[i];
+        if (!p.texture) continue;
+        if (i >= atlas.pageCount()) {
+            r.DestroyTexture(p.texture);
+            p = {};
+        } else if (p.version != atlas.version(i)) {
+            r.UpdateTexture(p.texture, atlas.pixels(i));
+            p.version = atlas.version(i);
         }
     }
-    ++s.frame;
+    atlas.EndFrame();
 }
 
 UvRect Flipped(UvRect uv, bool flipX, bool flipY) {
@@ -71,17 +80,22 @@ UvRect Flipped(UvRect uv, bool flipX, bool flipY) {
 
 void DrawWorldTexts(Renderer& r) {
     for (const WorldText& t : Ui::WorldTexts()) {
-        float hw = t.text->pixels.width / kWorldTextTexelsPerUnit / 2 * t.scale.x;
-        float hh = t.text->pixels.height / kWorldTextTexelsPerUnit / 2 * t.scale.y;
-        float rad = t.rotation * 3.14159265f / 180;
-        float c = std::cos(rad), s = std::sin(rad);
-        Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-        Vec2 corners[4];
-        for (int i = 0; i < 4; ++i)
-            corners[i] = {t.position.x + local[i].x * c - local[i].y * s,
-                          t.position.y + local[i].x * s + local[i].y * c};
-        r.DrawWorldQuad(TextureFor(r, *t.text), corners, UvRect{}, t.color, t.sortingOrder, t.position.z,
-                        t.order);
+        const TextLayout& text = *t.text;
+        const float ux = t.scale.x / kWorldTextTexelsPerUnit, uy = t.scale.y / kWorldTextTexelsPerUnit;
+        const float rad = t.rotation * 3.14159265f / 180;
+        const float c = std::cos(rad), s = std::sin(rad);
+        for (const GlyphQuad& g : text.quads) {
+            // The glyph's corners from the text's centre, in world units before rotation.
+            const float left = (g.x - text.width / 2.0f) * ux, right = left + g.width * ux;
+            const float top = (text.height / 2.0f - g.y) * uy, bottom = top - g.height * uy;
+            const Vec2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+            Vec2 corners[4];
+            for (int i = 0; i < 4; ++i)
+                corners[i] = {t.position.x + local[i].x * c - local[i].y * s,
+                              t.position.y + local[i].x * s + local[i].y * c};
+            r.DrawWorldQuad(PageTextureFor(r, g.page), corners, g.uv, g.rim ? t.outlineColor : t.color,
+                            t.sortingOrder, t.position.z, t.order);
+        }
     }
 }
 
@@ -112,8 +126,8 @@ void DrawCanvas(Renderer& r) {
     for (const UiQuad& q : Ui::Quads(r.drawsPixels())) {
         if (q.color.a <= 0) continue;
         ScreenRect rect{q.rect.x, q.rect.y, q.rect.width, q.rect.height};
-        if (q.text) {
-            r.DrawQuad(TextureFor(r, *q.text), rect, Flipped(UvRect{}, q.flipX, q.flipY), q.color);
+        if (q.glyphPage >= 0) {
+            r.DrawQuad(PageTextureFor(r, q.glyphPage), rect, Flipped(q.glyphUv, q.flipX, q.flipY), q.color);
         } else if (q.sprite) {
             TextureId tex = r.SpriteTexture(*q.sprite);
             r.DrawQuad(tex, rect, Flipped(Renderer::SpriteUv(*q.sprite), q.flipX, q.flipY), q.color);
@@ -122,7 +136,7 @@ void DrawCanvas(Renderer& r) {
         }
     }
     DrawFocus(r);
-    ReleaseUnused(r);
+    UploadChangedPages(r);
 }
 
 }  // namespace
@@ -148,9 +162,9 @@ void Ui::AttachRenderer(Renderer& renderer) {
 void Ui::DetachRenderer() {
     auto& s = State();
     if (s.renderer)
-        for (auto& [id, t] : s.textures)
-            if (t.texture) s.renderer->DestroyTexture(t.texture);
-    s.textures.clear();
+        for (const PageTexture& p : s.pages)
+            if (p.texture) s.renderer->DestroyTexture(p.texture);
+    s.pages.clear();
     s.renderer = nullptr;
 }
 
