@@ -110,6 +110,8 @@ void UiLayout::SyncWithin(Object& obj, const UiFrame& parentFrame, bool underCan
         obj.transform().SetLocalPosition({local.x, local.y, old.z});
         rt->syncedLocal_ = local;
     }
+    // Most widgets are leaves: a frame of their own is needed only to lay out children.
+    if (obj.transform().children().empty()) return;
     const UiFrame frame = canvas && !underCanvas ? ScreenFrame()
                           : rt                   ? ChildFrame(*rt, parentFrame)
                                                  : parentFrame;
