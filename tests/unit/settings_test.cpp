@@ -20,6 +20,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store_file.h"
+#include "support/child_guard.h"
 #include "support/engine_fixture.h"
 #include "support/temp_folder.h"
 
@@ -542,17 +543,6 @@ std::vector<int> ReadRounds() {
     }
 }
 
-// Makes sure no writer outlives a failed check.
-struct ChildGuard {
-    pid_t pid;
-    ~ChildGuard() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 TEST_F(SettingsTest, KilledWhileWritingLeavesEachValueOldOrNew) {
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> waitMs(1, 60);
@@ -567,7 +557,7 @@ TEST_F(SettingsTest, KilledWhileWritingLeavesEachValueOldOrNew) {
             close(ready[0]);
             WriteForever(Path(), ready[1]);
         }
-        ChildGuard guard{child};
+        testsupport::ChildGuard guard{child};
         close(ready[1]);
         char byte;
         ASSERT_EQ(read(ready[0], &byte, 1), 1);
