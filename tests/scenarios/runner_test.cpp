@@ -176,11 +176,17 @@ TEST(Runner, ScriptErrorsNameTheLine) {
         {"dump\nclick nobody\n", "line 2: click: no active object named 'nobody'"},
         {"dump\nclick hidden\n", "line 2: click: no active object named 'hidden'"},
         {"dump\nscreenshot out.png\n", "line 2: screenshot needs a renderer"},
+        {"dump\nframes 1\nkey zz\n", "line 3: unknown key 'zz'"},
+        {"dump\nset-int level two\n", "line 2: set-int value must be an integer"},
+        {"dump\nswipe sideways\n", "line 2: swipe direction must be up, down, left or right"},
+        {"dump\ntap 0\n", "line 2: tap count must be at least 1"},
+        {"dump\nfocus away\n", "line 2: focus must be out or in"},
+        {"dump\nquit now\n", "line 2: usage: quit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         RunResult r = RunZarvo(kTestScene, c.script);
-        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.dumps.size(), 1u) << "the dump before the bad line is printed";
     }
@@ -196,9 +202,15 @@ TEST(Runner, BadCommandLinesAreRefused) {
         {{"--no-render", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
         {{"--no-render", "--screen", "1920"}, "--screen must be WxH"},
         {{"--no-render", "--screen", "0x1080"}, "--screen must be WxH"},
-        {{"--no-render", "--frame-rate", "0"}, "frame-rate"},
+        {{"--no-render", "--frame-rate", "0"}, "--frame-rate must be a whole number"},
+        {{"--no-render", "--frame-rate", "1001"}, "--frame-rate must be a whole number"},
+        {{"--no-render", "--frame-rate", "30.5"}, "--frame-rate must be a whole number"},
+        {{"--no-render", "--frame-rate", "sixty"}, "--frame-rate must be a whole number"},
         {{"--no-render", "--script", "/nonexistent/script.txt"}, "cannot read script"},
         {{"--no-render", "--bogus"}, "bogus"},
+        {{"--no-render", "stray"}, "stray"},
+        {{"--no-render", "--scene", ""}, "--scene needs a scene name"},
+        {{"--no-render", "--screen", "640x360", "--screen", "800x600"}, "--screen"},
         // Out of range: refused, never wrapped or clamped (these once became 1x10 and 2^64-1).
         {{"--no-render", "--screen", "4294967297x10"}, "--screen must be WxH"},
         {{"--no-render", "--screen", "-1920x1080"}, "--screen must be WxH"},
@@ -214,12 +226,19 @@ TEST(Runner, BadCommandLinesAreRefused) {
         {{"--no-render", "--data-dir", ""}, "--data-dir needs a folder"},
         {{"--no-render", "--assets", ""}, "--assets needs a folder"},
         {{"--no-render", "--script", ZARVO_SOURCE_DIR}, "is a folder"},
+        // A folder that is not there would show a game without pictures, and log each of them.
+        {{"--no-render", "--assets", "/nonexistent/assets"}, "--assets needs an asset folder"},
+        // A data folder that cannot hold the store would lose everything the game writes.
+        {{"--no-render", "--data-dir", "/proc/zarvo-data"}, "--data-dir needs a folder"},
+        {{"--no-render", "--data-dir", ZARVO_SOURCE_DIR "/README.md"}, "--data-dir needs a folder"},
     };
+    // Every refusal has the same shape: the program's name, the reason, exit code 2.
     for (const Case& c : cases) {
         RunResult r = RunZarvo(c.args, "dump\n");
-        EXPECT_NE(r.exitCode, 0) << c.message;
-        EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << r.err;
-        EXPECT_TRUE(r.dumps.empty());
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_EQ(r.err.rfind("zarvo: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
     }
     // The edges of the ranges still run.
     for (const std::vector<std::string>& args :
@@ -244,9 +263,11 @@ TEST(Runner, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
 TEST(Runner, HelpAndVersion) {
     RunResult help = RunZarvo({"--help"}, "");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--no-render", "--scene", "--seed", "--data-dir", "--screen",
-                               "--frame-rate", "--script", "--autoplay", "--assets", "--version"})
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // Each option with the argument the usage line gives it.
+    for (const char* option : {"--headless", "--no-render", "--scene NAME", "--seed N=1", "--data-dir DIR",
+                               "--screen WxH=1920x1080", "--frame-rate HZ=60", "--script FILE|-",
+                               "--autoplay", "--assets DIR", "--no-vsync", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
 
     RunResult version = RunZarvo({"--version"}, "");
     EXPECT_EQ(version.exitCode, 0);
@@ -327,6 +348,24 @@ TEST(Runner, HeadlessScreenshotShowsTheFrame) {
         EXPECT_NEAR(dark[1], 16, 3) << x << "," << y;
         EXPECT_NEAR(dark[2], 32, 3) << x << "," << y;
     }
+
+    // A screenshot with no frame drawn, or into a folder that is not there, stops at its line.
+    struct Case {
+        std::string script;
+        const char* message;
+    };
+    const Case bad[] = {
+        {"screenshot " + (dir.path() / "early.png").string() + "\n",
+         "line 1: screenshot: no frame has been drawn"},
+        {"frames 1\nscreenshot " + (dir.path() / "no/such/folder.png").string() + "\n",
+         "line 2: screenshot: could not write"},
+    };
+    for (const Case& c : bad) {
+        RunResult failed = RunZarvo({"--headless", "--screen", "640x360"}, c.script);
+        EXPECT_EQ(failed.exitCode, 2);
+        EXPECT_NE(failed.err.find(c.message), std::string::npos) << failed.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "early.png"));
 }
 
 // In a window the game runs on real time: a wait of 0.4 s takes about that long, in frames

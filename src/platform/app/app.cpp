@@ -42,7 +42,7 @@ struct CommandLine {
     std::string seed = std::to_string(kDefaultSeed);
     std::string dataDir;
     std::string screen = "1920x1080";
-    int frameRate = kDefaultFrameRate;
+    std::string frameRate = std::to_string(kDefaultFrameRate);
     std::string script;
     std::string assets;
     bool noVsync = false;
@@ -52,6 +52,8 @@ struct CommandLine {
 constexpr int kMinScreenSide = 64;    // pixels
 constexpr int kMaxScreenSide = 7680;  // pixels
 constexpr int kMaxAspect = 4;         // the longer side at most 4 times the shorter
+constexpr int kMinFrameRate = 1;      // frames per second
+constexpr int kMaxFrameRate = 1000;   // frames per second
 
 // A decimal number made of digits only, within [lo, hi].
 bool ParseBounded(std::string_view text, std::uint64_t lo, std::uint64_t hi, std::uint64_t& out) {
@@ -132,23 +134,36 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     cli.set_version_flag("--version", config.name + " " + config.version);
     cli.add_flag("--headless", o.headless, "Draw offscreen: no window");
     cli.add_flag("--no-render", o.noRender, "Draw nothing at all; needs no display");
-    cli.add_option("--scene", o.scene, "Scene to start in (default " + firstScene + ")");
-    cli.add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
-    CLI::Option* dataDirOption = cli.add_option(
-        "--data-dir", o.dataDir, "Folder of the settings store and log (default: the user's data folder)");
-    cli.add_option("--screen", o.screen, "Logical screen size, WxH pixels")->capture_default_str();
+    CLI::Option* sceneOption =
+        cli.add_option("--scene", o.scene, "Scene to start in (default " + firstScene + ")")
+            ->type_name("NAME");
+    cli.add_option("--seed", o.seed, "Seed of the random generator, 0 to 2^64-1")
+        ->type_name("N")
+        ->capture_default_str();
+    CLI::Option* dataDirOption =
+        cli.add_option("--data-dir", o.dataDir,
+                       "Folder of the settings store and log (default: the user's data folder)")
+            ->type_name("DIR");
+    cli.add_option("--screen", o.screen, "Logical screen size in pixels")
+        ->type_name("WxH")
+        ->capture_default_str();
     cli.add_option("--frame-rate", o.frameRate, "Target frames per second; headless runs step 1/HZ s a frame")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 1000));
-    cli.add_option("--script", o.script, "Run a scenario script (FILE, or - for standard input), then stop");
+        ->type_name("HZ")
+        ->capture_default_str();
+    cli.add_option("--script", o.script, "Run a scenario script (a file, or - for standard input), then stop")
+        ->type_name("FILE|-");
     for (const AppConfig::Flag& flag : config.flags) cli.add_flag(flag.name, *flag.value, flag.help);
     CLI::Option* assetsOption =
-        cli.add_option("--assets", o.assets, "Asset folder (default: assets beside the binary)");
+        cli.add_option("--assets", o.assets, "Asset folder (default: assets beside the binary)")
+            ->type_name("DIR");
     cli.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end here too, with their text on standard output.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(e);
+        std::cerr << prefix << e.what() << "\n" << prefix << "run with --help to see the options\n";
+        return kExitBadInput;
     }
 
     EngineOptions options;
@@ -156,6 +171,13 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         std::cerr << prefix << "--screen must be WxH with sides from " << kMinScreenSide << " to "
                   << kMaxScreenSide << " pixels, the longer at most " << kMaxAspect
                   << " times the shorter, e.g. 1920x1080, not '" << ShownScriptWord(o.screen) << "'\n";
+        return kExitBadInput;
+    }
+    std::uint64_t frameRate = 0;
+    if (!ParseBounded(o.frameRate, kMinFrameRate, kMaxFrameRate, frameRate)) {
+        std::cerr << prefix << "--frame-rate must be a whole number of frames per second from "
+                  << kMinFrameRate << " to " << kMaxFrameRate << ", not '" << ShownScriptWord(o.frameRate)
+                  << "'\n";
         return kExitBadInput;
     }
     if (!ParseBounded(o.seed, 0, std::numeric_limits<std::uint64_t>::max(), options.seed)) {
@@ -171,6 +193,17 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     }
     if (assetsOption->count() > 0 && o.assets.empty()) {
         std::cerr << prefix << "--assets needs a folder name\n";
+        return kExitBadInput;
+    }
+    // A game started on a wrong asset folder would show nothing and log every missing picture.
+    std::error_code assetsError;
+    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets, assetsError)) {
+        std::cerr << prefix << "--assets needs an asset folder, and '" << ShownScriptWord(o.assets)
+                  << "' is not one\n";
+        return kExitBadInput;
+    }
+    if (sceneOption->count() > 0 && o.scene.empty()) {
+        std::cerr << prefix << "--scene needs a scene name\n";
         return kExitBadInput;
     }
     const std::string scene = o.scene.empty() ? firstScene : o.scene;
@@ -193,12 +226,25 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         }
     }
 
+    // The folder the player named must hold the store and log, or nothing written would be kept.
+    if (!o.dataDir.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(o.dataDir, made);
+        std::error_code isFolder;
+        if (!std::filesystem::is_directory(o.dataDir, isFolder)) {
+            std::cerr << prefix << "--data-dir needs a folder that exists or can be made, and '"
+                      << ShownScriptWord(o.dataDir) << "' is not one"
+                      << (made ? " (" + made.message() + ")" : std::string()) << "\n";
+            return kExitBadInput;
+        }
+    }
+
     options.renderer = o.noRender   ? RendererKind::Null
                        : o.headless ? RendererKind::GlHeadless
                                     : RendererKind::GlWindow;
     // Nobody looks at the frames of a run that draws nothing.
     options.collectDrawList = !o.noRender;
-    options.frameRate = o.frameRate;
+    options.frameRate = static_cast<int>(frameRate);
     options.dataDir = o.dataDir.empty() ? DefaultDataDir(config) : o.dataDir;
     options.assetsDir = o.assets.empty() ? DefaultAssetsDir() : o.assets;
     options.vsync = !o.noVsync;

@@ -11,6 +11,7 @@
 #include "platform/app/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/gfx/camera.h"
 #include "platform/input/gestures.h"
@@ -124,6 +125,8 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
                 throw ScriptError(
                     cmd.line,
                     "screenshot needs a renderer: run with --headless or a window, not --no-render");
+            if (Time::frameCount() == 0)
+                throw ScriptError(cmd.line, "screenshot: no frame has been drawn yet (run 'frames 1' first)");
             if (!engine_.Screenshot(cmd.name))
                 throw ScriptError(cmd.line,
                                   "screenshot: could not write '" + ShownScriptWord(cmd.name) + "'");
