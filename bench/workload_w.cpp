@@ -9,6 +9,7 @@
 //                    [--fixed-frame-ms MS]   (the clock advances MS a frame instead of the real time,
 //                                             so window and offscreen screenshots can be compared)
 //   fair runs: LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 0,1 bench_workload_w
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -350,7 +351,10 @@ public:
     float leftEdge = 0;
     int copy = 0;
     void Update() override {
-        const float shift = std::fmod(platform::Time::time() * pixelsPerSecond / kPixelsPerUnit, widthUnits);
+        // On whole pixels, as the peer draws its layers.
+        const float shift =
+            std::floor(std::fmod(platform::Time::time() * pixelsPerSecond, widthUnits * kPixelsPerUnit)) /
+            kPixelsPerUnit;
         Vec3 p = transform().position();
         p.x = leftEdge - shift + widthUnits * static_cast<float>(copy);
         transform().SetPosition(p);
@@ -566,7 +570,15 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
     platform::SceneManager::ApplyPendingLoad();
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> times, logic, draw, present;
+    std::vector<double> times, logic, draw, present, cpu;
+    // The process's CPU time (this thread and the rasteriser's) per frame: what the frame costs
+    // however the two cores are shared.
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    double lastCpu = cpuMs();
     times.reserve(static_cast<std::size_t>(opt.frames));
     float lastSeconds = opt.fixedFrameMs > 0 ? opt.fixedFrameMs / 1000 : 1.0f / 60;
     auto last = Clock::now();
@@ -575,6 +587,9 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
         const auto now = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(now - last).count();
         last = now;
+        const double cpuNow = cpuMs();
+        const double cpuFrame = cpuNow - lastCpu;
+        lastCpu = cpuNow;
         lastSeconds = opt.fixedFrameMs > 0 ? opt.fixedFrameMs / 1000 : static_cast<float>(ms / 1000);
         if (f >= opt.warmup) {
             times.push_back(ms);
@@ -582,6 +597,7 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
             logic.push_back(t.logicMs);
             draw.push_back(t.drawMs);
             present.push_back(t.presentMs + t.finishMs);
+            cpu.push_back(cpuFrame);
         }
     }
     if (!opt.screenshot.empty())
@@ -605,9 +621,11 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
                 screenH, times.size(), pct(0.50), pct(0.99), mean, texBytes);
     // Where a frame's time goes: logic (behaviours, physics, tweens), drawing (collecting and
     // submitting), and showing (present: the rasteriser finishing, the copy to the window).
-    std::printf("W %dx%d breakdown p50/p99 ms: logic %.2f/%.2f draw %.2f/%.2f present %.2f/%.2f\n", screenW,
-                screenH, percentile(logic, 0.5), percentile(logic, 0.99), percentile(draw, 0.5),
-                percentile(draw, 0.99), percentile(present, 0.5), percentile(present, 0.99));
+    std::printf(
+        "W %dx%d breakdown p50/p99 ms: logic %.2f/%.2f draw %.2f/%.2f present %.2f/%.2f cpu %.2f/%.2f\n",
+        screenW, screenH, percentile(logic, 0.5), percentile(logic, 0.99), percentile(draw, 0.5),
+        percentile(draw, 0.99), percentile(present, 0.5), percentile(present, 0.99), percentile(cpu, 0.5),
+        percentile(cpu, 0.99));
     std::fprintf(stderr, "  (%s; last frame %d quads, %d draw calls; %d physics bodies)\n",
                  opt.window ? "window" : "offscreen", stats.quads, stats.drawCalls, bodyCount);
     return true;

@@ -47,6 +47,9 @@ inline constexpr int kBlockCount = sizeof(kBlocks) / sizeof(kBlocks[0]);
 inline constexpr int kBackdropW = 64;
 inline constexpr int kBackdropH = 96;
 inline constexpr int kBackdropPpu = 16;
+inline constexpr int kWallW = 72;
+inline constexpr int kWallH = 36;
+inline constexpr int kWallPpu = 18;              // a texel a pixel through the test camera
 inline constexpr int kBackdropStripesFrom = 32;  // rows above are clear
 inline constexpr int kBackdropOpaqueFrom = 64;   // rows from here down are opaque green
 
@@ -87,6 +90,18 @@ inline const std::string& TestAssetDir() {
                        .w = kBackdropW,
                        .h = kBackdropH,
                        .ppu = kBackdropPpu});
+        // An opaque picture on a page of its own, red on its left half and blue on its right,
+        // one texel to a pixel through the test camera (180 pixels show 10 units).
+        platform::Image wall;
+        wall.Resize(kWallW, kWallH);
+        for (int y = 0; y < kWallH; ++y)
+            for (int x = 0; x < kWallW; ++x) {
+                std::uint8_t* p = wall.Pixel(x, y);
+                const bool left = x < kWallW / 2;
+                p[0] = left ? 255 : 0, p[2] = left ? 0 : 255, p[3] = 255;
+            }
+        assets.Sprite(
+            {.name = "Test/wall", .page = assets.Page(wall), .w = kWallW, .h = kWallH, .ppu = kWallPpu});
         // Regions are inset by one texel so linear filtering never reads the neighbour block.
         auto block = [&](const char* name, int index) {
             assets.Sprite({.name = name,

@@ -353,6 +353,43 @@ TEST_F(RenderTest, AWindowFrameReadsTheSameBeforeAndAfterItsPresent) {
     EXPECT_EQ(renderer->lastFrame().drawCalls, drawCalls) << "a read is not a frame";
 }
 
+// An opaque picture drawn unscaled onto whole pixels at the back of the frame (which a window
+// copies instead of shading), in two side-by-side copies, with a half-transparent sprite over one
+// of them and a tinted one above; the window reads the same before and after its present.
+TEST_F(RenderTest, OpaquePicturesOnWholePixelsKeepWhatIsInFront) {
+    Load([](Scene& scene) {
+        AddSprite(scene, "left", "Test/wall", {-2.5f, 0, 0}, 1, 0);
+        AddSprite(scene, "right", "Test/wall", {2.5f, 0, 0}, 1, 0);
+        AddSprite(scene, "tinted", "Test/wall", {-2.5f, 3, 0}, 1, 0).color = {0.5f, 0.5f, 0.5f, 1};
+        AddSprite(scene, "glass", "Test/glass", {2.5f, 0, 0}, 1, 1);
+    });
+    renderer->Render(platform::SceneManager::ActiveScene());
+    platform::Image before, after;
+    ASSERT_TRUE(renderer->Capture(0, 0, kScreenW, kScreenH, before));
+    renderer->Present();
+    ASSERT_TRUE(renderer->Capture(0, 0, kScreenW, kScreenH, after));
+    EXPECT_EQ(before.rgba, after.rgba);
+    struct Case {
+        Vec2 world;
+        Rgb expected;
+        const char* where;
+    } cases[] = {
+        {{-3, 0}, kRed, "the left copy's red half"},
+        {{-1, 0.95f}, kBlue, "its blue half, to the top row"},
+        {{-4.45f, -0.95f}, kRed, "its bottom-left texel"},
+        {{0, 0}, kBlack, "between the copies"},
+        {{-4.6f, 0}, kBlack, "left of it"},
+        {{3, 1.5f}, kBlack, "above the right copy"},
+        {{-3, 3}, {128, 0, 0}, "a tinted copy keeps its tint"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Near(At(after, c.world), c.expected, 3)) << c.where;
+    // The glass lies over the right copy's left (red) half, and lets some of it through.
+    const Rgb glass = At(after, {2.2f, 0});
+    EXPECT_GT(glass.r, 40) << "the red under the glass shows";
+    EXPECT_FALSE(Near(glass, kRed, 10)) << "and is tinted by it";
+    EXPECT_TRUE(Near(At(after, {3.5f, 0}), kBlue, 3)) << "the right copy's blue half";
+}
+
 TEST(NullRendererTest, RunsPassesButReadsNothing) {
     auto renderer = platform::CreateRenderer(platform::DisplayKind::None, {});
     ASSERT_NE(renderer, nullptr);

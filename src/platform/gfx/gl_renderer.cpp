@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,7 @@ struct BatchKey {
     Space space = Space::World;
     ShaderBlend shaderBlend;
     std::uint32_t serial = 0;  // a draw that reads the frame under it is a batch of its own
+    bool exact = false;        // texels land one to one on whole pixels: sampled nearest
     bool operator==(const BatchKey&) const = default;
 };
 
@@ -54,11 +56,23 @@ struct Batch {
     std::uint32_t count = 0;
 };
 
+// An opaque texture rectangle copied onto the window's frame: GL framebuffer coordinates,
+// source from its first texel row, destination from the bottom.
+struct FrameCopy {
+    GLuint readFbo = 0;
+    GLint srcX0 = 0, srcY0 = 0, srcX1 = 0, srcY1 = 0;
+    GLint dstX0 = 0, dstY0 = 0, dstX1 = 0, dstY1 = 0;
+};
+
 struct GlTexture {
     GLuint name = 0;
     int width = 0;
     int height = 0;
     bool opaque = false;
+    // Opaque pictures are kept in the window's own texel order, so that where one is drawn
+    // unscaled onto whole pixels it can be copied onto the frame instead of shaded.
+    bool bgra = false;
+    GLuint readFbo = 0;           // the texture as a frame to copy from (bgra textures only)
     std::vector<RowCover> rows;   // per row from the top, across the whole width
     std::vector<RowCover> tiles;  // per kCoverTile square, rows of tiles from the top; may be empty
     RowCover TileCover(int i, int j) const {
@@ -95,8 +109,12 @@ public:
     ~GlRenderer() override {
         if (!started_) return;
         window_->MakeCurrent();
-        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
+        for (auto& [id, t] : textures_) {
+            glDeleteTextures(1, &t.name);
+            if (t.readFbo) glDeleteFramebuffers(1, &t.readFbo);
+        }
         glDeleteTextures(1, &white_);
+        glDeleteSamplers(1, &nearestSampler_);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
         glDeleteVertexArrays(1, &vao_);
@@ -158,6 +176,13 @@ public:
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, depth)));
 
+        glGenSamplers(1, &nearestSampler_);
+        glSamplerParameteri(nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        bgraTextures_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
         const std::uint8_t white[4] = {255, 255, 255, 255};
         white_ = MakeGlTexture(white, 1, 1);
         glDisable(GL_CULL_FACE);
@@ -178,6 +203,9 @@ public:
     void BeginFrame() override { window_->MakeCurrent(); }
 
     void DrawFrame(const DrawList& list, const Camera* camera, Color clear) override {
+        direct_ = DrawsDirect();
+        copies_.clear();
+        copiesOpen_ = direct_;
         vertices_.clear();
         indices_.clear();
         opaqueIndices_.clear();
@@ -201,11 +229,10 @@ public:
         for (const DrawQuadItem& q : list.screen()) {
             const GlTexture* t = Texture(q.texture);
             if (q.texture && !t) continue;
-            EmitQuad(DefaultKey(t, q.color, Space::Screen), q.corners, q.uv, q.color);
+            EmitQuad(DefaultKey(t, q.color, Space::Screen), q.corners, q.uv, q.color, t);
         }
         list_ = nullptr;
 
-        direct_ = DrawsDirect();
         presented_ = false;
         clear_ = clear;
         DrawInto(direct_ ? 0 : fbo_);
@@ -280,7 +307,18 @@ public:
         t.tiles = image.tiles;
         t.width = image.width;
         t.height = image.height;
-        t.name = MakeGlTexture(image.rgba.data(), image.width, image.height);
+        t.bgra = image.opaque && bgraTextures_;
+        t.name = MakeGlTexture(image.rgba.data(), image.width, image.height, t.bgra);
+        if (t.bgra) {
+            glGenFramebuffers(1, &t.readFbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.readFbo);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+            if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glDeleteFramebuffers(1, &t.readFbo);
+                t.readFbo = 0;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        }
         const TextureId id = nextTexture_++;
         textures_[id] = t;
         return id;
@@ -294,12 +332,16 @@ public:
         it->second.opaque = PremultiplyImage(pixels);
         it->second.rows = ClassifyRows(pixels, image.width, image.height);
         glBindTexture(GL_TEXTURE_2D, it->second.name);
+        boundTexture_ = it->second.name;
+        // The texture keeps the texel order it was made with.
+        const GLenum format = it->second.bgra ? kBgra : GL_RGBA;
+        if (it->second.bgra) SwapRedBlue(pixels);
         if (image.width == it->second.width && image.height == it->second.height) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, format, GL_UNSIGNED_BYTE,
                             pixels.data());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, it->second.bgra ? kBgra : GL_RGBA8, image.width, image.height, 0,
+                         format, GL_UNSIGNED_BYTE, pixels.data());
             it->second.width = image.width;
             it->second.height = image.height;
         }
@@ -310,6 +352,7 @@ public:
         auto it = textures_.find(texture);
         if (it == textures_.end()) return;
         glDeleteTextures(1, &it->second.name);
+        if (it->second.readFbo) glDeleteFramebuffers(1, &it->second.readFbo);
         textures_.erase(it);
     }
 
@@ -323,7 +366,14 @@ public:
     }
 
 private:
-    GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h) {
+    // GL_EXT_texture_format_BGRA8888: blue, green, red, alpha in memory.
+    static constexpr GLenum kBgra = 0x80E1;
+
+    static void SwapRedBlue(std::vector<std::uint8_t>& rgba) {
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    }
+
+    GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h, bool bgra = false) {
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -331,7 +381,13 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        if (bgra) {
+            std::vector<std::uint8_t> texels(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+            SwapRedBlue(texels);
+            glTexImage2D(GL_TEXTURE_2D, 0, kBgra, w, h, 0, kBgra, GL_UNSIGNED_BYTE, texels.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        }
         boundTexture_ = name;
         return name;
     }
@@ -391,7 +447,7 @@ private:
                 const DrawQuadItem& q = list_->worldQuads()[item.quad];
                 const GlTexture* t = Texture(q.texture);
                 if (q.texture && !t) return;
-                EmitQuad(DefaultKey(t, q.color, Space::World), q.corners, q.uv, q.color);
+                EmitQuad(DefaultKey(t, q.color, Space::World), q.corners, q.uv, q.color, t);
                 break;
             }
         }
@@ -415,7 +471,7 @@ private:
         if (material.shader != kBlendShaderName && EmitBands(s, *t, world, uv, color)) return;
         BatchKey keys[2];
         const int n = KeysFor(material, t, color, keys);
-        for (int i = 0; i < n; ++i) EmitQuad(keys[i], world, uv, color);
+        for (int i = 0; i < n; ++i) EmitQuad(keys[i], world, uv, color, t);
     }
 
     // A sprite as wide as its page (a backdrop, a full-screen picture) is drawn in bands of
@@ -443,7 +499,7 @@ private:
                 continue;
             BatchKey key = DefaultKey(&t, color, Space::World);
             key.blend.enabled = !(b.cover == RowCover::Opaque && color.a >= 1);
-            EmitQuad(key, corners, bandUv, color);
+            EmitQuad(key, corners, bandUv, color, &t);
         }
         return true;
     }
@@ -479,7 +535,7 @@ private:
                     const UvRect pieceUv{uv.u0 + (uv.u1 - uv.u0) * g0, v0, uv.u0 + (uv.u1 - uv.u0) * g1, v1};
                     BatchKey key = DefaultKey(&t, color, Space::World);
                     key.blend.enabled = !(c == RowCover::Opaque && color.a >= 1);
-                    EmitQuad(key, piece, pieceUv, color);
+                    EmitQuad(key, piece, pieceUv, color, &t);
                 }
                 i = end;
             }
@@ -521,7 +577,20 @@ private:
         }
     }
 
-    void EmitQuad(const BatchKey& key, const Vec2 corners[4], const UvRect& uv, Color color) {
+    // t: the quad's texture, nullptr for plain colour.
+    void EmitQuad(BatchKey key, const Vec2 corners[4], const UvRect& uv, Color color, const GlTexture* t) {
+        if (t && key.program == Program::Sprite) {
+            PixelRect texels, pixels;
+            key.exact = TexelsOnPixels(key.space, corners, uv, *t, texels, pixels);
+            // The first opaque pictures at the back of the frame are copied, not drawn.
+            const bool untinted = color.r >= 1 && color.g >= 1 && color.b >= 1;
+            if (key.exact && copiesOpen_ && !key.blend.enabled && untinted && t->readFbo &&
+                key.space == Space::World && texels.x1 > texels.x0 && texels.y1 > texels.y0 &&
+                pixels.x1 > pixels.x0 && pixels.y1 > pixels.y0) {
+                AddCopy(t->readFbo, texels, pixels);
+                return;
+            }
+        }
         std::uint8_t c[4];
         Premultiplied(color, c);
         const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -535,11 +604,93 @@ private:
         stats_.triangles += 2;
     }
 
+    // A rectangle of whole texels (x from the left, y down from the first row) or of whole frame
+    // pixels (x from the left, y up from the bottom); x0 > x1 or y0 > y1 when mirrored.
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+
+    // Whether each texel of the quad lands on exactly one pixel (axis aligned, unscaled, on whole
+    // pixels): then nearest sampling draws the same picture as linear filtering, for less work.
+    // texels runs from the quad's top-left texel, pixels from its bottom-left pixel.
+    bool TexelsOnPixels(Space space, const Vec2 corners[4], const UvRect& uv, const GlTexture& t,
+                        PixelRect& texels, PixelRect& pixels) const {
+        Vec2 px[4];
+        for (int i = 0; i < 4; ++i) {
+            px[i] = corners[i];
+            if (space == Space::World) {
+                px[i].x = (corners[i].x * worldXform_[0] + worldXform_[2] + 1) * 0.5f *
+                          static_cast<float>(screenW_);
+                px[i].y = (corners[i].y * worldXform_[1] + worldXform_[3] + 1) * 0.5f *
+                          static_cast<float>(screenH_);
+            }
+        }
+        // Far below what an 8-bit texel can show of a filter's blend of its neighbours.
+        constexpr float kTolerance = 1.0f / 512;
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < kTolerance; };
+        auto same = [](float a, float b) { return std::fabs(a - b) < kTolerance; };
+        // Corners run bottom-left, bottom-right, top-right, top-left.
+        if (!same(px[0].x, px[3].x) || !same(px[1].x, px[2].x) || !same(px[0].y, px[1].y) ||
+            !same(px[2].y, px[3].y))
+            return false;
+        for (const Vec2& p : px)
+            if (!whole(p.x) || !whole(p.y)) return false;
+        const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+        const float u0 = uv.u0 * tw, u1 = uv.u1 * tw, v0 = uv.v0 * th, v1 = uv.v1 * th;
+        if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1)) return false;
+        if (!same(std::fabs(px[1].x - px[0].x), std::fabs(u1 - u0)) ||
+            !same(std::fabs(px[3].y - px[0].y), std::fabs(v1 - v0)))
+            return false;
+        auto round = [](float v) { return static_cast<int>(std::lround(v)); };
+        texels = {round(u0), round(v0), round(u1), round(v1)};
+        pixels = {round(px[3].x), round(px[0].y), round(px[2].x), round(px[3].y)};
+        return true;
+    }
+
+    // texels from the top-left, pixels from the bottom-left, both unmirrored and the same size.
+    void AddCopy(GLuint readFbo, const PixelRect& texels, const PixelRect& pixels) {
+        // Clipped to the frame, the texels along.
+        const int left = std::max(0, -pixels.x0), right = std::max(0, pixels.x1 - screenW_);
+        const int below = std::max(0, -pixels.y0), above = std::max(0, pixels.y1 - screenH_);
+        FrameCopy c;
+        c.readFbo = readFbo;
+        c.dstX0 = pixels.x0 + left;
+        c.dstX1 = pixels.x1 - right;
+        c.dstY0 = pixels.y0 + below;
+        c.dstY1 = pixels.y1 - above;
+        if (c.dstX1 <= c.dstX0 || c.dstY1 <= c.dstY0) return;
+        c.srcX0 = texels.x0 + left;
+        c.srcX1 = texels.x1 - right;
+        // The texture's first row is the picture's top: it goes to the frame's top.
+        c.srcY1 = texels.y0 + above;
+        c.srcY0 = texels.y1 - below;
+        copies_.push_back(c);
+        ++stats_.quads;
+        stats_.triangles += 2;
+    }
+
+    // Whether the copies cover every pixel of the frame, side by side (overlapping ones, each
+    // painted over by the next, are not counted out).
+    bool CopiesCoverFrame() const {
+        long long area = 0;
+        for (const FrameCopy& c : copies_)
+            area += static_cast<long long>(c.dstX1 - c.dstX0) * (c.dstY1 - c.dstY0);
+        if (area != static_cast<long long>(screenW_) * screenH_) return false;
+        for (std::size_t i = 0; i < copies_.size(); ++i)
+            for (std::size_t j = i + 1; j < copies_.size(); ++j) {
+                const FrameCopy &a = copies_[i], &b = copies_[j];
+                if (a.dstX0 < b.dstX1 && b.dstX0 < a.dstX1 && a.dstY0 < b.dstY1 && b.dstY0 < a.dstY1)
+                    return false;
+            }
+        return true;
+    }
+
     // Screen quads lie in front of the whole world.
     float Depth(const BatchKey& key) const { return key.space == Space::Screen ? 0 : itemDepth_; }
 
     // Opaque world draws go to their own list, drawn first and front to back.
     void AppendIndices(const BatchKey& key, const std::uint32_t* idx, std::size_t count) {
+        copiesOpen_ = false;
         std::vector<Batch>& list =
             key.space == Space::World && !key.blend.enabled && !key.shaderBlend.readsDestination()
                 ? opaqueBatches_
@@ -570,6 +721,7 @@ private:
         bool blendSet = false;
         GlBlend blend;
         bool depthTest = false;
+        bool exact = false;
     };
 
     // indexBase: where the batch's list starts in the index buffer.
@@ -599,6 +751,10 @@ private:
         if (p == &blendProgram_ && b.key.sourceForm != st.sourceForm) {
             st.sourceForm = b.key.sourceForm;
             glUniform1i(p->sourceForm, st.sourceForm);
+        }
+        if (b.key.exact != st.exact) {
+            glBindSampler(0, b.key.exact ? nearestSampler_ : 0);
+            st.exact = b.key.exact;
         }
         if (b.key.texture != boundTexture_) {
             glBindTexture(GL_TEXTURE_2D, b.key.texture);
@@ -644,6 +800,7 @@ private:
         const auto blendedFrom = static_cast<std::uint32_t>(opaqueIndices_.size());
         for (const Batch& b : batches_) DrawBatch(b, st, blendedFrom);
         glDisable(GL_DEPTH_TEST);
+        if (st.exact) glBindSampler(0, 0);
     }
 
     // Straight into the window's frame: no copy on present. Only when the window's frame has the
@@ -660,7 +817,15 @@ private:
         glClearColor(clear_.r, clear_.g, clear_.b, 1);
         glDepthMask(GL_TRUE);
         glClearDepthf(1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(CopiesCoverFrame() ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Copies run in the order drawn, before (and so behind) everything drawn after them.
+        for (const FrameCopy& c : copies_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, c.readFbo);
+            glBlitFramebuffer(c.srcX0, c.srcY0, c.srcX1, c.srcY1, c.dstX0, c.dstY0, c.dstX1, c.dstY1,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            ++stats_.drawCalls;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         DrawBatches();
     }
 
@@ -695,6 +860,8 @@ private:
 
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     GLuint boundTexture_ = 0;
+    GLuint nearestSampler_ = 0;
+    bool bgraTextures_ = false;
     ProgramInfo spriteProgram_, blendProgram_;
     BlendShaderState blendShader_;
     mutable std::uint32_t blendSerial_ = 0;
@@ -709,6 +876,8 @@ private:
     std::vector<std::uint32_t> opaqueIndices_;
     std::vector<Batch> batches_;
     std::vector<Batch> opaqueBatches_;
+    std::vector<FrameCopy> copies_;  // drawn first, in order, by copying
+    bool copiesOpen_ = false;        // nothing but copies emitted yet this frame
     float itemDepth_ = 0;
     const DrawList* list_ = nullptr;  // while DrawFrame runs
 };
