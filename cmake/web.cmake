@@ -39,7 +39,7 @@ function(zarvo_web_program target)
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3
     -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sINITIAL_MEMORY=256MB
     -sMINIFY_HTML=0 -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=FS,callMain
+    -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_funcs.json"
     --shell-file ${web}/shell.html
     --js-library ${web}/library_zarvo.js

@@ -175,6 +175,7 @@ TEST(Runner, ScriptErrorsNameTheLine) {
         {"dump\nload NoSuchScene\n", "line 2: load: no scene named 'NoSuchScene'"},
         {"dump\nclick nobody\n", "line 2: click: no active object named 'nobody'"},
         {"dump\nclick hidden\n", "line 2: click: no active object named 'hidden'"},
+        {"dump\nlocate hidden\n", "line 2: locate: no active object named 'hidden'"},
         {"dump\nscreenshot out.png\n", "line 2: screenshot needs a renderer"},
         {"dump\nframes 1\nkey zz\n", "line 3: unknown key 'zz'"},
         {"dump\nset-int level two\n", "line 2: set-int value must be an integer"},
@@ -309,6 +310,26 @@ TEST(Runner, ClickAndKeyReachTheScene) {
     EXPECT_EQ(input["pressReleases"], 1);
     EXPECT_EQ(input["swipes"], 1);
     EXPECT_GT(input["lastSwipe"][1].get<double>(), 0);
+}
+
+// locate prints where click presses, in screen pixels from the bottom-left: the title's play
+// button sits 20 px below the centre of the 1920x1080 screen, and on a smaller screen the
+// canvas scales it with the screen.
+TEST(Runner, LocateGivesTheScreenPointOfAClick) {
+    struct Case {
+        const char* screen;
+        double x, y;
+    };
+    const Case cases[] = {{"1920x1080", 960, 520}, {"960x540", 480, 260}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        RunResult r = RunZarvo({"--no-render", "--screen", c.screen}, "frames 1\nlocate SelectLevel\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const Json at = Json::parse(r.out.substr(r.out.find("{\"locate\"")));
+        EXPECT_EQ(at["locate"], "SelectLevel");
+        EXPECT_NEAR(at["x"].get<double>(), c.x, 0.5);
+        EXPECT_NEAR(at["y"].get<double>(), c.y, 0.5);
+    }
 }
 
 // The pause keys and the focus commands reach the scene as the window's own events would:

@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 #include <signal.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -19,6 +16,7 @@
 #include "platform/app/engine.h"
 #include "platform/app/script.h"
 #include "platform/app/script_runner.h"
+#include "platform/app/web_page.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
@@ -92,23 +90,11 @@ std::string DefaultAssetsDir() {
     return dir;
 }
 
-#ifdef __EMSCRIPTEN__
-// The browser calls this once a frame; a page cannot block in a loop of its own.
-void WebFrame(void* arg) {
-    auto& engine = *static_cast<Engine*>(arg);
-    static double last = emscripten_get_now();
-    const double now = emscripten_get_now();
-    engine.Frame(static_cast<float>((now - last) / 1000.0));
-    last = now;
-    if (engine.quitRequested()) emscripten_cancel_main_loop();
-}
-#endif
-
 // Plays on real time until the window closes; the window's present holds the frame rate.
 void RunWindowed(Engine& engine) {
 #ifdef __EMSCRIPTEN__
     // Never returns: the engine lives on in static storage and the browser drives the frames.
-    emscripten_set_main_loop_arg(WebFrame, &engine, 0, 1);
+    RunInPage(engine);
 #endif
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

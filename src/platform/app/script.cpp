@@ -144,6 +144,10 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         if (words.size() < 2) throw ScriptError(lineNumber, "usage: click NAME");
         cmd.kind = K::Click;
         cmd.name = std::string(RestAfter(line, 1));
+    } else if (verb == "locate") {
+        if (words.size() < 2) throw ScriptError(lineNumber, "usage: locate NAME");
+        cmd.kind = K::Locate;
+        cmd.name = std::string(RestAfter(line, 1));
     } else if (verb == "key") {
         Expect(words, 2, lineNumber, "key NAME");
         cmd.kind = K::Key;

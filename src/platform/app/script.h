@@ -17,6 +17,7 @@ struct ScriptCommand {
         Swipe,
         Tap,
         Click,
+        Locate,
         Key,
         Load,
         SetInt,
@@ -35,7 +36,7 @@ struct ScriptCommand {
     long count = 0;
     /// swipe: unit direction (x right, y up).
     Vec2 direction;
-    /// click: object name; key: key name (lower case); load: scene; set-*: key; screenshot: file;
+    /// click, locate: object name; key: key name (lower case); load: scene; set-*: key; screenshot: file;
     /// focus: "out" or "in".
     std::string name;
     /// set-string: the value (the rest of the line, inner spaces kept).

@@ -40,6 +40,13 @@ Vec2 ScreenPointOf(const Object& obj, int line) {
     return {p.x, p.y};
 }
 
+Object& FindActive(const ScriptCommand& cmd, const std::string& verb) {
+    Object* obj = Find(cmd.name);
+    if (!obj)
+        throw ScriptError(cmd.line, verb + ": no active object named '" + ShownScriptWord(cmd.name) + "'");
+    return *obj;
+}
+
 bool FixedClock(const Engine& engine) {
     return engine.options().renderer != RendererKind::GlWindow;
 }
@@ -92,12 +99,16 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
         case K::Focus:
             engine_.SetFocus(cmd.name == "in");
             break;
-        case K::Click: {
-            Object* obj = Find(cmd.name);
-            if (!obj)
-                throw ScriptError(cmd.line,
-                                  "click: no active object named '" + ShownScriptWord(cmd.name) + "'");
-            engine_.Click(ScreenPointOf(*obj, cmd.line));
+        case K::Click:
+            engine_.Click(ScreenPointOf(FindActive(cmd, "click"), cmd.line));
+            break;
+        case K::Locate: {
+            // Where a click would press it: for a real finger or mouse driven from outside.
+            const Vec2 at = ScreenPointOf(FindActive(cmd, "locate"), cmd.line);
+            out_ << nlohmann::json{{"locate", cmd.name}, {"x", StableNumber(at.x)}, {"y", StableNumber(at.y)}}
+                        .dump()
+                 << '\n'
+                 << std::flush;
             break;
         }
         case K::Key:

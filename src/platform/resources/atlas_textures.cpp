@@ -25,11 +25,13 @@ namespace platform {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 // Worker threads that read a scene's pages at once.
 constexpr unsigned kMaxReaders = 2;
 // Pages read but not yet uploaded, at most: the load's memory stays a few pages above what the
 // GPU holds.
 constexpr std::size_t kMaxPagesInHand = 3;
+#endif
 // Blocks at least this large are mapped and unmapped on their own (bytes).
 constexpr int kOwnMappingBytes = 1 << 20;
 
@@ -148,6 +150,14 @@ void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
             (page >= static_cast<int>(set.textures.size()) || (!set.textures[page] && !set.failed[page])))
             wanted.push_back(page);
     if (wanted.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page without threads reads and uploads them in turn.
+    for (int page : wanted) {
+        PremultipliedImage image;
+        const bool ok = ReadPage(page, image);
+        Upload(renderer, set, page, ok ? &image : nullptr);
+    }
+#else
     // Files are read and decoded on workers; each page is uploaded (GL stays on this thread) as
     // soon as it is read, and its texels freed at once.
     struct Read {
@@ -191,6 +201,7 @@ void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
         changed.notify_all();
     }
     for (auto& th : pool) th.join();
+#endif
 }
 
 void AtlasTextures::Release(Renderer& renderer, const std::vector<int>& keep) {
