@@ -29,6 +29,8 @@ set(CLI11_INCLUDE_DIR ${web_include})
 
 # Errors are thrown and caught (the command line, the scenario scripts) as on the desktop.
 add_compile_options(-fexceptions)
+# The coroutines of its libc++ are still the experimental ones, which clang warns of on every use.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # zarvo_web_program(TARGET): the game as a page, its assets packed beside it.

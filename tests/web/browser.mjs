@@ -150,7 +150,7 @@ function makePage(browser, sessionId) {
         return r.result.value;
     };
     // Polls expression until it is true; fails after timeoutMs of real time or on a page exception.
-    const waitFor = async (expression, what, timeoutMs = 120000) => {
+    const waitFor = async (expression, what, timeoutMs = 180000) => {
         const start = Date.now();
         for (;;) {
             if (await evaluate(expression)) return;

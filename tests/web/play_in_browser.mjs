@@ -3,47 +3,19 @@
 // must stay free of errors. Also reports the download's size (gzipped) and the time to the
 // title's first frame. Exits 77 (skipped) when the web build or the browser is not there.
 //   node play_in_browser.mjs --web DIR --zarvo BIN --out DIR
-import {spawn, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import * as B from './browser.mjs';
 
-const kSkip = 77;
 const kSeconds = 5;            // of riding from the level's start: the countdown and the ride
 const kTolerance = 24;         // a channel may differ by this much (0..255) without counting
 const kMaxDifferent = 0.02;    // share of the picture's pixels that may differ beyond it
 const kTimeoutMs = 240000;
 
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const webDir = args.web, zarvo = args.zarvo, outDir = args.out;
-if (!webDir || !zarvo || !outDir) {
-    console.error('usage: node play_in_browser.mjs --web DIR --zarvo BIN --out DIR');
-    process.exit(2);
-}
-
-function skip(why) {
-    console.log(`SKIPPED: ${why}`);
-    process.exit(kSkip);
-}
-
-function findOnPath(names) {
-    for (const dir of (process.env.PATH || '').split(':'))
-        for (const name of names) {
-            const file = path.join(dir, name);
-            try {
-                fs.accessSync(file, fs.constants.X_OK);
-                return file;
-            } catch {}
-        }
-    return null;
-}
-
-if (!fs.existsSync(path.join(webDir, 'zarvo.html')))
-    skip(`no web build in ${webDir}: scripts/web builds it (it needs Debian's emscripten)`);
-const chromium = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser', 'google-chrome']);
-if (!chromium) skip('no chromium on PATH (or in CHROMIUM): scripts/web installs it');
+const {web: webDir, zarvo, out: outDir} = B.parseArgs(['web', 'zarvo', 'out']);
+const chromium = B.chromiumOrSkip(webDir);
 
 fs.rmSync(outDir, {recursive: true, force: true});
 fs.mkdirSync(outDir, {recursive: true});
@@ -61,69 +33,18 @@ if (desktop.status !== 0 || !fs.existsSync(desktopPng)) {
 }
 
 // The build and the desktop's picture, on loopback only.
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png'};
-const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '');
-    const file = name === 'desktop.png' ? desktopPng : path.join(webDir, path.normalize(name));
-    if (!file.startsWith(path.resolve(webDir)) && file !== desktopPng) {
-        res.writeHead(404).end();
-        return;
-    }
-    fs.readFile(file, (err, data) => {
-        if (err) {
-            res.writeHead(404).end();
-            return;
-        }
-        res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'}).end(data);
-    });
-});
-await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
-
-// Chromium, driven over the DevTools protocol on a pipe (fd 3 in, fd 4 out).
-const browserFlags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--remote-debugging-pipe', `--user-data-dir=${path.join(outDir, 'profile')}`, '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
-    '--autoplay-policy=no-user-gesture-required', '--window-size=1280,720', 'about:blank'];
-if (process.getuid?.() === 0) browserFlags.unshift('--no-sandbox');
-// The browser is no part of a sanitizer build: it gets none of its preloads.
-const browserEnv = {...process.env};
-delete browserEnv.LD_PRELOAD;
-const browser = spawn(chromium, browserFlags, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], env: browserEnv});
-let browserLog = '';
-browser.stdio[2].on('data', d => { browserLog += d; });
-const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
-let nextId = 1, buffer = '';
-const waiting = new Map(), listeners = [];
-fromBrowser.on('data', chunk => {
-    buffer += chunk;
-    let end;
-    while ((end = buffer.indexOf('\0')) >= 0) {
-        const message = JSON.parse(buffer.slice(0, end));
-        buffer = buffer.slice(end + 1);
-        if (message.id && waiting.has(message.id)) {
-            const {resolve, reject} = waiting.get(message.id);
-            waiting.delete(message.id);
-            message.error ? reject(new Error(JSON.stringify(message.error))) : resolve(message.result);
-        } else {
-            for (const listen of listeners) listen(message);
-        }
-    }
-});
-function send(method, params = {}, sessionId = undefined) {
-    const id = nextId++;
-    toBrowser.write(JSON.stringify({id, method, params, sessionId}) + '\0');
-    return new Promise((resolve, reject) => waiting.set(id, {resolve, reject}));
-}
+const server = await B.serve(webDir, {'/desktop.png': desktopPng});
+const base = server.base;
+const browser = B.launch(chromium, outDir);
 
 const failures = [];
 let finished = false;
 function finish(code) {
     if (finished) return;
     finished = true;
-    browser.kill('SIGTERM');
+    browser.close();
     server.close();
-    if (code !== 0) console.log(`browser's own output:\n${browserLog.split('\n').slice(-20).join('\n')}`);
+    if (code !== 0) console.log(`browser's own output:\n${browser.log()}`);
     process.exit(code);
 }
 setTimeout(() => {
@@ -131,41 +52,10 @@ setTimeout(() => {
     finish(1);
 }, kTimeoutMs).unref();
 
-async function openPage(url) {
-    const {targetId} = await send('Target.createTarget', {url: 'about:blank'});
-    const {sessionId} = await send('Target.attachToTarget', {targetId, flatten: true});
-    const errors = [];
-    listeners.push(m => {
-        if (m.sessionId !== sessionId) return;
-        if (m.method === 'Runtime.consoleAPICalled' && (m.params.type === 'error' || m.params.type === 'assert'))
-            errors.push('console: ' + m.params.args.map(a => a.value ?? a.description).join(' '));
-        if (m.method === 'Runtime.exceptionThrown')
-            errors.push('exception: ' + (m.params.exceptionDetails.exception?.description ||
-                                         m.params.exceptionDetails.text));
-        if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error')
-            errors.push('browser: ' + m.params.entry.text + (m.params.entry.url ? ' ' + m.params.entry.url : ''));
-    });
-    await send('Runtime.enable', {}, sessionId);
-    await send('Log.enable', {}, sessionId);
-    await send('Page.enable', {}, sessionId);
-    await send('Page.navigate', {url}, sessionId);
-    const evaluate = async (expression) => {
-        const r = await send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true}, sessionId);
-        if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
-        return r.result.value;
-    };
-    const waitFor = async (expression, what) => {
-        for (;;) {
-            if (await evaluate(expression)) return;
-            if (errors.some(e => e.startsWith('exception'))) throw new Error(`${what}: ${errors.join('; ')}`);
-            await new Promise(r => setTimeout(r, 100));
-        }
-    };
-    return {sessionId, errors, evaluate, waitFor};
-}
+const openPage = url => browser.open(url);
 
 try {
-    await send('Target.setDiscoverTargets', {discover: false});
+    await browser.send('Target.setDiscoverTargets', {discover: false});
 
     // The first seconds of level 1, by the built-in player, in the browser.
     const webPng = '/tmp/web-level1.png';
@@ -223,7 +113,7 @@ try {
     const firstFrame = await title.evaluate('window.zarvoFirstFrameMs');
     await new Promise(r => setTimeout(r, 2000));
     failures.push(...title.errors.map(e => 'title: ' + e));
-    const shot = await send('Page.captureScreenshot', {format: 'png'}, title.sessionId);
+    const shot = await title.send('Page.captureScreenshot', {format: 'png'});
     fs.writeFileSync(path.join(outDir, 'title.png'), Buffer.from(shot.data, 'base64'));
     console.log(`time to the title's first frame: ${Math.round(firstFrame)} ms`);
 

@@ -13,6 +13,9 @@
 #include "platform/core/log.h"
 #include "platform/services/application.h"
 
+// The page's notice over the game (library_zarvo.js).
+extern "C" void zarvo_web_stopped(const char* reason);
+
 namespace platform {
 
 namespace {
@@ -28,7 +31,7 @@ void PageFrame(void* arg) {
     } catch (const std::exception& e) {
         // Where the desktop would end with the reason on its terminal, the page shows it.
         Log::Error(std::string("the game stopped: ") + e.what());
-        EM_ASM({ Module.setStatus('The game stopped: ' + UTF8ToString($0)); }, e.what());
+        zarvo_web_stopped(e.what());
         emscripten_cancel_main_loop();
         return;
     }

@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// Where a share went, as the level end tells the player.
+constexpr const char* kBrowserDownloads = "your downloads";
+#endif
+
 std::string& PicturesOverride() {
     static std::string folder;
     return folder;
@@ -117,12 +122,24 @@ void ShareSheet::SetPicturesFolder(const std::string& folder) {
 void ShareSheet::Share() {
     ShareResult result = ShareResult::NotShared;
     std::string app;
-    std::string folder = PicturesFolder();
+#ifndef __EMSCRIPTEN__
+    const std::string folder = PicturesFolder();
+#endif
     std::error_code ec;
     if (file_.empty()) {
         Log::Error("Share: no file to share");
     } else if (!fs::is_regular_file(file_, ec)) {
         Log::Error("Share: " + file_ + " is not there to share");
+#ifdef __EMSCRIPTEN__
+    } else {
+        // A page has no folder of the player's: the browser downloads the picture instead.
+        const std::string name = FreeName({}, fs::path(file_).extension().string()).string();
+        zarvo_web_download(file_.c_str(), name.c_str());
+        Log::Info("Share: \"" + subject_ + "\" downloaded as " + name);
+        result = ShareResult::Shared;
+        app = kBrowserDownloads;
+    }
+#else
     } else if (fs::create_directories(folder, ec); ec) {
         Log::Error("Share: cannot make " + folder + ": " + ec.message());
     } else {
@@ -134,11 +151,9 @@ void ShareSheet::Share() {
             Log::Info("Share: saved \"" + subject_ + "\" as " + target.string());
             result = ShareResult::Shared;
             app = folder;
-#ifdef __EMSCRIPTEN__
-            zarvo_web_download(target.c_str(), target.filename().c_str());
-#endif
         }
     }
+#endif
     if (callback_) Services::Post([cb = callback_, result, app] { cb(result, app); });
 }
 

@@ -17,7 +17,8 @@ const char* ToString(ShareResult result);
 ///
 /// On the desktop the file is copied into the player's pictures folder under a time-stamped
 /// name, and the result is Shared with that folder as the app; a failed copy is NotShared with
-/// the reason in the log.
+/// the reason in the log. In a browser the page downloads the file under that name, and the
+/// app is "your downloads".
 class ShareSheet {
 public:
     using Callback = std::function<void(ShareResult result, const std::string& app)>;
