@@ -32,8 +32,10 @@ constexpr unsigned kMaxReaders = 2;
 // GPU holds.
 constexpr std::size_t kMaxPagesInHand = 3;
 #endif
+#if defined(__GLIBC__)
 // Blocks at least this large are mapped and unmapped on their own (bytes).
 constexpr int kOwnMappingBytes = 1 << 20;
+#endif
 
 // A page's texels: the premultiplied file when the generator wrote one, else the picture.
 bool ReadPage(int page, PremultipliedImage& out) {
