@@ -150,12 +150,19 @@ function makePage(browser, sessionId) {
         return r.result.value;
     };
     // Polls expression until it is true; fails after timeoutMs of real time or on a page exception.
+    // An expression that cannot be worked out yet (the page's script still loading) is not true.
     const waitFor = async (expression, what, timeoutMs = 180000) => {
         const start = Date.now();
+        let why = '';
         for (;;) {
-            if (await evaluate(expression)) return;
+            try {
+                if (await evaluate(expression)) return;
+                why = '';
+            } catch (e) {
+                why = ` (${e.message.split('\n')[0]})`;
+            }
             if (errors.some(e => e.startsWith('exception'))) throw new Error(`${what}: ${errors.join('; ')}`);
-            if (Date.now() - start > timeoutMs) throw new Error(`${what}: not within ${timeoutMs / 1000} s`);
+            if (Date.now() - start > timeoutMs) throw new Error(`${what}: not within ${timeoutMs / 1000} s${why}`);
             await sleep(100);
         }
     };
