@@ -6,6 +6,9 @@
 #if ZARVO_PAGE_FILES
 #include <lz4.h>
 #endif
+#if ZARVO_PAGE_FILES && defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace platform {
 
@@ -19,6 +22,20 @@ std::uint32_t ReadU32(const unsigned char* b) {
     return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
+
+#if ZARVO_PAGE_FILES && defined(__linux__)
+constexpr std::uintptr_t kLargePage = 2u << 20;  // bytes of one huge page
+
+// A page's texels fill megabytes of fresh memory: in huge pages the system sets it up with a
+// fault per 2 MB instead of one per 4 KB, which took most of the time of unpacking a page.
+void AskForLargePages(void* start, std::size_t bytes) {
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kLargePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+#else
+void AskForLargePages(void*, std::size_t) {}
+#endif
 
 }  // namespace
 
@@ -52,6 +69,8 @@ bool LoadPremultipliedPage(const std::string& path, PremultipliedImage& out) {
     if (!in.read(block.data(), static_cast<std::streamsize>(packed)) ||
         in.peek() != std::char_traits<char>::eof())
         return false;
+    page.rgba.reserve(texelBytes);
+    AskForLargePages(page.rgba.data(), texelBytes);
     page.rgba.resize(texelBytes);
     const int unpacked = LZ4_decompress_safe(block.data(), reinterpret_cast<char*>(page.rgba.data()),
                                              static_cast<int>(packed), static_cast<int>(texelBytes));
