@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/lifecycle.h"
@@ -189,7 +190,19 @@ void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
     };
     const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(wanted.size()));
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < readers; ++t) pool.emplace_back(reader);
+    try {
+        for (unsigned t = 0; t < readers; ++t) pool.emplace_back(reader);
+    } catch (const std::system_error&) {
+        // No worker can start (the browser build has no threads): the pages are read here.
+        if (pool.empty()) {
+            for (int page : wanted) {
+                PremultipliedImage image;
+                const bool ok = ReadPage(page, image);
+                Upload(renderer, set, page, ok ? &image : nullptr);
+            }
+            return;
+        }
+    }
     for (std::size_t done = 0; done < wanted.size(); ++done) {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return !ready.empty(); });
