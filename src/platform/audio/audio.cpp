@@ -29,6 +29,8 @@ struct AudioState {
     // Sources in the order they were made, so that Update treats them in a repeatable order.
     std::vector<AudioSource*> order;
     std::unordered_map<const AudioSource*, SourceState> sources;
+    // Each source's state, beside it in order: the frame's pass looks nothing up.
+    std::vector<SourceState*> orderStates;
     std::vector<PlayedSound> played;
     float listenerVolume = 1;
     bool listenerPause = false;
@@ -93,7 +95,7 @@ void Audio::Update(float unscaledDt) {
     st.backend->Advance(unscaledDt);
     for (std::size_t i = 0; i < st.order.size(); ++i) {
         AudioSource* s = st.order[i];
-        SourceState& ss = st.sources[s];
+        SourceState& ss = *st.orderStates[i];
         std::erase_if(ss.oneShots, [&](const OneShot& o) { return !st.backend->Playing(o.voice); });
         if (ss.main && !st.backend->Playing(ss.main)) ss.main = 0;
         bool live = IsLive(*s);
@@ -127,7 +129,7 @@ std::vector<PlayedSound> Audio::TakePlayed() {
 
 AudioSource::AudioSource() {
     S().order.push_back(this);
-    S().sources[this];
+    S().orderStates.push_back(&S().sources[this]);
 }
 
 AudioSource::AudioSource(const AudioSource& other)
@@ -137,14 +139,18 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       playOnAwake(other.playOnAwake) {
     S().order.push_back(this);
-    S().sources[this];
+    S().orderStates.push_back(&S().sources[this]);
 }
 
 AudioSource::~AudioSource() {
     AudioState& st = S();
     StopAll(st.sources[this]);
+    const auto at = std::find(st.order.begin(), st.order.end(), this);
+    if (at != st.order.end()) {
+        st.orderStates.erase(st.orderStates.begin() + (at - st.order.begin()));
+        st.order.erase(at);
+    }
     st.sources.erase(this);
-    std::erase(st.order, this);
 }
 
 void AudioSource::Play() {
