@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/gfx/null_renderer.h"
@@ -45,13 +47,29 @@ public:
     bool drawsPixels() const override { return true; }
     TextureId CreateTexture(const Image& image) override {
         ++created;
-        return NullRenderer::CreateTexture(image);
+        const TextureId id = NullRenderer::CreateTexture(image);
+        held[id] = image;
+        return id;
     }
     void UpdateTexture(TextureId texture, const Image& image) override {
         ++updated;
+        texels += image.width * image.height;
+        held[texture] = image;
         NullRenderer::UpdateTexture(texture, image);
     }
+    void UpdateTextureRect(TextureId texture, int x, int y, const Image& image) override {
+        ++updated;
+        texels += image.width * image.height;
+        Image& t = held[texture];
+        ASSERT_LE(x + image.width, t.width);
+        ASSERT_LE(y + image.height, t.height);
+        for (int row = 0; row < image.height; ++row)
+            std::copy_n(image.Pixel(0, row), image.width * 4, t.Pixel(x, y + row));
+    }
     int created = 0, updated = 0;
+    long texels = 0;
+    // What each texture holds, as uploaded.
+    std::map<TextureId, Image> held;
 };
 
 // Labels draw their glyphs from shared atlas pages: one texture for every label of the screen,
@@ -69,6 +87,9 @@ TEST_F(UiRenderTest, LabelsShareAtlasPagesUploadedOnlyWhenNewGlyphsJoin) {
     EXPECT_EQ(renderer.lastDrawList().screen().size(), 7u);  // one quad a glyph
     const std::size_t page = renderer.textureBytes();
     EXPECT_GT(page, 0u);
+    ASSERT_EQ(renderer.held.size(), 1u);
+    const Image& texture = renderer.held.begin()->second;
+    const Image& atlasPage = GlyphCache::Atlas().pixels(0);
 
     struct Step {
         const char* what;
@@ -87,10 +108,14 @@ TEST_F(UiRenderTest, LabelsShareAtlasPagesUploadedOnlyWhenNewGlyphsJoin) {
         a.text = s.a;
         b.text = s.b;
         const int before = renderer.updated;
+        const long texels = renderer.texels;
         renderer.Render(scene());
         EXPECT_EQ(renderer.updated - before, s.uploads);
         EXPECT_EQ(renderer.created, 1);
         EXPECT_EQ(renderer.textureBytes(), page);
+        // Only the new glyphs' texels go up, and the texture holds the page as it is.
+        EXPECT_LT(renderer.texels - texels, atlasPage.width * atlasPage.height / 8);
+        EXPECT_TRUE(texture.rgba == atlasPage.rgba);
     }
     a.object().SetActive(false);
     renderer.Render(scene());
@@ -155,6 +180,40 @@ TEST_F(UiRenderTest, WidgetsAreDrawnAtTheirScreenRectanglesWithGroupAlpha) {
             if (p[0] > 230 && p[1] > 230 && p[2] < 30) ++yellow;
         }
     EXPECT_GT(yellow, 500);
+}
+
+// Glyphs that join a page after its texture was made are drawn exactly as if they had been on
+// the page from the start.
+TEST_F(UiRenderTest, GlyphsUploadedLaterDrawAsThoseUploadedFirst) {
+    auto renderer = OffscreenRenderer();
+    if (!renderer) GTEST_SKIP() << "no offscreen GL here";
+    struct Detach {
+        ~Detach() { Ui::DetachRenderer(); }
+    } detach;
+    Label& label = MakeLabel("IIIII", 1000, 500);
+    label.fontSize = 120;
+    label.outlineWidth = 0.3f;
+    label.color = {1, 1, 0, 1};
+    auto shoot = [&](Image& shot) {
+        renderer->Render(scene());
+        ASSERT_TRUE(renderer->Capture(900, 400, 700, 300, shot));
+    };
+    Ui::AttachRenderer(*renderer);
+    Image first, later, fresh;
+    shoot(first);
+    label.text = "HOHOH";
+    shoot(later);
+    // From scratch: a new atlas and texture with the same glyphs.
+    Ui::DetachRenderer();
+    GlyphCache::Shutdown();
+    Ui::AttachRenderer(*renderer);
+    shoot(fresh);
+    EXPECT_FALSE(first.rgba == later.rgba);
+    int yellow = 0;
+    for (int i = 0; i < 700 * 300; ++i)
+        if (later.rgba[i * 4] > 230 && later.rgba[i * 4 + 1] > 230 && later.rgba[i * 4 + 2] < 30) ++yellow;
+    EXPECT_GT(yellow, 2000);
+    EXPECT_TRUE(later.rgba == fresh.rgba);
 }
 
 }  // namespace

@@ -347,6 +347,24 @@ public:
         }
     }
 
+    void UpdateTextureRect(TextureId texture, int x, int y, const Image& image) override {
+        auto it = textures_.find(texture);
+        if (it == textures_.end() || image.width <= 0 || image.height <= 0 || x < 0 || y < 0 ||
+            x + image.width > it->second.width || y + image.height > it->second.height)
+            return;
+        window_->MakeCurrent();
+        std::vector<std::uint8_t> pixels = image.rgba;
+        it->second.opaque = PremultiplyImage(pixels) && it->second.opaque;
+        // The cover of its rows no longer holds: without one the texture is never drawn in bands.
+        it->second.rows.clear();
+        it->second.tiles.clear();
+        glBindTexture(GL_TEXTURE_2D, it->second.name);
+        boundTexture_ = it->second.name;
+        if (it->second.bgra) SwapRedBlue(pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, it->second.bgra ? kBgra : GL_RGBA,
+                        GL_UNSIGNED_BYTE, pixels.data());
+    }
+
     void DestroyTexture(TextureId texture) override {
         window_->MakeCurrent();
         auto it = textures_.find(texture);

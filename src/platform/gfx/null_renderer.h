@@ -20,6 +20,7 @@ public:
     TextureId CreateTexture(const Image& image) override;
     TextureId CreatePremultipliedTexture(const PremultipliedImage& image) override;
     void UpdateTexture(TextureId texture, const Image& image) override;
+    void UpdateTextureRect(TextureId, int, int, const Image&) override {}
     void DestroyTexture(TextureId texture) override;
 
     bool drawsPixels() const override { return false; }

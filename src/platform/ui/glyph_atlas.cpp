@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -42,8 +43,24 @@ std::optional<AtlasSlot> GlyphAtlas::Add(const Image& glyph) {
     for (int row = 0; row < glyph.height; ++row)
         std::memcpy(page.pixels.Pixel(slot->x, slot->y + row), glyph.Pixel(0, row),
                     static_cast<std::size_t>(glyph.width) * 4);
-    page.version = NextVersion();
+    Touch(page, {slot->x, slot->y, slot->width, slot->height});
     return slot;
+}
+
+std::optional<AtlasRect> GlyphAtlas::TakeChanges(int page) {
+    if (page < 0 || page >= pageCount()) return std::nullopt;
+    return std::exchange(pages_[page].changed, std::nullopt);
+}
+
+void GlyphAtlas::Touch(Page& page, AtlasRect r) {
+    page.version = NextVersion();
+    if (page.changed) {
+        const AtlasRect& c = *page.changed;
+        const int x0 = std::min(c.x, r.x), y0 = std::min(c.y, r.y);
+        const int x1 = std::max(c.x + c.width, r.x + r.width), y1 = std::max(c.y + c.height, r.y + r.height);
+        r = {x0, y0, x1 - x0, y1 - y0};
+    }
+    page.changed = r;
 }
 
 void GlyphAtlas::MarkUsed(int page) {
@@ -82,7 +99,7 @@ std::optional<AtlasSlot> GlyphAtlas::Place(int page, int w, int h) {
 int GlyphAtlas::OpenPage(int side) {
     Page page;
     page.pixels.Resize(side, side);
-    page.version = NextVersion();
+    Touch(page, {0, 0, side, side});
     pages_.push_back(std::move(page));
     return pageCount() - 1;
 }
@@ -92,7 +109,7 @@ void GlyphAtlas::Empty(int page) {
     Page& p = pages_[page];
     std::fill(p.pixels.rgba.begin(), p.pixels.rgba.end(), std::uint8_t{0});
     p.shelves.clear();
-    p.version = NextVersion();
+    Touch(p, {0, 0, p.pixels.width, p.pixels.height});
     ++evictions_;
 }
 

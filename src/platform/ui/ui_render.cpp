@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -40,21 +41,30 @@ RenderState& State() {
     return s;
 }
 
+Image Crop(const Image& from, const AtlasRect& r) {
+    Image out;
+    out.Resize(r.width, r.height);
+    for (int row = 0; row < r.height; ++row)
+        std::memcpy(out.Pixel(0, row), from.Pixel(r.x, r.y + row), static_cast<std::size_t>(r.width) * 4);
+    return out;
+}
+
 TextureId PageTextureFor(Renderer& r, int page) {
     auto& s = State();
-    const GlyphAtlas& atlas = GlyphCache::Atlas();
+    GlyphAtlas& atlas = GlyphCache::Atlas();
     if (page < 0 || page >= atlas.pageCount()) return 0;
     if (static_cast<int>(s.pages.size()) <= page) s.pages.resize(page + 1);
     PageTexture& p = s.pages[page];
     if (!p.texture) {
         p.texture = r.CreateTexture(atlas.pixels(page));
         p.version = atlas.version(page);
+        (void)atlas.TakeChanges(page);
     }
     return p.texture;
 }
 
-// Once the frame's text is laid out (world labels and canvas alike), pages that took new glyphs
-// are uploaded again, once each, before anything is drawn from them.
+// Once the frame's text is laid out (world labels and canvas alike), the texels of pages that
+// took new glyphs are uploaded, once a page, before anything is drawn from them.
 void UploadChangedPages(Renderer& r) {
     auto& s = State();
     GlyphAtlas& atlas = GlyphCache::Atlas();
@@ -65,7 +75,8 @@ void UploadChangedPages(Renderer& r) {
             r.DestroyTexture(p.texture);
             p = {};
         } else if (p.version != atlas.version(i)) {
-            r.UpdateTexture(p.texture, atlas.pixels(i));
+            if (const std::optional<AtlasRect> changed = atlas.TakeChanges(i))
+                r.UpdateTextureRect(p.texture, changed->x, changed->y, Crop(atlas.pixels(i), *changed));
             p.version = atlas.version(i);
         }
     }
