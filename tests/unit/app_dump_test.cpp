@@ -94,5 +94,18 @@ TEST_F(AppDump, LogLinesAppearOnce) {
     EXPECT_EQ(again["settings"], Json::object());
 }
 
+// A dump after a flood of log lines keeps the newest and says how many older ones it left out.
+TEST_F(AppDump, AFloodOfLogLinesIsCountedNotSilentlyCut) {
+    for (int i = 1; i <= 1500; ++i) Log::Info("line " + std::to_string(i));
+    const Json log = BuildDump()["log"];
+    ASSERT_EQ(log.size(), 1001u);
+    EXPECT_EQ(log[0].get<std::string>().rfind("warning: 500 older lines left out", 0), 0u) << log[0];
+    EXPECT_EQ(log[1], "info: line 501");
+    EXPECT_EQ(log[1000], "info: line 1500");
+    // The count starts again after each dump.
+    Log::Info("after");
+    EXPECT_EQ(BuildDump()["log"], Json::array({"info: after"}));
+}
+
 }  // namespace
 }  // namespace platform

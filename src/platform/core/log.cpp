@@ -21,6 +21,8 @@ struct LogState {
     long long fileBytes = 0;
     long long maxFileBytes = Log::kDefaultMaxFileBytes;
     std::deque<std::string> recent;
+    // Lines pushed out of recent since the last TakeRecent.
+    std::size_t dropped = 0;
     std::set<std::string> seenOnce;
 };
 
@@ -57,7 +59,10 @@ void Write(const char* level, const std::string& line) {
         s.fileBytes += static_cast<long long>(text.size()) + 1;
     }
     s.recent.push_back(text);
-    if (s.recent.size() > kMaxRecentLines) s.recent.pop_front();
+    if (s.recent.size() > kMaxRecentLines) {
+        s.recent.pop_front();
+        ++s.dropped;
+    }
 }
 
 }  // namespace
@@ -95,8 +100,15 @@ void Log::SetEcho(bool toStderr) {
 
 std::vector<std::string> Log::TakeRecent() {
     LogState& s = L();
-    std::vector<std::string> out(s.recent.begin(), s.recent.end());
+    std::vector<std::string> out;
+    out.reserve(s.recent.size() + 1);
+    // A reader of the recent lines learns that some are missing, and where they still are.
+    if (s.dropped > 0)
+        out.push_back("warning: " + std::to_string(s.dropped) +
+                      " older lines left out here (they went to standard error and the log file)");
+    out.insert(out.end(), s.recent.begin(), s.recent.end());
     s.recent.clear();
+    s.dropped = 0;
     return out;
 }
 

@@ -21,7 +21,8 @@ public:
     static void OpenFile(const std::string& path, long long maxBytes = kDefaultMaxFileBytes);
     /// Whether lines also go to stderr (tests may silence it).
     static void SetEcho(bool toStderr);
-    /// Lines logged since the last call, oldest first.
+    /// Lines logged since the last call, oldest first: at most the newest 1000, after a first
+    /// line that counts the older ones left out when there were more.
     static std::vector<std::string> TakeRecent();
 };
 
