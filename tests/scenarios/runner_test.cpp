@@ -403,6 +403,16 @@ TEST(Runner, WindowedRunsOnRealTime) {
     EXPECT_LT(r.dumps[0]["time"].get<double>(), 5.0);
 }
 
+// Where no display answers, a windowed game stops at once and says so, instead of playing on
+// where nobody can see it.
+TEST(Runner, AWindowWithoutADisplayIsRefused) {
+    RunResult r = RunZarvo({"--screen", "640x360"}, "frames 1\ndump\n",
+                           {"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot open a window: no display answers"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.dumps.empty());
+}
+
 // The frame rate sets the fixed frame time, the screen size the canvas, and --autoplay reaches
 // game code through the app options.
 TEST(Runner, OptionsShapeTheRun) {

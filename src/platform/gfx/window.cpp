@@ -49,6 +49,20 @@ Window::Window(const WindowOptions& options, bool offscreen) : impl_(std::make_u
         return;
     }
     w.videoStarted = true;
+#ifndef __EMSCRIPTEN__
+    // With no display SDL falls back to drawing into memory: a game "in a window" there would
+    // play on with nobody able to see it.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool unseen =
+        chosen && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "dummy") == 0);
+    if (!w.offscreen && unseen && (!asked || !*asked)) {
+        Log::Error(
+            "cannot open a window: no display answers (is DISPLAY or WAYLAND_DISPLAY set?); run "
+            "with --headless or --no-render to play without one");
+        return;
+    }
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
