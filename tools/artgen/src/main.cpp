@@ -50,10 +50,15 @@ int main(int argc, char** argv) {
     std::string previewPath;
     int previewDistrict = 1;
     app.add_option("--preview", previewPath, "also draw a mock level view into this PNG");
-    app.add_option("--district", previewDistrict, "district of the mock view, 1..8");
-    app.add_option("--zoom", zoom, "magnification of the --only sheet");
-    app.add_option("--threads", threads, "drawing threads");
+    app.add_option("--district", previewDistrict, "district of the mock view, 1..8")->check(CLI::Range(1, 8));
+    app.add_option("--zoom", zoom, "magnification of the --only sheet")->check(CLI::Range(0.125, 16.0));
+    app.add_option("--threads", threads, "drawing threads")->check(CLI::Range(1, 256));
     CLI11_PARSE(app, argc, argv);
+    // Drawing every set takes a while: a run that would write none of it is a mistake.
+    if (outDir.empty() && sheetPath.empty() && previewPath.empty()) {
+        std::fprintf(stderr, "artgen: nothing to write: give --out, --contact-sheet or --preview\n");
+        return 2;
+    }
 
     try {
         Catalogue cat = LoadCatalogue(cataloguePath);
@@ -73,6 +78,12 @@ int main(int argc, char** argv) {
         auto wanted = [&](const std::string& name) {
             return onlyName.empty() || name.rfind(onlyName, 0) == 0;
         };
+        const bool anyWanted = std::any_of(cat.sets.begin(), cat.sets.end(),
+                                           [&](const SetEntry& e) { return wanted(e.stem); }) ||
+                               std::any_of(cat.pictures.begin(), cat.pictures.end(),
+                                           [&](const PictureEntry& e) { return wanted(e.name); });
+        if (!anyWanted)
+            throw std::runtime_error("no set or picture of the catalogue starts with '" + onlyName + "'");
         std::atomic<size_t> next{0};
         auto work = [&] {
             for (size_t i = next++; i < tasks; i = next++) {

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     int threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     app.add_option("--catalogue", cataloguePath, "asset catalogue (JSON)")->required();
     app.add_option("--out", outDir, "folder for the WAV files")->required();
-    app.add_option("--threads", threads, "synthesis threads");
+    app.add_option("--threads", threads, "synthesis threads")->check(CLI::Range(1, 256));
     CLI11_PARSE(app, argc, argv);
     try {
         std::ifstream in(cataloguePath);
