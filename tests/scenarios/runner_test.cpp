@@ -413,6 +413,24 @@ TEST(Runner, AWindowWithoutADisplayIsRefused) {
     EXPECT_TRUE(r.dumps.empty());
 }
 
+// A program copied away from its asset folder says where it looked, and stops.
+TEST(Runner, AProgramWithoutItsAssetsSaysWhereItLooked) {
+    testsupport::TempFolder dir;
+    const auto copy = dir.path() / "zarvo";
+    std::filesystem::copy_file(ZARVO_BINARY, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    const auto err = dir.path() / "err.txt";
+    const std::string command = copy.string() + " --no-render --data-dir " + (dir.path() / "data").string() +
+                                " --script - </dev/null 2>" + err.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = testsupport::ReadFile(err);
+    EXPECT_NE(text.find("no asset folder at '" + (dir.path() / "assets").string() + "'"), std::string::npos)
+        << text;
+}
+
 // The frame rate sets the fixed frame time, the screen size the canvas, and --autoplay reaches
 // game code through the app options.
 TEST(Runner, OptionsShapeTheRun) {

@@ -233,6 +233,15 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     options.frameRate = static_cast<int>(frameRate);
     options.dataDir = o.dataDir.empty() ? DefaultDataDir(config) : o.dataDir;
     options.assetsDir = o.assets.empty() ? DefaultAssetsDir() : o.assets;
+#ifndef __EMSCRIPTEN__
+    // A program copied away from its build has no pictures or sounds to show.
+    std::error_code besideError;
+    if (o.assets.empty() && !std::filesystem::is_directory(options.assetsDir, besideError)) {
+        std::cerr << prefix << "no asset folder at '" << options.assetsDir
+                  << "' beside the program; give one with --assets DIR\n";
+        return kExitInitFailed;
+    }
+#endif
     options.vsync = !o.noVsync;
     // A run that draws nothing plays nothing either: the null sound keeps the same state.
     options.sound = !o.noRender;
