@@ -377,7 +377,9 @@ TEST(Runner, HeadlessScreenshotShowsTheFrame) {
     };
     const Case bad[] = {
         {"screenshot " + (dir.path() / "early.png").string() + "\n",
-         "line 1: screenshot: no frame has been drawn"},
+         "line 1: screenshot: no frame of this scene has been drawn"},
+        {"frames 1\nload EngineTestScene\nscreenshot " + (dir.path() / "early.png").string() + "\n",
+         "line 3: screenshot: no frame of this scene has been drawn"},
         {"frames 1\nscreenshot " + (dir.path() / "no/such/folder.png").string() + "\n",
          "line 2: screenshot: could not write"},
     };

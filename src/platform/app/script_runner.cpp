@@ -121,6 +121,7 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
             SceneManager::LoadScene(cmd.name);
             // The load happens where a frame's end would do it, so the next command sees the new scene.
             SceneManager::ApplyPendingLoad();
+            framesAtLoad_ = Time::frameCount();
             break;
         case K::SetInt:
             Settings::SetInt(cmd.name, static_cast<int>(cmd.count));
@@ -136,8 +137,10 @@ bool ScriptRunner::Execute(const ScriptCommand& cmd) {
                 throw ScriptError(
                     cmd.line,
                     "screenshot needs a renderer: run with --headless or a window, not --no-render");
-            if (Time::frameCount() == 0)
-                throw ScriptError(cmd.line, "screenshot: no frame has been drawn yet (run 'frames 1' first)");
+            // The last drawn frame would show the scene before the load, or nothing at all.
+            if (Time::frameCount() == framesAtLoad_)
+                throw ScriptError(
+                    cmd.line, "screenshot: no frame of this scene has been drawn yet (run 'frames 1' first)");
             if (!engine_.Screenshot(cmd.name))
                 throw ScriptError(cmd.line,
                                   "screenshot: could not write '" + ShownScriptWord(cmd.name) + "'");

@@ -35,6 +35,8 @@ private:
     Engine& engine_;
     std::ostream& out_;
     std::optional<std::chrono::steady_clock::time_point> lastFrame_;
+    /// Frames drawn when the script last loaded a scene (the first scene loads before frame 1).
+    long framesAtLoad_ = 0;
 };
 
 }  // namespace platform
