@@ -555,6 +555,9 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
     options.renderer = opt.window ? platform::RendererKind::GlWindow : platform::RendererKind::GlHeadless;
     options.screenWidth = screenW;
     options.screenHeight = screenH;
+    // A window of the screen's size, as the peer opens it (even one as large as the display).
+    options.windowWidth = screenW;
+    options.windowHeight = screenH;
     options.assetsDir = assets.dir();
     options.vsync = false;
     options.title = "Workload W";

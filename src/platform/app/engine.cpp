@@ -113,6 +113,8 @@ bool Engine::Init(const EngineOptions& options) {
     window.title = options.title;
     window.screenWidth = options.screenWidth;
     window.screenHeight = options.screenHeight;
+    window.windowWidth = options.windowWidth;
+    window.windowHeight = options.windowHeight;
     window.vsync = options.vsync;
     const DisplayKind display = options.renderer == RendererKind::GlWindow     ? DisplayKind::Window
                                 : options.renderer == RendererKind::GlHeadless ? DisplayKind::Offscreen

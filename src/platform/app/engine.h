@@ -28,6 +28,9 @@ struct EngineOptions {
     std::string logName = "engine";
     /// The window's title.
     std::string title;
+    /// The window's first size in window points; 0 picks a size that fits the display.
+    int windowWidth = 0;
+    int windowHeight = 0;
     /// Names the services give their files and folders.
     ServiceIdentity services;
     /// The asset folder; empty leaves the resource loader's folder as it is.

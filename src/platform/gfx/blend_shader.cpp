@@ -10,8 +10,8 @@ namespace platform {
 // faded by the texel's alpha, with the blender off.
 const char* const kBlendFragment = R"(#version 300 es
 precision highp float;
-in vec2 vUv;
 in vec4 vColor;
+in vec2 vUv;
 uniform sampler2D uTex;
 uniform sampler2D uDest;
 uniform int uSourceForm;

@@ -69,10 +69,11 @@ struct GlTexture {
     int width = 0;
     int height = 0;
     bool opaque = false;
-    // Opaque pictures are kept in the window's own texel order, so that where one is drawn
-    // unscaled onto whole pixels it can be copied onto the frame instead of shaded.
+    // Texels in the window frame's own order (blue first) where GL has it: Mesa's software
+    // rasteriser samples only such textures on its fast path, and an opaque one drawn unscaled
+    // onto whole pixels can be copied onto the frame instead of shaded.
     bool bgra = false;
-    GLuint readFbo = 0;           // the texture as a frame to copy from (bgra textures only)
+    GLuint readFbo = 0;           // the texture as a frame to copy from (opaque bgra textures only)
     std::vector<RowCover> rows;   // per row from the top, across the whole width
     std::vector<RowCover> tiles;  // per kCoverTile square, rows of tiles from the top; may be empty
     RowCover TileCover(int i, int j) const {
@@ -188,13 +189,6 @@ public:
         glDisable(GL_CULL_FACE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        if (!window_->offscreen()) {
-            GLint depthBits = 0;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                                  GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-            windowHasDepth_ = depthBits > 0;
-        }
         lastPresent_ = SDL_GetPerformanceCounter();
         started_ = true;
         return true;
@@ -307,9 +301,9 @@ public:
         t.tiles = image.tiles;
         t.width = image.width;
         t.height = image.height;
-        t.bgra = image.opaque && bgraTextures_;
+        t.bgra = bgraTextures_;
         t.name = MakeGlTexture(image.rgba.data(), image.width, image.height, t.bgra);
-        if (t.bgra) {
+        if (t.bgra && t.opaque) {
             glGenFramebuffers(1, &t.readFbo);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, t.readFbo);
             glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
@@ -388,7 +382,12 @@ private:
     static constexpr GLenum kBgra = 0x80E1;
 
     static void SwapRedBlue(std::vector<std::uint8_t>& rgba) {
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            std::uint32_t p;
+            std::memcpy(&p, &rgba[i], 4);
+            p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            std::memcpy(&rgba[i], &p, 4);
+        }
     }
 
     GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h, bool bgra = false) {
@@ -400,9 +399,17 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         if (bgra) {
-            std::vector<std::uint8_t> texels(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-            SwapRedBlue(texels);
-            glTexImage2D(GL_TEXTURE_2D, 0, kBgra, w, h, 0, kBgra, GL_UNSIGNED_BYTE, texels.data());
+            // Reordered a band of rows at a time, so that a page costs no second copy of itself.
+            glTexImage2D(GL_TEXTURE_2D, 0, kBgra, w, h, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
+            constexpr int kBandRows = 64;
+            std::vector<std::uint8_t> band;
+            for (int y = 0; y < h; y += kBandRows) {
+                const int rows = std::min(kBandRows, h - y);
+                const std::uint8_t* from = pixels + static_cast<std::size_t>(y) * w * 4;
+                band.assign(from, from + static_cast<std::size_t>(rows) * w * 4);
+                SwapRedBlue(band);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, kBgra, GL_UNSIGNED_BYTE, band.data());
+            }
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         }
@@ -542,8 +549,14 @@ private:
             const float v0 = uv.v0 + (uv.v1 - uv.v0) * f0, v1 = uv.v0 + (uv.v1 - uv.v0) * f1;
             for (int i = 0; i < across;) {
                 const RowCover c = t.TileCover(i, j);
+                // Drawn back to front into the window's frame, an opaque run would only spare a
+                // read of what lies under it: runs there split only where the band is clear, so
+                // a band is a few draws, not hundreds.
+                auto sameRun = [&](RowCover d) {
+                    return direct_ ? (d == RowCover::Clear) == (c == RowCover::Clear) : d == c;
+                };
                 int end = i + 1;
-                while (end < across && t.TileCover(end, j) == c) ++end;
+                while (end < across && sameRun(t.TileCover(end, j))) ++end;
                 if (c != RowCover::Clear) {
                     const float g0 = static_cast<float>(i * kCoverTile) / static_cast<float>(t.width);
                     const float g1 =
@@ -552,7 +565,7 @@ private:
                                            lerp(left0, right0, g1), lerp(left0, right0, g0)};
                     const UvRect pieceUv{uv.u0 + (uv.u1 - uv.u0) * g0, v0, uv.u0 + (uv.u1 - uv.u0) * g1, v1};
                     BatchKey key = DefaultKey(&t, color, Space::World);
-                    key.blend.enabled = !(c == RowCover::Opaque && color.a >= 1);
+                    key.blend.enabled = direct_ || !(c == RowCover::Opaque && color.a >= 1);
                     EmitQuad(key, piece, pieceUv, color, &t);
                 }
                 i = end;
@@ -710,7 +723,7 @@ private:
     void AppendIndices(const BatchKey& key, const std::uint32_t* idx, std::size_t count) {
         copiesOpen_ = false;
         std::vector<Batch>& list =
-            key.space == Space::World && !key.blend.enabled && !key.shaderBlend.readsDestination()
+            !direct_ && key.space == Space::World && !key.blend.enabled && !key.shaderBlend.readsDestination()
                 ? opaqueBatches_
                 : batches_;
         // Each list has its own run of indices, so a batch stays one run however the lists interleave.
@@ -757,7 +770,7 @@ private:
             const float* x = st.space == Space::World ? worldXform_ : screenXform;
             glUniform4f(p->xform, x[0], x[1], x[2], x[3]);
         }
-        const bool depthTest = b.key.space == Space::World;
+        const bool depthTest = !direct_ && b.key.space == Space::World;
         if (depthTest != st.depthTest) {
             if (depthTest)
                 glEnable(GL_DEPTH_TEST);
@@ -821,10 +834,11 @@ private:
         if (st.exact) glBindSampler(0, 0);
     }
 
-    // Straight into the window's frame: no copy on present. Only when the window's frame has the
-    // logical size (no letterbox) and depth.
+    // Straight into the window's frame, which has no depth: no copy on present, everything drawn
+    // back to front. Only when the window's frame has the logical size (no letterbox). The
+    // separate buffer has depth, so that opaque texels there hide what lies behind them unshaded.
     bool DrawsDirect() const {
-        return !window_->offscreen() && windowHasDepth_ && window_->drawableWidth() == screenW_ &&
+        return !window_->offscreen() && window_->drawableWidth() == screenW_ &&
                window_->drawableHeight() == screenH_;
     }
 
@@ -835,7 +849,8 @@ private:
         glClearColor(clear_.r, clear_.g, clear_.b, 1);
         glDepthMask(GL_TRUE);
         glClearDepthf(1);
-        glClear(CopiesCoverFrame() ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const GLbitfield depth = framebuffer == 0 ? 0 : GL_DEPTH_BUFFER_BIT;
+        glClear(CopiesCoverFrame() ? depth : GL_COLOR_BUFFER_BIT | depth);
         // Copies run in the order drawn, before (and so behind) everything drawn after them.
         for (const FrameCopy& c : copies_) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, c.readFbo);
@@ -874,7 +889,6 @@ private:
     bool direct_ = false;     // the last frame went straight into the window's frame
     bool presented_ = false;  // and has been swapped since
     Color clear_;
-    bool windowHasDepth_ = false;
 
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     GLuint boundTexture_ = 0;

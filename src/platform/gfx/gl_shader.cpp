@@ -12,8 +12,10 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aDepth;
 uniform vec4 uXform;
-out vec2 vUv;
+// The colour before the texture coordinate: Mesa 22.3's fast path for 8-bit frames mixes the
+// two up from its second frame on when the texture coordinate comes first.
 out vec4 vColor;
+out vec2 vUv;
 void main() {
     gl_Position = vec4(aPos * uXform.xy + uXform.zw, aDepth * 2.0 - 1.0, 1.0);
     vUv = aUv;
@@ -21,11 +23,14 @@ void main() {
 }
 )";
 
-// Texels and vertex colours are premultiplied.
+// Texels and vertex colours are premultiplied. Nothing but a texel times a colour, all highp (a
+// lowp sampler adds precision conversions): Mesa's software rasteriser then draws it on its fast
+// path for 8-bit frames, several times quicker than its general one.
 const char* const kSpriteFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
+precision highp float;
+precision highp sampler2D;
 in vec4 vColor;
+in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {

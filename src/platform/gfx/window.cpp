@@ -69,9 +69,10 @@ Window::Window(const WindowOptions& options, bool offscreen) : impl_(std::make_u
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // A window draws straight into its own frame when that has the logical size, and opaque
-    // texels hide what lies behind them through depth; offscreen frames have their own buffer.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, w.offscreen ? 0 : 16);
+    // No depth buffer: a window's frame is drawn back to front, and without depth Mesa's
+    // software rasteriser draws textured rectangles on its fast path and drops what an opaque
+    // rectangle covers. Offscreen frames have their own buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
