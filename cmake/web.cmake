@@ -23,6 +23,10 @@ zarvo_web_library(PkgConfig::GLESV2)
 zarvo_web_library(PkgConfig::EGL)
 zarvo_web_library(box2d::box2d INCLUDE ${web_include} LINK ${web_lib}/libbox2d.a)
 zarvo_web_library(SQLite::SQLite3 INCLUDE ${web_include} LINK ${web_lib}/libsqlite3.a)
+# The atlas pages come as their packed texels, as on the desktop: smaller to download than the
+# pictures, and nothing to decode.
+zarvo_web_library(PkgConfig::LZ4 INCLUDE ${web_include} LINK ${web_lib}/liblz4.a)
+set(ZARVO_PAGE_FILES 1)
 # Header-only libraries, copied from the desktop's Debian packages by scripts/web.
 zarvo_web_library(nlohmann_json::nlohmann_json INCLUDE ${web_include})
 set(CLI11_INCLUDE_DIR ${web_include})
@@ -46,6 +50,6 @@ function(zarvo_web_program target)
     --shell-file ${web}/shell.html
     --js-library ${web}/library_zarvo.js
     --preload-file ${ZARVO_WEB_ASSETS}@/assets
-    "--exclude-file=*.pma" "--exclude-file=*contact-sheet.png")
+    "--exclude-file=*/atlas/page*.png" "--exclude-file=*contact-sheet.png")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/library_zarvo.js)
 endfunction()

@@ -24,7 +24,7 @@ struct PremultipliedImage {
 };
 
 /// Reads a page file. False (and out left empty) when the file is missing, short, damaged or
-/// not one, and always in a build without page files (the browser's, which packs the pictures).
+/// not one, and always in a build without page files (ZARVO_PAGE_FILES unset: no LZ4).
 bool LoadPremultipliedPage(const std::string& path, PremultipliedImage& out);
 
 /// Premultiplies a straight-alpha picture and finds its row cover (for pages without a file of
