@@ -96,35 +96,47 @@ async function screenshot(page, name) {
     return shot.data;
 }
 
-// Rows of a screenshot, decoded by the page itself: the first and last row holding a pixel
-// brighter than a letterbox band, and the picture's spread of brightness between them.
-async function picturedRows(page, base64) {
+// A screenshot decoded by the page itself: the first and last row and column holding a pixel
+// brighter than a letterbox band, and the picture's spread of brightness.
+async function picturedBox(page, base64) {
     return page.evaluate(`(async () => {
         const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,${base64}')).blob());
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
         const context = canvas.getContext('2d');
         context.drawImage(bitmap, 0, 0);
         const {data, width, height} = context.getImageData(0, 0, bitmap.width, bitmap.height);
-        let first = -1, last = -1, sum = 0, squares = 0, count = 0;
+        let top = -1, bottom = -1, left = width, right = -1, sum = 0, squares = 0;
         for (let y = 0; y < height; ++y) {
-            let lit = false;
             for (let x = 0; x < width; ++x) {
                 const i = (y * width + x) * 4;
-                const v = Math.max(data[i], data[i + 1], data[i + 2]);
-                if (v > ${kBlack}) lit = true;
+                if (Math.max(data[i], data[i + 1], data[i + 2]) > ${kBlack}) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    left = Math.min(left, x);
+                    right = Math.max(right, x);
+                }
                 const grey = (data[i] + data[i + 1] + data[i + 2]) / 3;
                 sum += grey;
                 squares += grey * grey;
-                ++count;
-            }
-            if (lit) {
-                if (first < 0) first = y;
-                last = y;
             }
         }
-        const mean = sum / count;
-        return {width, height, first, last, spread: Math.sqrt(squares / count - mean * mean)};
+        const mean = sum / (width * height);
+        return {width, height, top, bottom, left, right, spread: Math.sqrt(squares / (width * height) - mean * mean)};
     })()`);
+}
+
+// The title on a device fills the letterbox and leaves the bands black.
+async function checkLetterbox(page, device, name) {
+    const shot = await picturedBox(page, await screenshot(page, `${name}.png`));
+    const box = letterbox(device), pixels = shot.height / device.height;
+    const want = {top: box.y * pixels, bottom: (box.y + box.height) * pixels - 1,
+                  left: box.x * pixels, right: (box.x + box.width) * pixels - 1};
+    const seen = `rows ${shot.top}..${shot.bottom}, columns ${shot.left}..${shot.right} of ${shot.width}x${shot.height}`;
+    const wanted = `rows ${want.top.toFixed(1)}..${want.bottom.toFixed(1)}, columns ${want.left.toFixed(1)}..${want.right.toFixed(1)}`;
+    console.log(`${name}: the picture covers ${seen}; the letterbox is ${wanted}`);
+    check(['top', 'bottom', 'left', 'right'].every(side => Math.abs(shot[side] - want[side]) <= kEdgePixels),
+          `${name} is not letterboxed: the picture covers ${seen}, expected ${wanted} (see ${outDir}/${name}.png)`);
+    check(shot.spread > 10, `${name}'s picture is flat (spread ${shot.spread.toFixed(1)})`);
 }
 
 try {
@@ -150,15 +162,7 @@ try {
           'the page shows a notice after Escape on the title');
 
     // Letterboxed: black bands above and below a 16:9 picture in the middle of the screen.
-    const rows = await picturedRows(upright, await screenshot(upright, 'portrait-title.png'));
-    const box = letterbox(phone), pixels = rows.height / phone.height;
-    const top = box.y * pixels, bottom = (box.y + box.height) * pixels - 1;
-    console.log(`portrait ${phone.width}x${phone.height} (x${phone.scale}): picture on rows ${rows.first}..${rows.last} ` +
-                `of ${rows.height}, expected ${top.toFixed(1)}..${bottom.toFixed(1)}`);
-    check(Math.abs(rows.first - top) <= kEdgePixels && Math.abs(rows.last - bottom) <= kEdgePixels,
-          `the portrait title is not letterboxed: lit rows ${rows.first}..${rows.last}, expected ` +
-          `${top.toFixed(1)}..${bottom.toFixed(1)} (see ${outDir}/portrait-title.png)`);
-    check(rows.spread > 10, `the portrait title's picture is flat (spread ${rows.spread.toFixed(1)})`);
+    await checkLetterbox(upright, phone, 'portrait-title');
 
     await tap(upright, await pointOf(upright, phone, 'SelectLevel'));
     await sceneIs(upright, 'LevelSelectScene');
@@ -184,13 +188,25 @@ try {
     console.log(`level 1 on the phone: lanes ${lanes.join(' -> ')} after a swipe up and a swipe down`);
     check(lanes.join() === '0,1,0', `swipes up and down should move the rider 0 -> 1 -> 0, not ${lanes.join(' -> ')}`);
     await screenshot(upright, 'portrait-level1.png');
+    // The pause button stops the road; the pause menu's quit goes back to the title.
+    await tap(upright, await pointOf(upright, phone, 'pausebtn'));
+    await B.sleep(1500);  // the menu slides in
+    const pausedAt = (await upright.dump()).time;
+    await B.sleep(1000);
+    const stillAt = (await upright.dump()).time;
+    check(stillAt - pausedAt < 0.05, `the road went on ${(stillAt - pausedAt).toFixed(2)} s while paused`);
+    await tap(upright, await pointOf(upright, phone, 'QuitButton'));
+    await sceneIs(upright, 'IntroScene');
     failures.push(...upright.errors.map(e => 'phone upright: ' + e));
 
     // A phone on its side: double taps, presses, the mouse and keys, counted by the engine's
     // test scene.
     const side = {width: 844, height: 390, touch: true};
-    const sideways = await openDevice('?scene=EngineTestScene', side);
-    await sideways.waitFor('typeof window.zarvoFirstFrameMs === "number"', 'the test scene');
+    const sideways = await openDevice('', side);
+    await sideways.waitFor('typeof window.zarvoFirstFrameMs === "number"', 'the title on a phone on its side');
+    await B.sleep(1000);
+    await checkLetterbox(sideways, side, 'landscape-title');
+    await sideways.command('load EngineTestScene');
     await B.sleep(500);
     const counts = async () => componentOf(await sideways.dump(), 'pad', 'EngineTestInput');
     const start = await counts();
