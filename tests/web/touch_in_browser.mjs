@@ -65,17 +65,16 @@ async function pointOf(page, device, name) {
 }
 
 const touch = (page, type, points) => page.send('Input.dispatchTouchEvent', {type, touchPoints: points});
-async function tap(page, at, id = 1) {
-    await touch(page, 'touchStart', [{...at, id}]);
-    await touch(page, 'touchEnd', []);
-}
-// A quick stroke of a finger (no waits: a swipe must end within half a second).
-async function swipe(page, from, dy, id = 2) {
-    await touch(page, 'touchStart', [{...from, id}]);
-    await touch(page, 'touchMove', [{x: from.x, y: from.y + dy / 2, id}]);
-    await touch(page, 'touchMove', [{x: from.x, y: from.y + dy, id}]);
-    await touch(page, 'touchEnd', []);
-}
+// The events of one gesture go out together, in order, so that a busy page still sees them
+// as quick as a finger makes them (a tap within 0.3 s, a swipe within half a second).
+const tap = (page, at, id = 1) =>
+    Promise.all([touch(page, 'touchStart', [{...at, id}]), touch(page, 'touchEnd', [])]);
+const swipe = (page, from, dy, id = 2) => Promise.all([
+    touch(page, 'touchStart', [{...from, id}]),
+    touch(page, 'touchMove', [{x: from.x, y: from.y + dy / 2, id}]),
+    touch(page, 'touchMove', [{x: from.x, y: from.y + dy, id}]),
+    touch(page, 'touchEnd', []),
+]);
 const mouse = (page, type, at, buttons) =>
     page.send('Input.dispatchMouseEvent', {type, ...at, button: 'left', buttons, clickCount: 1});
 async function key(page, keyName, code, keyCode) {
@@ -230,10 +229,12 @@ try {
     const clicked = await counts();
     check(clicked.buttonClicks === touched.buttonClicks + 1, `a mouse click on a button clicked it ${clicked.buttonClicks - touched.buttonClicks} times`);
     await mouse(sideways, 'mouseMoved', empty, 0);
-    await mouse(sideways, 'mousePressed', empty, 1);
-    await mouse(sideways, 'mouseMoved', {x: empty.x, y: empty.y + 40}, 1);
-    await mouse(sideways, 'mouseMoved', {x: empty.x, y: empty.y + 80}, 1);
-    await mouse(sideways, 'mouseReleased', {x: empty.x, y: empty.y + 80}, 0);
+    await Promise.all([
+        mouse(sideways, 'mousePressed', empty, 1),
+        mouse(sideways, 'mouseMoved', {x: empty.x, y: empty.y + 40}, 1),
+        mouse(sideways, 'mouseMoved', {x: empty.x, y: empty.y + 80}, 1),
+        mouse(sideways, 'mouseReleased', {x: empty.x, y: empty.y + 80}, 0),
+    ]);
     await B.sleep(800);
     const dragged = await counts();
     check(dragged.swipes === clicked.swipes + 1 && dragged.lastSwipe[1] < 0,
