@@ -6,6 +6,8 @@
 //
 //   bench_workload_w [--window] [--size WxH]... [--frames N] [--warmup N] [--bodies N]
 //                    [--screenshot PREFIX]   (writes PREFIX<w>x<h>.png of the last frame)
+//                    [--dump FILE]           (writes each measured frame: total, logic, draw, present,
+//                                             cpu ms)
 //                    [--fixed-frame-ms MS]   (the clock advances MS a frame instead of the real time,
 //                                             so window and offscreen screenshots can be compared)
 //   fair runs: LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 0,1 bench_workload_w
@@ -514,6 +516,7 @@ struct Options {
     int warmup = kDefaultWarmup;
     int bodies = kDefaultBodies;
     std::string screenshot;
+    std::string dump;
     float fixedFrameMs = 0;
 };
 
@@ -534,6 +537,8 @@ Options ParseArgs(int argc, char** argv) {
             o.warmup = std::max(0, std::atoi(next().c_str()));
         } else if (a == "--fixed-frame-ms") {
             o.fixedFrameMs = static_cast<float>(std::atof(next().c_str()));
+        } else if (a == "--dump") {
+            o.dump = next();
         } else if (a == "--screenshot") {
             o.screenshot = next();
         } else if (a == "--bodies") {
@@ -602,6 +607,13 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
             present.push_back(t.presentMs + t.finishMs);
             cpu.push_back(cpuFrame);
         }
+    }
+    if (!opt.dump.empty()) {
+        std::ofstream out(opt.dump);
+        out << "total_ms logic_ms draw_ms present_ms cpu_ms\n";
+        for (std::size_t i = 0; i < times.size(); ++i)
+            out << times[i] << ' ' << logic[i] << ' ' << draw[i] << ' ' << present[i] << ' ' << cpu[i]
+                << '\n';
     }
     if (!opt.screenshot.empty())
         engine.Screenshot(opt.screenshot + std::to_string(screenW) + "x" + std::to_string(screenH) + ".png");
