@@ -110,13 +110,15 @@ TEST(ProgressKill, KilledDuringLevelEndsLosesNoFinishedEnd) {
         // Each level's best is at least the money of the last finished end on it.
         for (int level = 1; level <= GameData::levelCount; ++level) {
             int last = -1;
-            for (int e = finished; e >= 0; --e)
+            for (int e = finished; e >= 0; --e) {
                 if (LevelOf(e) == level) {
                     last = e;
                     break;
                 }
-            if (last >= 0)
+            }
+            if (last >= 0) {
                 EXPECT_GE(data.levels[static_cast<std::size_t>(level - 1)].score, Money(last)) << level;
+            }
         }
     }
     platform::Settings::Close();

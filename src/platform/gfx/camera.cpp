@@ -51,8 +51,12 @@ Camera::Camera(const Camera& other)
 Camera::~Camera() = default;
 
 Camera* Camera::main() {
+    return MainOf(SceneManager::ActiveScene());
+}
+
+Camera* Camera::MainOf(Scene& scene) {
     Camera* found = nullptr;
-    SceneManager::ActiveScene().FirstObject([&found](const Object& o) {
+    scene.FirstObject([&found](const Object& o) {
         if (!o.CompareTag("MainCamera") || !o.activeInHierarchy()) return false;
         // The first camera is remembered by the object; the others are looked at only if it is off.
         Camera* first = o.GetComponent<Camera>();

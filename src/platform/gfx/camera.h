@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class Scene;
+
 /// An orthographic camera looking down -z at its object's x, y. The view is 2 * orthographicSize
 /// world units high and as wide as the logical screen's aspect. Screen pixels count from the
 /// bottom-left of the logical screen (default 1920x1080).
@@ -20,6 +22,8 @@ public:
 
     /// The first enabled camera of the active scene tagged "MainCamera"; nullptr when none.
     static Camera* main();
+    /// The same for a given scene.
+    static Camera* MainOf(Scene& scene);
 
     /// Screen pixel (x, y) to world; the result's z is the camera's z + depth.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;

@@ -9,25 +9,6 @@
 
 namespace platform {
 
-namespace {
-
-const Camera* MainCameraOf(Scene& scene) {
-    const Camera* found = nullptr;
-    scene.FirstObject([&found](const Object& o) {
-        if (!o.CompareTag("MainCamera") || !o.activeInHierarchy()) return false;
-        // The first camera is remembered by the object; the others are looked at only if it is off.
-        Camera* first = o.GetComponent<Camera>();
-        if (!first) return false;
-        if (first->enabled()) return (found = first) != nullptr;
-        for (Camera* c : o.GetComponents<Camera>())
-            if (c->enabled()) return (found = c) != nullptr;
-        return false;
-    });
-    return found;
-}
-
-}  // namespace
-
 Renderer::~Renderer() {
     if (textureSource_) textureSource_->Forget(*this);
 }
@@ -42,7 +23,7 @@ void Renderer::Render(Scene& scene) {
         inCanvasPass_ = false;
         return;
     }
-    const Camera* camera = MainCameraOf(scene);
+    const Camera* camera = Camera::MainOf(scene);
     if (camera) drawList_.CollectRenderers(scene);
     // World passes run even without a camera, so world labels keep their text state.
     inWorldPass_ = true;
