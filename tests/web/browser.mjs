@@ -73,6 +73,31 @@ export async function serve(webDir, extra = {}) {
 
 export const sleep = ms => new Promise(r => setTimeout(r, ms));
 
+/// How a browser test ends: `finish(code)` closes the browser and the server (once) and shows the
+/// browser's own output on a failure; `report` prints the failures or the passing line and
+/// finishes; a deadline of timeoutMs fails the test if it is still running then.
+export function ending(browser, server, timeoutMs, what) {
+    let finished = false;
+    const finish = code => {
+        if (finished) return;
+        finished = true;
+        browser.close();
+        server.close();
+        if (code !== 0) console.log(`browser's own output:\n${browser.log()}`);
+        process.exit(code);
+    };
+    setTimeout(() => {
+        console.error(`FAILED: ${what} did not finish within ${timeoutMs / 1000} s`);
+        finish(1);
+    }, timeoutMs).unref();
+    const report = (failures, passed) => {
+        for (const f of failures) console.error('FAILED: ' + f);
+        if (failures.length === 0) console.log(passed);
+        finish(failures.length ? 1 : 0);
+    };
+    return {finish, report};
+}
+
 /// Starts headless Chromium with its profile under outDir; the DevTools protocol on a pipe
 /// (fd 3 in, fd 4 out). Sound is held back until a gesture, as on a phone.
 export function launch(chromium, outDir) {

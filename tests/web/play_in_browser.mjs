@@ -38,19 +38,7 @@ const base = server.base;
 const browser = B.launch(chromium, outDir);
 
 const failures = [];
-let finished = false;
-function finish(code) {
-    if (finished) return;
-    finished = true;
-    browser.close();
-    server.close();
-    if (code !== 0) console.log(`browser's own output:\n${browser.log()}`);
-    process.exit(code);
-}
-setTimeout(() => {
-    console.error(`FAILED: the page did not finish within ${kTimeoutMs / 1000} s`);
-    finish(1);
-}, kTimeoutMs).unref();
+const {report} = B.ending(browser, server, kTimeoutMs, 'the page');
 
 const openPage = url => browser.open(url);
 
@@ -140,10 +128,4 @@ try {
 } catch (e) {
     failures.push(String(e.stack || e));
 }
-if (failures.length) {
-    for (const f of failures) console.error('FAILED: ' + f);
-    finish(1);
-} else {
-    console.log('the game plays in the browser as on the desktop');
-    finish(0);
-}
+report(failures, 'the game plays in the browser as on the desktop');

@@ -28,17 +28,7 @@ const check = (ok, what) => {
     if (!ok) failures.push(what);
     return ok;
 };
-setTimeout(() => {
-    console.error(`FAILED: the pages did not finish within ${kTimeoutMs / 1000} s`);
-    finish(1);
-}, kTimeoutMs).unref();
-
-function finish(code) {
-    browser.close();
-    server.close();
-    if (code !== 0) console.log(`browser's own output:\n${browser.log()}`);
-    process.exit(code);
-}
+const {report} = B.ending(browser, server, kTimeoutMs, 'the pages');
 
 // A page on a device of width x height CSS pixels; touch makes it a phone's screen.
 async function openDevice(query, {width, height, scale = 1, touch = false}) {
@@ -285,10 +275,4 @@ try {
 } catch (e) {
     failures.push(String(e.stack || e));
 }
-if (failures.length) {
-    for (const f of failures) console.error('FAILED: ' + f);
-    finish(1);
-} else {
-    console.log('the game plays by touch, mouse and keys in the browser, letterboxed, with its sound and share');
-    finish(0);
-}
+report(failures, 'the game plays by touch, mouse and keys in the browser, letterboxed, with its sound and share');
