@@ -8,6 +8,10 @@
 //   level_load title_first_frame_ms=... (since the process started: start=... engine=... build+pages=...
 //   frame=...) level_load first_load_ms=... (build+pages=... frame=...) reload_ms=... restart_ms=...
 //   level_load texture_bytes=... peak_rss_mib=... (after the engine started: rss=... of it files=...)
+//   level_load steps first_load: build=...ms pages=...ms ... (the first load and one reload split)
+//   level_load memory engine=... title: ... first_load: unload=peak/rss build=... pages=... frame=...
+// (MiB: the highest resident set within each step, then what is resident at its end, and the
+// texture bytes held at the end of the load).
 //
 //   bench_level_load [--level NAME] [--runs N] [--assets DIR]   (the median of N reloads; default 5)
 #include <unistd.h>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "platform/app/engine.h"
+#include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/renderer.h"
@@ -68,23 +73,81 @@ double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// The process's highest resident set since the last reading, which starts the next step afresh
+// (Linux 4.0 and later clear the mark on "5"). The highest of all readings is the process's peak.
+struct MemoryMark {
+    double highest = 0;
+    double Read() {
+        const double peak = StatusMib("VmHWM");
+        highest = std::max(highest, peak);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        return peak;
+    }
+};
+MemoryMark memory;
+
+struct Step {
+    double peakMib = 0, rssMib = 0;
+    void End() {
+        peakMib = memory.Read();
+        rssMib = StatusMib("VmRSS");
+    }
+};
+
 struct Load {
     double buildMs = 0;  // the old scene let go, the new one built, its pages in
     double frameMs = 0;  // the new scene's first frame, drawn and finished
+    double pagesMs = 0;  // of buildMs: from the scene built to its pages in
+    Step unload, build, pages, frame;
+    std::size_t textureBytes = 0;
     double total() const { return buildMs + frameMs; }
 };
+
+// Where the load being timed stands: set by hooks that run before the engine's own, so that the
+// scene's build and its pages are told apart.
+Load* loading = nullptr;
+Clock::time_point built;
+
+void HookSteps() {
+    platform::Lifecycle::OnSceneUnloaded([](platform::Scene&) {
+        if (loading) loading->unload.End();
+    });
+    platform::Lifecycle::OnSceneLoaded([](platform::Scene&) {
+        if (!loading) return;
+        loading->build.End();
+        built = Clock::now();
+    });
+}
 
 // A requested load happens at the end of one frame (the old scene's last); the next frame draws
 // the new scene.
 Load LoadAndDraw(platform::Engine& engine, const std::string& scene) {
-    platform::SceneManager::LoadScene(scene);
-    engine.Frame(engine.frameSeconds());
     Load load;
-    load.buildMs = engine.lastFrameTimes().finishMs;
+    platform::SceneManager::LoadScene(scene);
+    memory.Read();
+    loading = &load;
+    engine.Frame(engine.frameSeconds());
     const auto start = Clock::now();
+    loading = nullptr;
+    load.pagesMs = Ms(built, start);
+    load.pages.End();
+    load.buildMs = engine.lastFrameTimes().finishMs;
+    load.textureBytes = engine.renderer().textureBytes();
     engine.Frame(engine.frameSeconds());
     load.frameMs = Ms(start, Clock::now());
+    load.frame.End();
     return load;
+}
+
+void PrintSteps(const char* name, const Load& l) {
+    std::printf(" %s: build=%.1fms pages=%.1fms frame=%.1fms", name, l.buildMs - l.pagesMs, l.pagesMs,
+                l.frameMs);
+}
+
+void PrintMemory(const char* name, const Load& l) {
+    std::printf(" %s: unload=%.1f/%.1f build=%.1f/%.1f pages=%.1f/%.1f frame=%.1f/%.1f textures=%.1f", name,
+                l.unload.peakMib, l.unload.rssMib, l.build.peakMib, l.build.rssMib, l.pages.peakMib,
+                l.pages.rssMib, l.frame.peakMib, l.frame.rssMib, l.textureBytes / 1048576.0);
 }
 
 double Median(std::vector<double> v) {
@@ -113,6 +176,7 @@ int main(int argc, char** argv) {
     }
     platform::Log::SetEcho(false);
     zarvo::RegisterScenes();
+    HookSteps();
     const testsupport::TempFolder data("level-load");
     platform::EngineOptions options;
     options.renderer = platform::RendererKind::GlHeadless;
@@ -129,18 +193,22 @@ int main(int argc, char** argv) {
     const double engineMs = Ms(engineStart, Clock::now());
     const double engineRss = StatusMib("VmRSS");
     const double engineFiles = StatusMib("RssFile");
+    const double enginePeak = memory.Read();
     const Load title = LoadAndDraw(engine, "IntroScene");
     const double titleMs = SecondsSinceProcessStart() * 1000;
 
     const Load first = LoadAndDraw(engine, level);
     const std::size_t textureBytes = engine.renderer().textureBytes();
     std::vector<double> reloads, restarts;
+    Load backToTitle, reload, restart;
     for (int r = 0; r < runs; ++r) {
-        LoadAndDraw(engine, "IntroScene");
-        reloads.push_back(LoadAndDraw(engine, level).total());
-        restarts.push_back(LoadAndDraw(engine, level).total());
+        backToTitle = LoadAndDraw(engine, "IntroScene");
+        reload = LoadAndDraw(engine, level);
+        reloads.push_back(reload.total());
+        restart = LoadAndDraw(engine, level);
+        restarts.push_back(restart.total());
     }
-    const double peak = StatusMib("VmHWM");
+    const double peak = std::max(memory.highest, memory.Read());
     engine.Shutdown();
 
     std::printf(
@@ -155,5 +223,18 @@ int main(int argc, char** argv) {
         "level_load texture_bytes=%zu peak_rss_mib=%.1f (after the engine started: rss=%.1f of it "
         "files=%.1f)\n",
         textureBytes, peak, engineRss, engineFiles);
+    std::printf("level_load steps");
+    PrintSteps("title", title);
+    PrintSteps("first_load", first);
+    PrintSteps("reload", reload);
+    PrintSteps("restart", restart);
+    std::printf(" (the last of each)\n");
+    std::printf("level_load memory engine=%.1f/%.1f", enginePeak, engineRss);
+    PrintMemory("title", title);
+    PrintMemory("first_load", first);
+    PrintMemory("back_to_title", backToTitle);
+    PrintMemory("reload", reload);
+    PrintMemory("restart", restart);
+    std::printf(" (MiB: highest/at the end of each step; the last of each)\n");
     return 0;
 }
