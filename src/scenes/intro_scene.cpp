@@ -140,8 +140,9 @@ void BuildIntroScene(Scene& scene) {
     auto& anim = rider.AddComponent<VectorAnim>();
     anim.animName = "zarvo";
     anim.spritePath = "zarvo";
+    // The title's rider only ever rides along, so only those images (and their page) load.
     anim.firstFrame = 1;
-    anim.lastFrame = kRiderFrames;
+    anim.lastFrame = kRiderMoveFrames;
     anim.trigger = "Move";
 
     auto& intro = cameraObj.AddComponent<Intro>();

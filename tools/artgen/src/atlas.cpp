@@ -13,6 +13,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "packing.h"
+
 namespace artgen {
 namespace {
 
@@ -112,8 +114,8 @@ bool SamePixels(const Image& a, const Trimmed& ta, const Image& b, const Trimmed
 struct Region {
     const Image* image;
     Trimmed box;
-    std::string group;
     bool fullscreen;
+    std::vector<std::string> scenes;  // every scene that may show one of its names
     int page = -1, x = 0, y = 0;
 };
 
@@ -141,75 +143,58 @@ Atlas BuildAtlas(const std::vector<AtlasInput>& inputs) {
         const AtlasInput& in = inputs[i];
         const Trimmed box =
             in.fullscreen ? Trimmed{0, 0, in.image->width, in.image->height} : TrimBox(*in.image);
-        const uint64_t h =
-            Hash(*in.image, box) ^ std::hash<std::string>{}(in.group) ^ (in.fullscreen ? 7 : 0);
+        const uint64_t h = Hash(*in.image, box) ^ (in.fullscreen ? 7 : 0);
         int found = -1;
         auto [lo, hi] = seen.equal_range(h);
         for (auto it = lo; it != hi; ++it) {
             const Region& r = regions[it->second];
-            if (r.group == in.group && r.fullscreen == in.fullscreen &&
-                SamePixels(*r.image, r.box, *in.image, box)) {
+            if (r.fullscreen == in.fullscreen && SamePixels(*r.image, r.box, *in.image, box)) {
                 found = it->second;
                 break;
             }
         }
         if (found < 0) {
             found = static_cast<int>(regions.size());
-            regions.push_back({in.image, box, in.group, in.fullscreen});
+            regions.push_back({in.image, box, in.fullscreen, {}});
             seen.emplace(h, found);
         }
+        std::vector<std::string>& scenes = regions[found].scenes;
+        scenes.insert(scenes.end(), in.scenes.begin(), in.scenes.end());
+        std::sort(scenes.begin(), scenes.end());
+        scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
         regionOf[i] = found;
     }
 
     Atlas atlas;
     atlas.uniqueRegions = static_cast<int>(regions.size());
-    // Groups in order of first appearance, so the page order follows the catalogue.
-    std::vector<std::string> groups;
+    // Regions by the scenes that show them, in order of first appearance, so the page order
+    // follows the catalogue.
+    std::vector<std::vector<std::string>> sceneSets;
     for (const Region& r : regions)
-        if (!r.fullscreen && std::find(groups.begin(), groups.end(), r.group) == groups.end())
-            groups.push_back(r.group);
-
-    for (const std::string& g : groups) {
-        std::vector<int> order;
+        if (!r.fullscreen && std::find(sceneSets.begin(), sceneSets.end(), r.scenes) == sceneSets.end())
+            sceneSets.push_back(r.scenes);
+    for (const auto& scenes : sceneSets) {
+        std::vector<int> members;
+        std::vector<PackBox> boxes;
         for (int i = 0; i < static_cast<int>(regions.size()); ++i)
-            if (!regions[i].fullscreen && regions[i].group == g) order.push_back(i);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            if (regions[a].box.h != regions[b].box.h) return regions[a].box.h > regions[b].box.h;
-            return regions[a].box.w > regions[b].box.w;
-        });
-        // Shelf packing: rows of regions as tall as their first (tallest) member.
-        size_t next = 0;
-        while (next < order.size()) {
-            const int page = static_cast<int>(atlas.pages.size());
-            int shelfY = kPadding, shelfH = 0, x = kPadding, usedW = 0, usedH = 0;
-            size_t placedHere = 0;
-            while (next < order.size()) {
-                Region& r = regions[order[next]];
-                const int w = r.box.w + 2 * kPadding, h = r.box.h + 2 * kPadding;
-                if (w > kMaxPageSize || h > kMaxPageSize)
-                    throw std::runtime_error("region larger than a page");
-                if (x - kPadding + w > kMaxPageSize) {
-                    shelfY += shelfH;
-                    shelfH = 0;
-                    x = kPadding;
-                }
-                if (shelfY - kPadding + h > kMaxPageSize) break;
-                r.page = page;
-                r.x = x;
-                r.y = shelfY;
-                x += w;
-                shelfH = std::max(shelfH, h);
-                usedW = std::max(usedW, x - kPadding);
-                usedH = std::max(usedH, shelfY - kPadding + h);
-                ++next;
-                ++placedHere;
+            if (!regions[i].fullscreen && regions[i].scenes == scenes) {
+                members.push_back(i);
+                boxes.push_back({regions[i].box.w + 2 * kPadding, regions[i].box.h + 2 * kPadding});
             }
-            if (placedHere == 0) throw std::runtime_error("packing made no progress");
+        const Packing packing = PackBoxes(boxes, kMaxPageSize);
+        const int firstPage = static_cast<int>(atlas.pages.size());
+        for (const PackPage& pp : packing.pages) {
             AtlasPage p;
-            p.width = std::min(kMaxPageSize, (usedW + 3) / 4 * 4);
-            p.height = std::min(kMaxPageSize, (usedH + 3) / 4 * 4);
-            p.file = "page" + std::to_string(page) + ".png";
+            p.width = pp.width;
+            p.height = pp.height;
+            p.file = "page" + std::to_string(atlas.pages.size()) + ".png";
             atlas.pages.push_back(std::move(p));
+        }
+        for (size_t m = 0; m < members.size(); ++m) {
+            Region& r = regions[members[m]];
+            r.page = firstPage + packing.places[m].page;
+            r.x = packing.places[m].x + kPadding;
+            r.y = packing.places[m].y + kPadding;
         }
     }
     for (Region& r : regions) {

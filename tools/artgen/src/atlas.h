@@ -7,10 +7,11 @@
 
 namespace artgen {
 
-/// A picture to place: its resource name, its atlas group, and whether it fills a page alone.
+/// A picture to place: its resource name, the scenes that may show it (sorted, no repeats), and
+/// whether it fills a page alone.
 struct AtlasInput {
     std::string name;
-    std::string group;
+    std::vector<std::string> scenes;
     bool fullscreen = false;
     const Image* image = nullptr;
 };
@@ -36,8 +37,10 @@ struct Atlas {
 constexpr int kMaxPageSize = 2048;  // texels, both sides
 constexpr int kPadding = 2;         // texels of extruded edge around each region
 
-/// Trims every image to its visible box, stores identical trimmed images once, and packs the
-/// regions into pages per group (full-screen pictures get a page each).
+/// Trims every image to its visible box and stores identical trimmed images once (all their
+/// names on one region, shown by every scene of any of them). Regions shown by the same scenes
+/// share pages, and only they do, so a scene's pages hold nothing it cannot show; full-screen
+/// pictures get a page each.
 Atlas BuildAtlas(const std::vector<AtlasInput>& inputs);
 
 /// Writes the pages (threads over pages) and manifest.json into dir.

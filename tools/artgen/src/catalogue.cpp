@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -24,7 +26,12 @@ Catalogue LoadCatalogue(const std::string& path) {
         e.pivot = s.at("pivot");
         if (s.contains("states"))
             for (const auto& st : s["states"])
-                e.states.push_back({st.at("name"), st.at("first"), st.at("last")});
+                e.states.push_back({st.at("name"), st.at("first"), st.at("last"),
+                                    st.value("scenes", std::vector<std::string>{})});
+        e.pictures = s.value("pictures", 0);
+        if (e.pictures < 0 || e.pictures > e.frames || e.pictures == 1)
+            throw std::runtime_error("set " + e.stem + " wants " + std::to_string(e.pictures) +
+                                     " pictures over " + std::to_string(e.frames) + " positions");
         c.sets.push_back(std::move(e));
     }
     for (const auto& p : j.at("pictures")) {
@@ -47,6 +54,24 @@ StateAt StateOf(const SetEntry& set, int position) {
         if (position >= st.first && position <= st.last)
             at = {st.name, position - st.first, st.last - st.first + 1};
     return at;
+}
+
+std::vector<std::string> ScenesAt(const SetEntry& set, int position) {
+    std::vector<std::string> scenes = set.scenes;
+    for (const auto& st : set.states)
+        if (position >= st.first && position <= st.last)
+            scenes.insert(scenes.end(), st.scenes.begin(), st.scenes.end());
+    std::sort(scenes.begin(), scenes.end());
+    scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+    return scenes;
+}
+
+int PicturedPosition(const SetEntry& set, int position) {
+    const int n = set.frames, p = set.pictures;
+    if (p <= 1 || p >= n) return position;
+    // The picture k of p nearest in time, then the position drawn for it.
+    const long k = std::lround(static_cast<double>(position - 1) * (p - 1) / (n - 1));
+    return 1 + static_cast<int>(std::lround(static_cast<double>(k) * (n - 1) / (p - 1)));
 }
 
 }  // namespace artgen

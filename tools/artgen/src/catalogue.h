@@ -8,10 +8,12 @@
 
 namespace artgen {
 
-/// A named range of positions (1-based, inclusive) in a frame set.
+/// A named range of positions (1-based, inclusive) in a frame set, and the scenes that show
+/// these positions besides the set's own.
 struct StateRange {
     std::string name;
     int first = 1, last = 1;
+    std::vector<std::string> scenes;
 };
 
 /// A numbered frame set: "Sprites/<stem>_1" .. "Sprites/<stem>_<frames>".
@@ -19,17 +21,20 @@ struct SetEntry {
     std::string stem;
     int frames = 1;
     double ppu = 100;
-    std::string group;  // atlas pages are shared within a group only
-    std::vector<std::string> scenes;
+    std::string group;                // the contact sheet's heading
+    std::vector<std::string> scenes;  // the scenes that may show any of its positions
     std::string draw;
     std::string pivot;  // "ground" (where wheels and feet touch the lane) or "center"
     std::vector<StateRange> states;
+    /// Distinct pictures over the positions (0: one each); positions in between repeat the
+    /// picture nearest in time, first and last kept.
+    int pictures = 0;
 };
 
 /// One picture with its own resource name ("UI/lock", "Comic/2/1").
 struct PictureEntry {
     std::string name;
-    std::string group;
+    std::string group;  // the contact sheet's heading
     std::vector<std::string> scenes;
     std::string draw;
     double ppu = 90;
@@ -55,5 +60,12 @@ struct StateAt {
     int index = 0, count = 1;
 };
 StateAt StateOf(const SetEntry& set, int position);
+
+/// The scenes that may show a position of a set: the set's own and those of its states'
+/// rows that hold the position; sorted, no repeats.
+std::vector<std::string> ScenesAt(const SetEntry& set, int position);
+
+/// The position whose picture a position shows (itself unless the set has fewer pictures).
+int PicturedPosition(const SetEntry& set, int position);
 
 }  // namespace artgen

@@ -10,7 +10,9 @@
 
 namespace artgen {
 
-std::vector<Image> DrawSet(const SetEntry& set, const Catalogue&) {
+namespace {
+
+std::vector<Image> DrawEveryPosition(const SetEntry& set) {
     if (set.draw == "rider") return DrawRiderSet(set, false);
     if (set.draw == "rival") return DrawRiderSet(set, true);
     if (set.draw == "vehicle" || set.draw == "ramptruck") return DrawVehicleSet(set);
@@ -18,6 +20,16 @@ std::vector<Image> DrawSet(const SetEntry& set, const Catalogue&) {
     if (set.draw == "hud") return DrawHudSet(set);
     if (set.draw == "menu") return DrawMenuSet(set);
     throw std::runtime_error("no drawer for set " + set.stem);
+}
+
+}  // namespace
+
+std::vector<Image> DrawSet(const SetEntry& set, const Catalogue&) {
+    std::vector<Image> images = DrawEveryPosition(set);
+    // A position between two kept pictures repeats one, so the atlas stores it once.
+    if (static_cast<int>(images.size()) == set.frames)
+        for (int pos = 1; pos <= set.frames; ++pos) images[pos - 1] = images[PicturedPosition(set, pos) - 1];
+    return images;
 }
 
 Image DrawPicture(const PictureEntry& pic, const Catalogue& cat) {

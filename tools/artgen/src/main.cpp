@@ -131,11 +131,16 @@ int main(int argc, char** argv) {
                     throw std::runtime_error("set " + cat.sets[s].stem + " drew the wrong number of frames");
                 for (size_t f = 0; f < setImages[s].size(); ++f)
                     inputs.push_back({"Sprites/" + cat.sets[s].stem + "_" + std::to_string(f + 1),
-                                      cat.sets[s].group, false, &setImages[s][f]});
+                                      ScenesAt(cat.sets[s], static_cast<int>(f) + 1), false,
+                                      &setImages[s][f]});
             }
-            for (size_t p = 0; p < cat.pictures.size(); ++p)
-                inputs.push_back({cat.pictures[p].name, cat.pictures[p].group, cat.pictures[p].fullscreen,
-                                  &pictureImages[p]});
+            for (size_t p = 0; p < cat.pictures.size(); ++p) {
+                std::vector<std::string> scenes = cat.pictures[p].scenes;
+                std::sort(scenes.begin(), scenes.end());
+                scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+                inputs.push_back(
+                    {cat.pictures[p].name, scenes, cat.pictures[p].fullscreen, &pictureImages[p]});
+            }
             const Atlas atlas = BuildAtlas(inputs);
             std::filesystem::create_directories(outDir + "/atlas");
             // Pages of an earlier, larger atlas would linger unused in the asset folder.
@@ -148,20 +153,14 @@ int main(int argc, char** argv) {
 
             // Texture memory of each scene: every page that holds one of its sprites, as RGBA.
             std::map<std::string, std::set<int>> pagesOf;
-            size_t k = 0;
-            for (const SetEntry& s : cat.sets)
-                for (int f = 0; f < s.frames; ++f, ++k)
-                    for (const auto& scene : s.scenes) pagesOf[scene].insert(atlas.sprites[k].page);
-            for (const PictureEntry& p : cat.pictures) {
-                for (const auto& scene : p.scenes) pagesOf[scene].insert(atlas.sprites[k].page);
-                ++k;
-            }
+            for (size_t k = 0; k < inputs.size(); ++k)
+                for (const auto& scene : inputs[k].scenes) pagesOf[scene].insert(atlas.sprites[k].page);
             std::printf("artgen: %zu names, %d unique regions, %zu pages\n", atlas.sprites.size(),
                         atlas.uniqueRegions, atlas.pages.size());
             for (const auto& [scene, pages] : pagesOf) {
                 double bytes = 0;
                 for (int p : pages) bytes += 4.0 * atlas.pages[p].width * atlas.pages[p].height;
-                std::printf("  %-18s %2zu pages %6.1f MB\n", scene.c_str(), pages.size(),
+                std::printf("  %-18s %2zu pages %6.1f MiB\n", scene.c_str(), pages.size(),
                             bytes / (1024 * 1024));
             }
         }

@@ -1,0 +1,85 @@
+// The atlas is packed by the screens that show each sprite, as the asset catalogue lists them:
+// a screen that asks for a sprite the catalogue does not give it would pull in pages packed for
+// other screens (a level loading another district's backdrop), or draw a sprite late.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/resources/scene_pages.h"
+#include "scenes/register_scenes.h"
+#include "support/engine_fixture.h"
+
+namespace zarvo {
+namespace {
+
+using nlohmann::json;
+
+json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << path;
+    return json::parse(in, nullptr, false);
+}
+
+class ScreenPages : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StartEngine();
+        RegisterScenes();
+        const json catalogue = ReadJson(std::string(ZARVO_SOURCE_DIR) + "/tools/asset_catalogue.json");
+        const json manifest = ReadJson(std::string(ZARVO_ASSET_DIR) + "/atlas/manifest.json");
+        std::map<std::string, int> pageOf;
+        for (const auto& s : manifest["sprites"]) {
+            pageOf[s["name"]] = s["page"];
+            namesOn[s["page"].get<int>()].push_back(s["name"]);
+        }
+        auto give = [&](const json& scenes, const std::string& name) {
+            for (const auto& scene : scenes) packedFor[scene].insert(pageOf.at(name));
+        };
+        for (const auto& set : catalogue["sets"])
+            for (int n = 1; n <= set["frames"].get<int>(); ++n) {
+                const std::string name =
+                    "Sprites/" + set["stem"].get<std::string>() + "_" + std::to_string(n);
+                give(set["scenes"], name);
+                for (const auto& state : set.value("states", json::array()))
+                    if (n >= state["first"].get<int>() && n <= state["last"].get<int>())
+                        give(state.value("scenes", json::array()), name);
+            }
+        for (const auto& picture : catalogue["pictures"]) give(picture["scenes"], picture["name"]);
+    }
+
+    // What a page holds, for the failure message.
+    std::string Holds(int page) {
+        std::string out;
+        for (size_t i = 0; i < namesOn[page].size() && i < 6; ++i) out += " " + namesOn[page][i];
+        return out;
+    }
+
+    std::map<std::string, std::set<int>> packedFor;  // the pages the catalogue gives each screen
+    std::map<int, std::vector<std::string>> namesOn;
+};
+
+TEST_F(ScreenPages, EveryScreenAsksOnlyForSpritesOnThePagesPackedForIt) {
+    std::vector<std::string> screens = {"IntroScene", "LevelSelectScene", "ComicScene", "LevelEndScene"};
+    for (int level = 1; level <= 8; ++level) screens.push_back("Level" + std::to_string(level) + "Scene");
+    for (const std::string& screen : screens) {
+        platform::SceneManager::LoadScene(screen);
+        Frames(3, 1.0f / 60);
+        ASSERT_EQ(platform::SceneManager::ActiveScene().name(), screen);
+        // The pages the screen asked for while it was built, as its loads have learnt them.
+        const std::vector<int> asked = platform::ScenePages::FinishLoad(screen);
+        EXPECT_FALSE(asked.empty()) << screen;
+        for (int page : asked)
+            EXPECT_TRUE(packedFor[screen].count(page)) << screen << " asks for a sprite on page " << page
+                                                       << ", packed for other screens:" << Holds(page);
+    }
+}
+
+}  // namespace
+}  // namespace zarvo
