@@ -7,6 +7,7 @@
 // figure, each with where its time or memory goes:
 //   level_load title_first_frame_ms=... (since the process started: start=... engine=... build+pages=...
 //   frame=...) level_load first_load_ms=... (build+pages=... frame=...) reload_ms=... restart_ms=...
+//   level_load reload_setup_ms=... restart_setup_ms=... (the scene's own set-up within them)
 //   level_load texture_bytes=... peak_rss_mib=... (after the engine started: rss=... of it files=...)
 //   level_load steps first_load: build=...ms pages=...ms ... (the first load and one reload split)
 //   level_load memory engine=... title: ... first_load: unload=peak/rss build=... pages=... frame=...
@@ -100,6 +101,7 @@ struct Load {
     double pagesMs = 0;  // of buildMs: from the scene built to its pages in
     Step unload, build, pages, frame;
     std::size_t textureBytes = 0;
+    platform::SceneLoadTimes setUp;  // the scene's own part: unload, builder, Awake, first Start
     double total() const { return buildMs + frameMs; }
 };
 
@@ -136,6 +138,7 @@ Load LoadAndDraw(platform::Engine& engine, const std::string& scene) {
     engine.Frame(engine.frameSeconds());
     load.frameMs = Ms(start, Clock::now());
     load.frame.End();
+    load.setUp = platform::SceneManager::LastLoadTimes();
     return load;
 }
 
@@ -199,14 +202,16 @@ int main(int argc, char** argv) {
 
     const Load first = LoadAndDraw(engine, level);
     const std::size_t textureBytes = engine.renderer().textureBytes();
-    std::vector<double> reloads, restarts;
+    std::vector<double> reloads, restarts, reloadSetUps, restartSetUps;
     Load backToTitle, reload, restart;
     for (int r = 0; r < runs; ++r) {
         backToTitle = LoadAndDraw(engine, "IntroScene");
         reload = LoadAndDraw(engine, level);
         reloads.push_back(reload.total());
+        reloadSetUps.push_back(reload.setUp.SetUpMs());
         restart = LoadAndDraw(engine, level);
         restarts.push_back(restart.total());
+        restartSetUps.push_back(restart.setUp.SetUpMs());
     }
     const double peak = std::max(memory.highest, memory.Read());
     engine.Shutdown();
@@ -219,6 +224,10 @@ int main(int argc, char** argv) {
         "level_load first_load_ms=%.1f (build+pages=%.1f frame=%.1f) reload_ms=%.1f restart_ms=%.1f "
         "(%s, load + first frame; reload from the title, restart from the level, medians of %d)\n",
         first.total(), first.buildMs, first.frameMs, Median(reloads), Median(restarts), level.c_str(), runs);
+    std::printf(
+        "level_load reload_setup_ms=%.2f restart_setup_ms=%.2f (the scene's own part of each: the old "
+        "scene let go, the new one built, its Awake and its first frame's Start; medians of %d)\n",
+        Median(reloadSetUps), Median(restartSetUps), runs);
     std::printf(
         "level_load texture_bytes=%zu peak_rss_mib=%.1f (after the engine started: rss=%.1f of it "
         "files=%.1f)\n",

@@ -94,6 +94,9 @@ struct CoreState {
     std::vector<Hook<void(Scene&)>> sceneUnloaded;
     std::vector<Hook<void(Scene&)>> sceneLoaded;
 
+    SceneLoadTimes loadTimes;
+    bool timingStarts = false;  // from a load to the end of the new scene's first frame
+
     std::map<std::string, SceneBuilder> builders;
     std::unique_ptr<Scene> activeScene;
     std::optional<std::string> pendingLoad;

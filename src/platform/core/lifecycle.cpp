@@ -1,6 +1,7 @@
 #include "platform/core/lifecycle.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/core_internal.h"
@@ -435,13 +436,20 @@ void Lifecycle::RunStarts() {
     auto& st = State();
     if (!st.startsPending) return;
     st.startsPending = false;
-    DispatchScope scope;
-    const auto behaviours = Core::SceneBehaviours();
-    for (Behaviour* b : *behaviours) {
-        if (Core::Gone(*b) || !b->awoken_ || b->started_ || !Core::ActiveAndEnabled(*b)) continue;
-        b->started_ = true;
-        b->Start();
+    const bool timed = st.timingStarts;
+    const auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    {
+        DispatchScope scope;
+        const auto behaviours = Core::SceneBehaviours();
+        for (Behaviour* b : *behaviours) {
+            if (Core::Gone(*b) || !b->awoken_ || b->started_ || !Core::ActiveAndEnabled(*b)) continue;
+            b->started_ = true;
+            b->Start();
+        }
     }
+    if (timed)
+        st.loadTimes.startMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
 }
 
 void Lifecycle::RunFixedUpdates() {
@@ -525,6 +533,8 @@ void Lifecycle::RunEndOfFrame() {
 }
 
 void Lifecycle::FinishFrame() {
+    // A scene's first frame ends here: later Start passes are not part of its load.
+    State().timingStarts = false;
     DispatchScope scope;
     Core::RunPendingDestroys();
     SceneManager::ApplyPendingLoad();

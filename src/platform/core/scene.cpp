@@ -1,5 +1,7 @@
 #include "platform/core/scene.h"
 
+#include <chrono>
+
 #include "platform/core/core_internal.h"
 #include "platform/core/log.h"
 
@@ -67,6 +69,20 @@ std::vector<Object*> Scene::RootObjects() const {
 
 namespace {
 
+// Milliseconds of real time between laps.
+class LoadClock {
+public:
+    double Lap() {
+        const auto now = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+        last_ = now;
+        return ms;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 Scene& EnsureActiveScene() {
     auto& st = State();
     if (!st.activeScene) st.activeScene = std::make_unique<Scene>("");
@@ -112,18 +128,30 @@ bool SceneManager::ApplyPendingLoad() {
     st.pendingLoad.reset();
     const SceneBuilder builder = st.builders[name];
 
+    LoadClock clock;
+    SceneLoadTimes& times = st.loadTimes;
+    times = {};
     Lifecycle::DispatchScope scope;
     Core::UnloadScene(EnsureActiveScene());
+    times.unloadMs = clock.Lap();
     st.activeScene = std::make_unique<Scene>(name);
     Scene& scene = *st.activeScene;
     scene.live_ = false;
     if (builder) builder(scene);
     scene.live_ = true;
+    times.buildMs = clock.Lap();
     const std::vector<Object*> made = scene.Objects();
     for (Object* o : made) Core::Live(*o) = true;
     Core::AwakeObjects(made);
+    times.awakeMs = clock.Lap();
     Core::NotifySceneLoaded(scene);
+    times.loadedMs = clock.Lap();
+    st.timingStarts = true;
     return true;
+}
+
+const SceneLoadTimes& SceneManager::LastLoadTimes() {
+    return State().loadTimes;
 }
 
 void SceneManager::Reset() {

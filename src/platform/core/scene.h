@@ -54,6 +54,17 @@ private:
 /// Builds a scene's content: objects, components and their field values.
 using SceneBuilder = std::function<void(Scene&)>;
 
+/// Where the last scene load's time went, milliseconds of real time.
+struct SceneLoadTimes {
+    double unloadMs = 0;  // the old scene's OnDisable/OnDestroy and the engine's unload hooks
+    double buildMs = 0;   // the new scene's builder: its objects, components and templates
+    double awakeMs = 0;   // Awake and OnEnable of the new objects
+    double loadedMs = 0;  // the scene-loaded hooks (atlas pages, canvas layout)
+    double startMs = 0;   // every Start pass of the scene's first frame
+    /// The scene's own set-up, without its pages and its drawing.
+    double SetUpMs() const { return unloadMs + buildMs + awakeMs + startMs; }
+};
+
 /// Scenes by name. A load takes effect at the end of the frame: the old scene's objects
 /// get OnDisable/OnDestroy and are freed, the new scene is built (Awake for each object
 /// once the builder has returned, in creation order), and Start runs before first Update.
@@ -69,6 +80,8 @@ public:
     static const std::string& ActiveSceneName();
     /// Main loop only: performs a requested load now. Returns whether one happened.
     static bool ApplyPendingLoad();
+    /// The last load's times; startMs grows through the new scene's first frame.
+    static const SceneLoadTimes& LastLoadTimes();
     /// Tests only: frees the active scene and forgets the registered builders.
     static void Reset();
 };
