@@ -140,20 +140,13 @@ void from_json(const nlohmann::json& j, LevelManager& manager) {
     Take(j, "levels", manager.levels);
 }
 
-LevelManager LevelManager::Load() {
-    std::string text = platform::Resources::LoadText(kResource);
-    if (text.empty()) {
-        platform::Log::Error(std::string("level definitions: resource \"") + kResource +
-                             "\" is missing or empty");
-        return {};
-    }
-    return Parse(text);
-}
+namespace {
 
-LevelManager LevelManager::Parse(const std::string& text) {
+// Parses a levels text; what is wrong with it goes to errors rather than the log.
+LevelManager ParseInto(const std::string& text, std::vector<std::string>& errors) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        platform::Log::Error("level definitions: not a JSON object");
+        errors.push_back("level definitions: not a JSON object");
         return {};
     }
     std::vector<std::string> found;
@@ -163,14 +156,55 @@ LevelManager LevelManager::Parse(const std::string& text) {
         manager = doc.get<LevelManager>();
     } catch (const std::exception& e) {
         problems = nullptr;
-        platform::Log::Error(std::string("level definitions: malformed: ") + e.what());
+        errors.push_back(std::string("level definitions: malformed: ") + e.what());
         return {};
     }
     problems = nullptr;
     if (!found.empty())
-        platform::Log::Error(
-            "level definitions: " + found.front() +
-            (found.size() > 1 ? " (and " + std::to_string(found.size() - 1) + " more)" : ""));
+        errors.push_back("level definitions: " + found.front() +
+                         (found.size() > 1 ? " (and " + std::to_string(found.size() - 1) + " more)" : ""));
+    return manager;
+}
+
+void LogAll(const std::vector<std::string>& errors) {
+    for (const std::string& e : errors) platform::Log::Error(e);
+}
+
+// The last text read and what it gave: every road of a run reads the same text, and the
+// spawners read it again as the road starts.
+struct ParsedLevels {
+    bool filled = false;
+    std::string text;
+    LevelManager manager;
+    std::vector<std::string> errors;
+};
+
+}  // namespace
+
+const LevelManager& LevelManager::Load() {
+    static ParsedLevels parsed;
+    static const LevelManager none;
+    std::string text = platform::Resources::LoadText(kResource);
+    if (text.empty()) {
+        platform::Log::Error(std::string("level definitions: resource \"") + kResource +
+                             "\" is missing or empty");
+        return none;
+    }
+    if (!parsed.filled || parsed.text != text) {
+        parsed.errors.clear();
+        parsed.manager = ParseInto(text, parsed.errors);
+        parsed.text = std::move(text);
+        parsed.filled = true;
+    }
+    // A faulty text is told at every read, as it was when each read parsed it.
+    LogAll(parsed.errors);
+    return parsed.manager;
+}
+
+LevelManager LevelManager::Parse(const std::string& text) {
+    std::vector<std::string> errors;
+    LevelManager manager = ParseInto(text, errors);
+    LogAll(errors);
     return manager;
 }
 

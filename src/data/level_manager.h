@@ -48,9 +48,10 @@ struct Level {
 struct LevelManager {
     std::vector<Level> levels;
 
-    /// Reads and parses the text resource "levels" afresh (no cache). A missing or malformed
-    /// resource logs an error and gives no levels.
-    static LevelManager Load();
+    /// The definitions of the text resource "levels", parsed again only when its text changed.
+    /// A missing or malformed resource logs its error at every call and gives no levels. The
+    /// answer stays valid until the next call.
+    static const LevelManager& Load();
     /// Parses a levels text; a malformed text logs an error and gives no levels.
     static LevelManager Parse(const std::string& text);
 

@@ -32,7 +32,7 @@ void deployVehicles::Start() {
                        .xy();
 
     const LevelParameters* road = FindLevelParameters();
-    const LevelManager definitions = LevelManager::Load();
+    const LevelManager& definitions = LevelManager::Load();
     // A road without definitions gets no traffic at all.
     if (road->level < 1 || road->level > static_cast<int>(definitions.levels.size())) return;
     vehicles = definitions.GetLevel(road->level).vehicles;

@@ -118,6 +118,32 @@ INSTANTIATE_TEST_SUITE_P(
                       "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"
                       "]}]}]}"));
 
+// Inputs: the levels text of each read in turn, the same text coming back after others.
+// Expected: each read gives that text's levels, and a faulty text is told at every read.
+TEST_F(LevelManagerTest, EveryReadFollowsTheCurrentText) {
+    struct Case {
+        const char* text;
+        std::size_t levels;
+        bool error;
+    };
+    const char* kOneLevel = R"({"levels":[{"level":1,"items":[],"vehicles":[]}]})";
+    const char* kBroken = "{\"levels\":[";
+    const Case cases[] = {
+        {kShuffled, 3, false}, {kShuffled, 3, false}, {kOneLevel, 1, false}, {kBroken, 0, true},
+        {kBroken, 0, true},    {kShuffled, 3, false}, {kOneLevel, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::FakeAssets folder{"levels-read"};
+        folder.Text("levels", c.text);
+        platform::Resources::SetAssetDir(folder.dir());
+        platform::Log::TakeRecent();
+        const LevelManager& levels = LevelManager::Load();
+        EXPECT_EQ(levels.levels.size(), c.levels);
+        EXPECT_EQ(LoggedError("level definitions"), c.error);
+    }
+}
+
 // Counts out of bounds (negative, past 2^32, 1e30, fractions) are refused one by one with an
 // error: that kind lays nothing and the rest of the level loads. Counts within bounds stay.
 TEST_F(LevelManagerTest, CountsOutOfBoundsAreRefusedAndTheLevelLoads) {

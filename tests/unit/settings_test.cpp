@@ -323,6 +323,48 @@ TEST_F(SettingsTest, AChangeThatCannotLandByQuitIsLogged) {
     sqlite3_close(other);
 }
 
+// Inputs: a write while another process holds the store, over "level" = 5 and "name" = "x".
+// Expected: only a write that changes what the store holds waits to land; the same value
+// again is already there. The file ends with the written value.
+TEST_F(SettingsTest, OnlyAChangedValueWaitsToBeWritten) {
+    struct Case {
+        const char* key;
+        bool isInt;
+        int number;
+        const char* text;
+        bool waits;
+        const char* inFile;
+    };
+    const Case cases[] = {
+        {"level", true, 5, "", false, "5"},  {"level", true, 6, "", true, "6"},
+        {"level", false, 0, "5", true, "5"}, {"name", false, 0, "x", false, "x"},
+        {"name", true, 0, "", true, "0"},    {"name", false, 0, "", true, ""},
+        {"fresh", true, 0, "", true, "0"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) +
+                     (c.isInt ? " int " + std::to_string(c.number) : " text " + std::string(c.text)));
+        const std::string path = Path("same-" + std::to_string(n++) + ".db");
+        Settings::Open(path);
+        Settings::SetInt("level", 5);
+        Settings::SetString("name", "x");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (c.isInt)
+            Settings::SetInt(c.key, c.number);
+        else
+            Settings::SetString(c.key, c.text);
+        EXPECT_EQ(Settings::HasUnwrittenChanges(), c.waits);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        Settings::Close();
+        EXPECT_EQ(FileValue(path, c.key), c.inFile);
+    }
+    Log::TakeRecent();
+}
+
 // Root ignores file modes, so the troubled cases run in a child as an ordinary user.
 void BecomeOrdinaryUser() {
     constexpr uid_t kNobody = 65534;

@@ -172,8 +172,18 @@ void Flush(Store& s, int waitMs, bool reopenNow = false) {
     }
 }
 
+bool SameValue(const Value& a, const Value& b) {
+    return a.kind == b.kind && a.number == b.number && a.text == b.text;
+}
+
 void Change(const std::string& key, std::optional<Value> value) {
     Store& s = S();
+    // A road's start writes its score, level and lives again: a value the store already holds
+    // (or already has on its way to the file) costs no write.
+    if (value) {
+        auto held = s.values.find(key);
+        if (held != s.values.end() && SameValue(held->second, *value)) return;
+    }
     if (value)
         s.values[key] = *value;
     else
