@@ -41,6 +41,8 @@ void BackgroundLoop::loadChildObjects(platform::Object& obj) {
         copy.transform().SetPosition({(w - choke) * static_cast<float>(i), p.y, p.z});
         copy.name = obj.name + std::to_string(i);
     }
+    // It goes at the frame's end: hidden now, so the first frame does not draw the layer twice.
+    spare.SetActive(false);
     platform::Destroy(spare);
     if (auto* r = obj.GetComponent<platform::SpriteRenderer>()) obj.RemoveComponent(*r);
 }

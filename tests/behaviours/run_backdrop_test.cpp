@@ -1,13 +1,16 @@
 // The backdrop repeater: two named copies per layer that leapfrog ahead of the camera, and the
 // parallax drag of far layers. A one-sprite atlas fixes the layer's width.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/app/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/renderer.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/resources/resources.h"
 #include "run/background_loop.h"
@@ -66,6 +69,22 @@ TEST_F(Backdrop, EachLayerBecomesTwoNamedCopiesWidthMinusChokeApart) {
     EXPECT_NEAR(street.GetChild(1)->position().x, kLayerWidth - kChoke, 1e-4f);
     EXPECT_EQ(street.object().GetComponent<platform::SpriteRenderer>(), nullptr);
     EXPECT_EQ(platform::Find("street(Clone)"), nullptr);
+}
+
+// The spare each layer is copied from goes only at the frame's end: that frame, the scene's
+// first, must not draw it over the copies.
+TEST_F(Backdrop, TheFirstFrameDrawsOnlyTheCopies) {
+    // Read while the frame is drawn: after it, the spare's renderer is gone.
+    std::vector<std::string> drawn;
+    engine.renderer().AddWorldPass([&drawn](platform::Renderer& r, platform::Scene&) {
+        drawn.clear();
+        for (const platform::DrawItem& item : r.lastDrawList().world())
+            if (item.sprite) drawn.push_back(item.sprite->object().name);
+    });
+    platform::SceneManager::LoadScene("BackdropTestScene");
+    Frame(kFrame);  // the load happens at this frame's end
+    Frame(kFrame);
+    EXPECT_THAT(drawn, ::testing::UnorderedElementsAre("street0", "street1", "skyline0", "skyline1"));
 }
 
 TEST_F(Backdrop, CopiesLeapfrogKeepingTheirNamesAndChoke) {

@@ -125,8 +125,17 @@ inline const std::string& TestAssetDir() {
 /// window draws the same picture.
 inline platform::DisplayKind TestDisplay() {
     const char* display = std::getenv("ZARVO_GFX_TEST_DISPLAY");
-    return display && std::string(display) == "window" ? platform::DisplayKind::Window
-                                                       : platform::DisplayKind::Offscreen;
+    const std::string kind = display ? display : "";
+    return kind == "window" || kind == "letterbox" ? platform::DisplayKind::Window
+                                                   : platform::DisplayKind::Offscreen;
+}
+
+/// "letterbox": the shared renderer's window is twice the screen's size, so its frames are drawn
+/// into the separate buffer with depth (front to back) and scaled into the window, where a
+/// window of the screen's size and offscreen surfaces are drawn into straight (back to front).
+inline bool TestLetterboxed() {
+    const char* display = std::getenv("ZARVO_GFX_TEST_DISPLAY");
+    return display && std::string(display) == "letterbox";
 }
 
 /// One GL renderer for a whole test program.
@@ -134,8 +143,10 @@ inline platform::Renderer* SharedRenderer() {
     static std::unique_ptr<platform::Renderer> renderer = [] {
         platform::Screen::Configure(kScreenW, kScreenH, 1);
         platform::WindowOptions options;
-        options.screenWidth = options.windowWidth = kScreenW;
-        options.screenHeight = options.windowHeight = kScreenH;
+        options.screenWidth = kScreenW;
+        options.screenHeight = kScreenH;
+        options.windowWidth = TestLetterboxed() ? 2 * kScreenW : kScreenW;
+        options.windowHeight = TestLetterboxed() ? 2 * kScreenH : kScreenH;
         options.vsync = false;
         auto r = platform::CreateRenderer(TestDisplay(), options);
         if (r) platform::AtlasTextures::Attach(*r);

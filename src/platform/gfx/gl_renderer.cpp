@@ -19,6 +19,7 @@
 #include "platform/gfx/motion_smoothing.h"
 #include "platform/gfx/null_renderer.h"
 #include "platform/gfx/page_file.h"
+#include "platform/gfx/raster_threads.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/gfx/texture_rows.h"
@@ -119,9 +120,11 @@ public:
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
         glDeleteVertexArrays(1, &vao_);
-        glDeleteFramebuffers(1, &fbo_);
-        glDeleteRenderbuffers(1, &colour_);
-        glDeleteRenderbuffers(1, &depth_);
+        if (fbo_) {
+            glDeleteFramebuffers(1, &fbo_);
+            glDeleteRenderbuffers(1, &colour_);
+            glDeleteRenderbuffers(1, &depth_);
+        }
         glDeleteProgram(spriteProgram_.name);
         blendShader_.Stop();
         glDeleteProgram(blendProgram_.name);
@@ -140,23 +143,9 @@ public:
         if (!spriteProgram_.name || !blendProgram_.name) return false;
         blendShader_.Start(blendProgram_.name, screenW_, screenH_);
 
-        // The frame is drawn at the logical size, then scaled into the window's letterbox, so a
-        // capture reads the same pixels in a window of any size and offscreen.
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenW_, screenH_);
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-        // Depth lets opaque texels hide what lies behind them before it is shaded.
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, screenW_, screenH_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("cannot make the frame buffer");
-            return false;
-        }
+        // A window's frame of another size than the logical screen needs the separate buffer from
+        // the first frame; made now, a failure stops the start.
+        if (!DrawsDirect() && !SeparateFrame()) return false;
 
         glGenVertexArrays(1, &vao_);
         glBindVertexArray(vao_);
@@ -189,6 +178,7 @@ public:
         glDisable(GL_CULL_FACE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        SpreadRasteriserThreads();
         lastPresent_ = SDL_GetPerformanceCounter();
         started_ = true;
         return true;
@@ -229,7 +219,7 @@ public:
 
         presented_ = false;
         clear_ = clear;
-        DrawInto(direct_ ? 0 : fbo_);
+        DrawInto(direct_ ? 0 : SeparateFrame());
         drawn_ = true;
     }
 
@@ -274,6 +264,7 @@ public:
         // batches are still here, so it is drawn again into the separate buffer and read there.
         const bool fromWindow = direct_ && !presented_;
         if (direct_ && presented_) {
+            if (!SeparateFrame()) return false;
             const Stats drawn = stats_;
             DrawInto(fbo_);
             stats_ = drawn;
@@ -834,12 +825,37 @@ private:
         if (st.exact) glBindSampler(0, 0);
     }
 
-    // Straight into the window's frame, which has no depth: no copy on present, everything drawn
-    // back to front. Only when the window's frame has the logical size (no letterbox). The
-    // separate buffer has depth, so that opaque texels there hide what lies behind them unshaded.
+    // Straight into the window's (or offscreen surface's) own frame, which has no depth: no copy
+    // on present, everything drawn back to front, on the software rasteriser's fast path. Only
+    // when that frame has the logical size (no letterbox). The separate buffer has depth, so that
+    // opaque texels there hide what lies behind them unshaded.
     bool DrawsDirect() const {
-        return !window_->offscreen() && window_->drawableWidth() == screenW_ &&
-               window_->drawableHeight() == screenH_;
+        return window_->drawableWidth() == screenW_ && window_->drawableHeight() == screenH_;
+    }
+
+    // The frame at the logical size with depth, for a letterboxed window (scaled into it on
+    // present) and for reading a window's frame after its present; made when first needed, so
+    // a frame drawn straight into its surface costs no second one. 0 when it cannot be made.
+    GLuint SeparateFrame() {
+        if (fbo_) return fbo_;
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenW_, screenH_);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, screenW_, screenH_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::ErrorOnce("cannot make the frame buffer");
+            glDeleteFramebuffers(1, &fbo_);
+            glDeleteRenderbuffers(1, &colour_);
+            glDeleteRenderbuffers(1, &depth_);
+            fbo_ = colour_ = depth_ = 0;
+        }
+        return fbo_;
     }
 
     void DrawInto(GLuint framebuffer) {

@@ -69,9 +69,12 @@ Window::Window(const WindowOptions& options, bool offscreen) : impl_(std::make_u
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // No depth buffer: a window's frame is drawn back to front, and without depth Mesa's
-    // software rasteriser draws textured rectangles on its fast path and drops what an opaque
-    // rectangle covers. Offscreen frames have their own buffer.
+    // An offscreen frame keeps its alpha, as blends that read the destination's alpha expect (a
+    // window shows none and is not read that way).
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, w.offscreen ? 8 : 0);
+    // No depth buffer: a frame of the logical size is drawn back to front, and without depth
+    // Mesa's software rasteriser draws textured rectangles on its fast path and drops what an
+    // opaque rectangle covers. Letterboxed frames have their own buffer.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
