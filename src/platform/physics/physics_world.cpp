@@ -20,6 +20,17 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/physics/world_internal.h"
 
+#ifndef __EMSCRIPTEN__
+// Box2D times each part of every step for a profile the game never reads. On the desktop every
+// one of those clock reads costs about as much as a quiet road's whole step, so the timer is a
+// still one here. The library calls its timer through the program's symbols, and these win.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
+
 namespace platform {
 
 struct PhysicsWorldInternals {
