@@ -66,7 +66,14 @@ struct Store {
     std::string loggedProblem;
     Clock::time_point lastAttempt{};
     Clock::time_point lastReopen{};
+    // The writes' statements, compiled once for the open file: a pick-up writes the score.
+    std::map<const char*, sqlite3_stmt*> statements;
 };
+
+void FinalizeStatements(Store& s) {
+    for (auto& entry : s.statements) sqlite3_finalize(entry.second);
+    s.statements.clear();
+}
 
 Store& S() {
     static Store store;
@@ -115,9 +122,13 @@ void LogCauseOnce(Store& s, const std::string& cause) {
                "); changes are kept and written once it can be");
 }
 
-bool Run(sqlite3* db, const char* sql, const std::string& key, const Value* value) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) return false;
+bool Run(Store& s, const char* sql, const std::string& key, const Value* value) {
+    sqlite3_stmt*& stmt = s.statements[sql];
+    if (!stmt &&
+        sqlite3_prepare_v3(s.file.db(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        s.statements.erase(sql);
+        return false;
+    }
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (value && value->kind == Value::Kind::Text)
         sqlite3_bind_text(stmt, 2, value->text.data(), static_cast<int>(value->text.size()),
@@ -125,7 +136,9 @@ bool Run(sqlite3* db, const char* sql, const std::string& key, const Value* valu
     else if (value)
         sqlite3_bind_int64(stmt, 2, value->number);
     const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-    sqlite3_finalize(stmt);
+    // A statement left running would hold the file's lock past this write.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     return ok;
 }
 
@@ -139,6 +152,7 @@ void Flush(Store& s, int waitMs, bool reopenNow = false) {
         // Reopening costs a check of the file, so a read-only store is tried now and then, and at quit.
         if (!reopenNow && now - s.lastReopen < std::chrono::duration<double>(kRetrySeconds)) return;
         s.lastReopen = now;
+        FinalizeStatements(s);
         if (!s.file.ReopenForWriting(waitMs)) {
             LogCauseOnce(s, s.file.problem());
             return;
@@ -153,9 +167,9 @@ void Flush(Store& s, int waitMs, bool reopenNow = false) {
     for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
         const auto& [key, value] = *it;
         if (!value)
-            ok = Run(db, kDeleteSql, key, nullptr);
+            ok = Run(s, kDeleteSql, key, nullptr);
         else
-            ok = Run(db, value->kind == Value::Kind::Text ? kSetTextSql : kSetIntSql, key, &*value);
+            ok = Run(s, value->kind == Value::Kind::Text ? kSetTextSql : kSetIntSql, key, &*value);
     }
     if (ok && !single) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
@@ -242,6 +256,7 @@ void Settings::Close() {
                        " change(s) could not be written to " + s.file.path() + " and are lost: " + keys);
         }
     }
+    FinalizeStatements(s);
     s.file.Close();
     s.onFile = false;
     s.mayWrite = true;
