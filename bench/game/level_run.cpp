@@ -100,12 +100,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The options of `zarvo --headless --no-render`: nothing drawn, no draw list, the null sound,
-    // a settings store on disk as a player has.
+    // The options of `zarvo --headless --no-render`: nothing drawn, no draw list, no frame times,
+    // the null sound, a settings store on disk as a player has.
     const testsupport::TempFolder data("level-run");
     platform::EngineOptions options;
     options.renderer = platform::RendererKind::Null;
     options.collectDrawList = false;
+    options.timeFrames = false;
     options.sound = false;
     options.seed = seed;
     options.assetsDir = assets;

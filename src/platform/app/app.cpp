@@ -228,8 +228,9 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     options.renderer = o.noRender   ? RendererKind::Null
                        : o.headless ? RendererKind::GlHeadless
                                     : RendererKind::GlWindow;
-    // Nobody looks at the frames of a run that draws nothing.
+    // Nobody looks at the frames of a run that draws nothing, nor at how long they took.
     options.collectDrawList = !o.noRender;
+    options.timeFrames = !o.noRender;
     options.frameRate = static_cast<int>(frameRate);
     options.dataDir = o.dataDir.empty() ? DefaultDataDir(config) : o.dataDir;
     options.assetsDir = o.assets.empty() ? DefaultAssetsDir() : o.assets;

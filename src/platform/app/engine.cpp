@@ -169,7 +169,9 @@ void Engine::SetFocus(bool focused) {
 
 void Engine::Frame(float realSeconds) {
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
+    const bool timed = options_.timeFrames;
+    const auto now = [timed] { return timed ? Clock::now() : Clock::time_point{}; };
+    const auto start = now();
     Time::BeginFrame(realSeconds);
     HandleEvents();
     // Share-sheet and games-service answers arrive here, never inside the call that asked.
@@ -196,18 +198,17 @@ void Engine::Frame(float realSeconds) {
 
     // The canvas pass lays the canvases out before drawing them: once a frame.
     if (smooth) MotionSmoothing::SetBlend(impl_->stepAccumulator / Time::fixedDeltaTime);
-    const auto logicDone = Clock::now();
+    const auto logicDone = now();
     impl_->renderer->Render(SceneManager::ActiveScene());
     Lifecycle::RunEndOfFrame();
-    const auto drawn = Clock::now();
+    const auto drawn = now();
     impl_->renderer->Present();
-    const auto presented = Clock::now();
+    const auto presented = now();
     Lifecycle::FinishFrame();
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
-    frameTimes_ = {ms(start, logicDone), ms(logicDone, drawn), ms(drawn, presented),
-                   ms(presented, Clock::now())};
+    frameTimes_ = {ms(start, logicDone), ms(logicDone, drawn), ms(drawn, presented), ms(presented, now())};
 }
 
 void Engine::HandleEvents() {

@@ -41,6 +41,9 @@ struct EngineOptions {
     bool collectDrawList = true;
     /// Opens the sound device (falling back to silence when none opens); false is the null sound.
     bool sound = false;
+    /// Whether each frame reads the clock to record where its time went (lastFrameTimes); a run
+    /// that draws nothing has no frames to time.
+    bool timeFrames = true;
 };
 
 /// The main loop's engine: owns the renderer, drives physics, sound and input, and runs one
@@ -62,6 +65,7 @@ public:
     /// Where the last Frame's time went, milliseconds of real time: the game's logic (events to
     /// tweens and sound), drawing (collecting and submitting the frame), showing it (present,
     /// including the GPU's catch-up and any wait for the frame rate), and the frame's end.
+    /// All zero unless the options ask for timeFrames.
     struct FrameTimes {
         double logicMs = 0;
         double drawMs = 0;
