@@ -40,15 +40,15 @@ void Behaviour::EnabledChanged() {
         Core::Deactivate(*this);
 }
 
-void Behaviour::ScheduleCall(std::string key, std::function<void()> call, float delay, float period) {
-    Core::ScheduleCall(*this, std::move(key), std::move(call), delay, period);
+void Behaviour::ScheduleCall(const CallKey& key, CallThunk call, float delay, float period) {
+    Core::ScheduleCall(*this, key, call, delay, period);
 }
 
-void Behaviour::CancelCalls(const std::string& key) {
+void Behaviour::CancelCalls(const CallKey& key) {
     Core::CancelCalls(*this, &key);
 }
 
-bool Behaviour::HasCalls(const std::string& key) const {
+bool Behaviour::HasCalls(const CallKey& key) const {
     return Core::HasCalls(*this, key);
 }
 

@@ -21,8 +21,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // Reached only by behaviours that have no per-frame work: they are passed over from then on.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
     /// A press on this object's collider, and its release over the same object.
@@ -31,15 +32,23 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    /// Which method a timed call runs: the bytes of its member pointer.
+    struct CallKey {
+        unsigned char bytes[2 * sizeof(void*)] = {};
+        bool operator==(const CallKey&) const = default;
+    };
+    /// Runs the method named by a key on a behaviour of the key's class.
+    using CallThunk = void (*)(Behaviour&, const CallKey&);
+
     /// Calls method after delay seconds of scaled time. Ends with the object.
     template <class T>
     void Invoke(void (T::*method)(), float delay) {
-        ScheduleCall(KeyOf(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, -1);
+        ScheduleCall(KeyOf(method), &CallMethod<T>, delay, -1);
     }
     /// Calls method after delay, then every period seconds of scaled time.
     template <class T>
     void InvokeRepeating(void (T::*method)(), float delay, float period) {
-        ScheduleCall(KeyOf(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, period);
+        ScheduleCall(KeyOf(method), &CallMethod<T>, delay, period);
     }
     /// Cancels every pending call of one method of this behaviour.
     template <class T>
@@ -73,19 +82,29 @@ protected:
 private:
     friend class Lifecycle;
     void EnabledChanged() override;
+    // A key and a plain function rather than a closure: an animation's every frame is a timed call.
     template <class M>
-    static std::string KeyOf(M method) {
-        std::string key(sizeof(method), '\0');
-        std::memcpy(key.data(), &method, sizeof(method));
+    static CallKey KeyOf(M method) {
+        static_assert(sizeof(M) <= sizeof(CallKey::bytes));
+        CallKey key;
+        std::memcpy(key.bytes, &method, sizeof(method));
         return key;
     }
-    void ScheduleCall(std::string key, std::function<void()> call, float delay, float period);
-    void CancelCalls(const std::string& key);
-    bool HasCalls(const std::string& key) const;
+    template <class T>
+    static void CallMethod(Behaviour& b, const CallKey& key) {
+        void (T::*method)() = nullptr;
+        std::memcpy(&method, key.bytes, sizeof(method));
+        (static_cast<T&>(b).*method)();
+    }
+    void ScheduleCall(const CallKey& key, CallThunk call, float delay, float period);
+    void CancelCalls(const CallKey& key);
+    bool HasCalls(const CallKey& key) const;
 
     bool awoken_ = false;
     bool started_ = false;
     bool enableSent_ = false;  // OnEnable delivered without a matching OnDisable
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
 };
 
 }  // namespace platform

@@ -31,8 +31,8 @@ inline std::int64_t ToTicks(double seconds) {
 struct TimedCall {
     std::uint64_t seq = 0;
     Behaviour* owner = nullptr;
-    std::string key;
-    std::function<void()> call;
+    Behaviour::CallKey key;
+    Behaviour::CallThunk call = nullptr;
     std::int64_t due = 0;      // ticks on the timer clock
     std::int64_t period = -1;  // ticks; < 0: once
     std::uint64_t stamp = 0;   // timer pass in which it was (re)scheduled
@@ -161,10 +161,10 @@ struct Lifecycle::Core {
     static void RunPendingDestroys();
     static void UnloadScene(Scene& s);
 
-    static void ScheduleCall(Behaviour& b, std::string key, std::function<void()> call, float delay,
-                             float period);
-    static void CancelCalls(Behaviour& b, const std::string* key);
-    static bool HasCalls(const Behaviour& b, const std::string& key);
+    static void ScheduleCall(Behaviour& b, const Behaviour::CallKey& key, Behaviour::CallThunk call,
+                             float delay, float period);
+    static void CancelCalls(Behaviour& b, const Behaviour::CallKey* key);
+    static bool HasCalls(const Behaviour& b, const Behaviour::CallKey& key);
     static RoutineHandle StartRoutine(Behaviour& b, Routine routine);
     static void StopRoutine(Behaviour& b, std::uint64_t id);
     static void StopRoutines(Behaviour& b);

@@ -335,7 +335,7 @@ void Core::UnloadScene(Scene& s) {
     StructureChanged();
 }
 
-void Core::ScheduleCall(Behaviour& b, std::string key, std::function<void()> call, float delay,
+void Core::ScheduleCall(Behaviour& b, const Behaviour::CallKey& key, Behaviour::CallThunk call, float delay,
                         float period) {
     auto& st = State();
     if (Gone(b) || !b.object_->scene_) {
@@ -345,20 +345,20 @@ void Core::ScheduleCall(Behaviour& b, std::string key, std::function<void()> cal
     auto t = std::make_unique<TimedCall>();
     t->seq = st.nextSeq++;
     t->owner = &b;
-    t->key = std::move(key);
-    t->call = std::move(call);
+    t->key = key;
+    t->call = call;
     t->due = st.clock + ToTicks(std::max(0.0f, delay));
     t->period = period < 0 ? -1 : ToTicks(period);
     t->stamp = st.timerPass;
     st.calls.push_back(std::move(t));
 }
 
-void Core::CancelCalls(Behaviour& b, const std::string* key) {
+void Core::CancelCalls(Behaviour& b, const Behaviour::CallKey* key) {
     for (auto& t : State().calls)
         if (t->owner == &b && (!key || t->key == *key)) t->cancelled = true;
 }
 
-bool Core::HasCalls(const Behaviour& b, const std::string& key) {
+bool Core::HasCalls(const Behaviour& b, const Behaviour::CallKey& key) {
     for (const auto& t : State().calls)
         if (!t->cancelled && t->owner == &b && t->key == key) return true;
     return false;
@@ -457,7 +457,8 @@ void Lifecycle::RunFixedUpdates() {
     RunStarts();
     const auto behaviours = Core::SceneBehaviours();
     for (Behaviour* b : *behaviours)
-        if (!Core::Gone(*b) && b->started_ && Core::ActiveAndEnabled(*b)) b->FixedUpdate();
+        if (!b->noFixedUpdate_ && !Core::Gone(*b) && b->started_ && Core::ActiveAndEnabled(*b))
+            b->FixedUpdate();
 }
 
 void Lifecycle::RunUpdates() {
@@ -465,7 +466,7 @@ void Lifecycle::RunUpdates() {
     RunStarts();
     const auto behaviours = Core::SceneBehaviours();
     for (Behaviour* b : *behaviours)
-        if (!Core::Gone(*b) && b->started_ && Core::ActiveAndEnabled(*b)) b->Update();
+        if (!b->noUpdate_ && !Core::Gone(*b) && b->started_ && Core::ActiveAndEnabled(*b)) b->Update();
 }
 
 void Lifecycle::RunTimers(float scaledSeconds) {
@@ -507,8 +508,7 @@ void Lifecycle::RunTimers(float scaledSeconds) {
                 call->stamp = st.timerPass;
             }
             call->seq = st.nextSeq++;
-            const std::function<void()> fn = call->call;
-            fn();
+            call->call(*call->owner, call->key);
         } else {
             Resume(*routine);
         }
