@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -138,7 +137,7 @@ public:
 
 class FixtureQuery : public b2QueryCallback {
 public:
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*> found;  // reused from query to query: cleared, not freed
     bool ReportFixture(b2Fixture* f) override {
         found.push_back(f);
         return true;
@@ -150,15 +149,23 @@ struct World {
     ContactCollector collector;
     std::unordered_map<Collider2D*, ColliderState> colliders;
     std::unordered_map<Rigidbody2D*, BodyState> bodies;
-    std::vector<Rigidbody2D*> liveBodies;  // scene order, valid from a sync to the end of its step
+    // Scene order, valid from a sync to the end of its step.
+    std::vector<std::pair<Rigidbody2D*, BodyState*>> liveBodies;
     std::vector<ContactEvent> events;
     std::vector<ContactEvent> dispatching;
     bool inDispatch = false;
-    std::set<std::pair<const Collider2D*, const Collider2D*>> kinematicTouching;
-    // Every collider and body in existence, in the order they were made; the sync walks these
-    // rather than the whole scene.
+    // Pairs of a kinematic body's trigger and a collider it overlaps, sorted; the last step's and
+    // this step's, swapped each step so that neither is made anew.
+    std::vector<std::pair<const Collider2D*, const Collider2D*>> kinematicTouching;
+    std::vector<std::pair<const Collider2D*, const Collider2D*>> touchingNow;
+    FixtureQuery kinematicQuery;
+    // Every collider and body in existence, in the order they were made, each beside its state
+    // (kept in the maps above from its making to its end); the sync walks these rather than the
+    // whole scene and looks nothing up.
     std::vector<Collider2D*> allColliders;
+    std::vector<ColliderState*> allColliderStates;
     std::vector<Rigidbody2D*> allBodies;
+    std::vector<BodyState*> allBodyStates;
     // Live objects with a body, and their bodies: an entry counts only if made by the sync of
     // its generation (kept from step to step rather than cleared, so a step allocates nothing).
     struct ObjectBody {
@@ -258,7 +265,7 @@ void ReleaseBody(Rigidbody2D& rb, BodyState& st) {
     }
     st.body = nullptr;
     Slots::Body(rb) = nullptr;
-    std::erase(w.liveBodies, &rb);
+    std::erase_if(w.liveBodies, [&](const auto& live) { return live.first == &rb; });
 }
 
 void FillShape(const ShapeKey& key, b2Shape*& shape, b2PolygonShape& box, b2CircleShape& circle) {
@@ -282,10 +289,9 @@ void RefreshContacts(b2Body* body, b2Fixture* fixture) {
     }
 }
 
-b2Body* EnsureBody(World& w, Rigidbody2D& rb) {
-    BodyState& st = w.bodies[&rb];
+b2Body* EnsureBody(World& w, Rigidbody2D& rb, BodyState& st) {
     st.seen = w.generation;
-    w.liveBodies.push_back(&rb);
+    w.liveBodies.emplace_back(&rb, &st);
     const Transform& t = rb.transform();
     Vec3 p = t.position();
     float deg = t.rotation();
@@ -314,8 +320,7 @@ b2Body* EnsureBody(World& w, Rigidbody2D& rb) {
     return st.body;
 }
 
-void EnsureFixture(World& w, Collider2D& c, b2Body* rbBody) {
-    ColliderState& st = w.colliders[&c];
+void EnsureFixture(World& w, Collider2D& c, ColliderState& st, b2Body* rbBody) {
     st.seen = w.generation;
     if (st.kind == ShapeKind::Unknown) st.kind = KindOf(c);
     ShapeKey key = MakeKey(c, st.kind);
@@ -395,49 +400,55 @@ void SyncAll(World& w) {
     w.liveBodies.clear();
     // Entries of objects gone are dropped now and then.
     if (w.objectBodies.size() > 2 * w.allBodies.size() + kSpareObjectBodies) w.objectBodies.clear();
-    for (Rigidbody2D* rb : w.allBodies) {
+    for (std::size_t i = 0; i < w.allBodies.size(); ++i) {
+        Rigidbody2D* rb = w.allBodies[i];
         Object& o = rb->object();
         if (!InPlay(o)) continue;
         World::ObjectBody& entry = w.objectBodies[&o];
         if (entry.generation == w.generation) continue;
-        entry = {EnsureBody(w, *rb), w.generation};
+        entry = {EnsureBody(w, *rb, *w.allBodyStates[i]), w.generation};
     }
-    for (Collider2D* c : w.allColliders) {
+    for (std::size_t i = 0; i < w.allColliders.size(); ++i) {
+        Collider2D* c = w.allColliders[i];
         Object& o = c->object();
         if (!c->enabled() || !InPlay(o)) continue;
         auto it = w.objectBodies.find(&o);
         b2Body* body =
             it == w.objectBodies.end() || it->second.generation != w.generation ? nullptr : it->second.body;
-        EnsureFixture(w, *c, body);
+        EnsureFixture(w, *c, *w.allColliderStates[i], body);
     }
-    // Removed in creation order, so that a run repeats exactly.
+    // What left play lets go of its Box2D part, in creation order, so that a run repeats exactly.
     std::vector<Collider2D*> goneColliders;
-    for (auto& [c, st] : w.colliders)
-        if (st.seen != w.generation) goneColliders.push_back(c);
-    std::sort(goneColliders.begin(), goneColliders.end(), CreationOrder<Collider2D>);
-    for (Collider2D* c : goneColliders) {
-        ReleaseFixture(*c, w.colliders[c]);
-        w.colliders.erase(c);
+    for (std::size_t i = 0; i < w.allColliders.size(); ++i) {
+        const ColliderState& st = *w.allColliderStates[i];
+        if (st.seen != w.generation && st.fixture) goneColliders.push_back(w.allColliders[i]);
+    }
+    if (!goneColliders.empty()) {
+        std::sort(goneColliders.begin(), goneColliders.end(), CreationOrder<Collider2D>);
+        for (Collider2D* c : goneColliders) ReleaseFixture(*c, w.colliders[c]);
     }
     std::vector<Rigidbody2D*> goneBodies;
-    for (auto& [rb, st] : w.bodies)
-        if (st.seen != w.generation) goneBodies.push_back(rb);
-    std::sort(goneBodies.begin(), goneBodies.end(), CreationOrder<Rigidbody2D>);
-    for (Rigidbody2D* rb : goneBodies) {
-        ReleaseBody(*rb, w.bodies[rb]);
-        w.bodies.erase(rb);
+    for (std::size_t i = 0; i < w.allBodies.size(); ++i) {
+        const BodyState& st = *w.allBodyStates[i];
+        if (st.seen != w.generation && st.body) goneBodies.push_back(w.allBodies[i]);
+    }
+    if (!goneBodies.empty()) {
+        std::sort(goneBodies.begin(), goneBodies.end(), CreationOrder<Rigidbody2D>);
+        for (Rigidbody2D* rb : goneBodies) ReleaseBody(*rb, w.bodies[rb]);
     }
 }
 
 // Box2D makes no contact unless a body is dynamic; a kinematic body's triggers must still meet
 // colliders without a body (and other kinematic bodies), so those overlaps are found here.
 void FindKinematicTriggers(World& w) {
-    std::set<std::pair<const Collider2D*, const Collider2D*>> touching;
-    for (Rigidbody2D* rb : w.liveBodies) {
-        b2Body* body = w.bodies[rb].body;
+    auto& touching = w.touchingNow;
+    touching.clear();
+    FixtureQuery& query = w.kinematicQuery;
+    for (const auto& [rb, state] : w.liveBodies) {
+        b2Body* body = state->body;
         if (!body || body->GetType() != b2_kinematicBody) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            FixtureQuery query;
+            query.found.clear();
             w.Box2D().QueryAABB(&query, f->GetAABB(0));
             for (b2Fixture* g : query.found) {
                 b2Body* other = g->GetBody();
@@ -448,18 +459,23 @@ void FindKinematicTriggers(World& w) {
                     continue;
                 Collider2D* a = ColliderOf(f);
                 Collider2D* b = ColliderOf(g);
-                auto key = std::minmax<const Collider2D*>(a, b);
-                if (!touching.insert(key).second) continue;
-                if (!w.kinematicTouching.count(key)) w.events.push_back({a, b, true});
+                // Held by value: minmax answers with references to its arguments.
+                const std::pair<const Collider2D*, const Collider2D*> key =
+                    std::minmax<const Collider2D*>(a, b);
+                const auto at = std::lower_bound(touching.begin(), touching.end(), key);
+                if (at != touching.end() && *at == key) continue;
+                touching.insert(at, key);
+                if (!std::binary_search(w.kinematicTouching.begin(), w.kinematicTouching.end(), key))
+                    w.events.push_back({a, b, true});
             }
         }
     }
-    w.kinematicTouching = std::move(touching);
+    std::swap(w.kinematicTouching, touching);
 }
 
 void WriteBack(World& w) {
-    for (Rigidbody2D* rb : w.liveBodies) {
-        BodyState& st = w.bodies[rb];
+    for (const auto& [rb, state] : w.liveBodies) {
+        BodyState& st = *state;
         if (!st.body || st.body->GetType() == b2_staticBody) continue;
         Transform& t = rb->transform();
         b2Vec2 bp = st.body->GetPosition();
@@ -503,15 +519,22 @@ void Deliver(World& w, std::size_t index, bool selfIsA) {
 namespace physics_internal {
 
 void AddCollider(Collider2D& c) {
-    TheWorld().allColliders.push_back(&c);
+    World& w = TheWorld();
+    w.allColliders.push_back(&c);
+    w.allColliderStates.push_back(&w.colliders[&c]);
 }
 void AddBody(Rigidbody2D& rb) {
-    TheWorld().allBodies.push_back(&rb);
+    World& w = TheWorld();
+    w.allBodies.push_back(&rb);
+    w.allBodyStates.push_back(&w.bodies[&rb]);
 }
 
 void ForgetCollider(Collider2D& c) {
     World& w = TheWorld();
-    std::erase(w.allColliders, &c);
+    if (auto at = std::find(w.allColliders.begin(), w.allColliders.end(), &c); at != w.allColliders.end()) {
+        w.allColliderStates.erase(w.allColliderStates.begin() + (at - w.allColliders.begin()));
+        w.allColliders.erase(at);
+    }
     if (auto it = w.colliders.find(&c); it != w.colliders.end()) {
         ReleaseFixture(c, it->second);
         w.colliders.erase(it);
@@ -523,7 +546,10 @@ void ForgetCollider(Collider2D& c) {
 
 void ForgetBody(Rigidbody2D& rb) {
     World& w = TheWorld();
-    std::erase(w.allBodies, &rb);
+    if (auto at = std::find(w.allBodies.begin(), w.allBodies.end(), &rb); at != w.allBodies.end()) {
+        w.allBodyStates.erase(w.allBodyStates.begin() + (at - w.allBodies.begin()));
+        w.allBodies.erase(at);
+    }
     if (auto it = w.bodies.find(&rb); it != w.bodies.end()) {
         ReleaseBody(rb, it->second);
         w.bodies.erase(it);
@@ -598,6 +624,10 @@ void PhysicsWorld::Reset() {
     for (auto& [rb, st] : w.bodies) Slots::Body(*rb) = nullptr;
     w.colliders.clear();
     w.bodies.clear();
+    // Colliders and bodies that outlive the reset start again from fresh states.
+    for (std::size_t i = 0; i < w.allColliders.size(); ++i)
+        w.allColliderStates[i] = &w.colliders[w.allColliders[i]];
+    for (std::size_t i = 0; i < w.allBodies.size(); ++i) w.allBodyStates[i] = &w.bodies[w.allBodies[i]];
     w.liveBodies.clear();
     w.events.clear();
     w.dispatching.clear();
