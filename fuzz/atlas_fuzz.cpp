@@ -1,4 +1,4 @@
-// The atlas manifest of an asset folder: any bytes.
+// What an asset folder's atlas holds: any bytes, read as its manifest and as a page file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/atlas.h"
+#include "platform/gfx/page_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::Atlas::Manifest manifest;
@@ -18,6 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (sprite.x < 0 || sprite.y < 0 || sprite.x + sprite.w > page.width ||
             sprite.y + sprite.h > page.height)
             __builtin_trap();
+    }
+    // A page file taken is whole: its covers fit its size, and each band unpacks into exactly
+    // its rows (the sanitizer sees any write past them).
+    platform::PageFile file;
+    std::string problem;
+    if (!file.Parse(std::vector<char>(data, data + size), problem)) return 0;
+    const auto& shape = file.shape();
+    if (shape.rows.size() != static_cast<std::size_t>(shape.height) || file.bandCount() < 1) __builtin_trap();
+    for (int b = 0; b < file.bandCount(); ++b) {
+        std::vector<std::uint8_t> band(static_cast<std::size_t>(file.bandRowCount(b)) * shape.width * 4);
+        file.Unpack(b, band.data());
     }
     return 0;
 }

@@ -2,15 +2,19 @@
 #include <memory>
 
 #include "gfx_render_fixture.h"
+#include "platform/core/log.h"
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/texture.h"
 #include "platform/gfx/window.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "support/fake_assets.h"
+#include "support/page_file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace gfxtest {
@@ -431,6 +435,65 @@ TEST_F(RenderTest, APagePictureOfAnotherSizeThanItsManifestSaysIsNotDrawn) {
     const auto lines = platform::Log::TakeRecent();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("is 32x16 pixels, but the manifest says 32x32"), std::string::npos) << lines[0];
+    platform::Atlas::Load(TestAssetDir());
+}
+
+// A page read from its page file, band by band, in the renderer's texel order whichever order
+// the file holds, shows what its picture shows. A damaged page file is refused with a line that
+// names it, and its picture is drawn instead.
+TEST_F(RenderTest, APageFileShowsWhatItsPictureShowsAndADamagedOneFallsBackToIt) {
+    // Red left, blue right, a half-covered green band at the foot: 3 bands of 16 rows, the last short.
+    platform::Image picture;
+    picture.Resize(32, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* p = picture.Pixel(x, y);
+            if (y >= 34)
+                p[1] = 200, p[3] = 128;
+            else
+                p[x < 16 ? 0 : 2] = 230, p[3] = 255;
+        }
+    struct Case {
+        const char* what;
+        std::vector<char> file;  // empty: the page has its picture only
+        const char* logged;      // what the log says of the file, or nullptr
+    };
+    const auto blueFirst = testsupport::PageFileBytes(picture, platform::TexelOrder::BlueFirst, 16);
+    auto damaged = blueFirst;
+    damaged[damaged.size() - 20] = static_cast<char>(damaged[damaged.size() - 20] ^ 0x5a);
+    const std::vector<Case> cases = {
+        {"the picture alone", {}, nullptr},
+        {"blue first", blueFirst, nullptr},
+        {"red first", testsupport::PageFileBytes(picture, platform::TexelOrder::RedFirst, 16), nullptr},
+        {"a band damaged", damaged, "has a damaged band; its picture is read instead"},
+        {"cut short", std::vector<char>(blueFirst.begin(), blueFirst.end() - 3),
+         "is cut short; its picture is read instead"},
+    };
+    std::vector<platform::Image> frames;
+    for (const Case& c : cases) {
+        testsupport::FakeAssets assets("page-file");
+        assets.Page(picture);
+        if (!c.file.empty()) assets.PageFile(0, c.file);
+        assets.Sprite({"Test/page", 0, 0, 0, 32, 40, 0.5f, 0.5f, static_cast<float>(kWallPpu)});
+        assets.WriteAtlas();
+        platform::Resources::SetAssetDir(assets.dir());
+        platform::Log::TakeRecent();
+        Load([](Scene& scene) { AddSprite(scene, "page", "Test/page", {0, 0, 0}, 1, 0); });
+        const auto lines = platform::Log::TakeRecent();
+        frames.push_back(Draw());
+        if (c.logged) {
+            ASSERT_EQ(lines.size(), 1u) << c.what;
+            EXPECT_NE(lines[0].find("atlas page 0: " + assets.dir() + "/atlas/page0.pma " + c.logged),
+                      std::string::npos)
+                << c.what << ": " << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << c.what << ": " << (lines.empty() ? "" : lines[0]);
+        }
+        EXPECT_TRUE(Near(At(frames.back(), {-0.4f, 0.3f}), {230, 0, 0})) << c.what;
+        EXPECT_TRUE(Near(At(frames.back(), {0.4f, 0.3f}), {0, 0, 230})) << c.what;
+        EXPECT_EQ(frames.back().rgba, frames.front().rgba) << c.what << " draws another picture";
+    }
+    platform::Resources::SetAssetDir(TestAssetDir());
     platform::Atlas::Load(TestAssetDir());
 }
 

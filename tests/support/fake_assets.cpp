@@ -27,7 +27,7 @@ FakeAssets::FakeAssets(const std::string& label) : folder_(label) {
 }
 
 int FakeAssets::Page(int width, int height) {
-    pages_.push_back({"page" + std::to_string(pages_.size()) + ".png", width, height});
+    pages_.push_back({"page" + std::to_string(pages_.size()) + ".png", width, height, ""});
     return static_cast<int>(pages_.size()) - 1;
 }
 
@@ -35,6 +35,13 @@ int FakeAssets::Page(const platform::Image& image) {
     const int index = Page(image.width, image.height);
     platform::SavePng(image, (folder_ / "atlas" / pages_.back().file).string());
     return index;
+}
+
+FakeAssets& FakeAssets::PageFile(int page, const std::vector<char>& bytes) {
+    PageEntry& entry = pages_.at(static_cast<std::size_t>(page));
+    entry.pixels = "page" + std::to_string(page) + ".pma";
+    folder_.Write("atlas/" + entry.pixels, std::string(bytes.begin(), bytes.end()));
+    return *this;
 }
 
 FakeAssets& FakeAssets::Sprite(const FakeSprite& sprite) {
@@ -70,8 +77,9 @@ FakeAssets& FakeAssets::WriteAtlas() {
     std::ostringstream out;
     out << R"({"pages":[)";
     for (std::size_t i = 0; i < pages_.size(); ++i)
-        out << (i ? "," : "") << R"({"file":")" << pages_[i].file << R"(","width":)" << pages_[i].width
-            << R"(,"height":)" << pages_[i].height << "}";
+        out << (i ? "," : "") << R"({"file":")" << pages_[i].file
+            << (pages_[i].pixels.empty() ? "" : R"(","pixels":")" + pages_[i].pixels) << R"(","width":)"
+            << pages_[i].width << R"(,"height":)" << pages_[i].height << "}";
     out << R"(],"sprites":[)";
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         const FakeSprite& s = sprites_[i];

@@ -34,6 +34,8 @@ public:
     /// pixels written as PNG. Returns its index.
     int Page(int width, int height);
     int Page(const platform::Image& image);
+    /// A page's own page file (PageFileBytes), named in the manifest beside its picture.
+    FakeAssets& PageFile(int page, const std::vector<char>& bytes);
     FakeAssets& Sprite(const FakeSprite& sprite);
     /// Numbered images "<stem>_<first>" to "<stem>_<last>" under "Sprites/", of one size, on page 0.
     FakeAssets& SpriteSet(const std::string& stem, int first, int last);
@@ -51,6 +53,7 @@ private:
     struct PageEntry {
         std::string file;
         int width, height;
+        std::string pixels;
     };
     TempFolder folder_;
     std::vector<PageEntry> pages_;

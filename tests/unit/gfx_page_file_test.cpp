@@ -1,115 +1,155 @@
 #include <gtest/gtest.h>
-#include <lz4.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/page_file.h"
 #include "platform/gfx/texture_rows.h"
+#include "support/page_file_bytes.h"
 
 namespace {
 
+using platform::PageFile;
 using platform::PremultipliedImage;
 using platform::RowCover;
+using platform::TexelOrder;
 
-// The bytes of a page file: header, row covers, then the texels packed as one LZ4 block.
-std::vector<unsigned char> PageBytes(const std::vector<unsigned char>& header,
-                                     const std::vector<unsigned char>& texels) {
-    std::vector<char> packed(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(texels.size()))));
-    const int size = LZ4_compress_default(reinterpret_cast<const char*>(texels.data()), packed.data(),
-                                          static_cast<int>(texels.size()), static_cast<int>(packed.size()));
-    std::vector<unsigned char> b = header;
-    for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<unsigned char>(size >> shift));
-    b.insert(b.end(), packed.begin(), packed.begin() + size);
-    return b;
+// A 2x3 picture: a clear row, a half-covered row, an opaque row.
+platform::Image SmallPicture() {
+    platform::Image image;
+    image.Resize(2, 3);
+    const std::uint8_t texels[] = {0,   0,  0,  0,   0,  0,  0,  0,  //
+                                   255, 0,  0,  128, 0,  0,  0,  0,  //
+                                   10,  20, 30, 255, 40, 50, 60, 255};
+    image.rgba.assign(std::begin(texels), std::end(texels));
+    return image;
 }
 
-// A 2x3 page: a clear row, a half-covered row, an opaque row.
-const std::vector<unsigned char> kHeader = {'Z', 'P', 'M', '2', 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 2};
-const std::vector<unsigned char> kTexels = {0,   0,  0,  0,   0,  0,  0,  0,  //
-                                            128, 0,  0,  128, 0,  0,  0,  0,  //
-                                            10,  20, 30, 255, 40, 50, 60, 255};
-
-std::vector<unsigned char> GoodPage() {
-    return PageBytes(kHeader, kTexels);
+// Two bands: rows 0 and 1, then row 2.
+std::vector<char> GoodPage(TexelOrder order = TexelOrder::BlueFirst) {
+    return testsupport::PageFileBytes(SmallPicture(), order, 2);
 }
 
-class PageFileTest : public ::testing::Test {
-protected:
-    std::string Write(const std::vector<unsigned char>& bytes) {
-        const std::string path = dir_ + "/page.pma";
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path;
+TEST(PageFileTest, ReadsAPageBandByBandInTheOrderItWasWritten) {
+    struct Case {
+        TexelOrder order;
+        std::uint8_t firstOfOpaqueTexel;  // the opaque row's first byte: blue or red
+    };
+    for (const Case c : {Case{TexelOrder::BlueFirst, 30}, Case{TexelOrder::RedFirst, 10}}) {
+        PageFile file;
+        std::string problem;
+        ASSERT_TRUE(file.Parse(GoodPage(c.order), problem)) << problem;
+        EXPECT_EQ(file.order(), c.order);
+        EXPECT_EQ(file.shape().width, 2);
+        EXPECT_EQ(file.shape().height, 3);
+        EXPECT_FALSE(file.shape().opaque);
+        EXPECT_EQ(file.shape().rows,
+                  (std::vector<RowCover>{RowCover::Clear, RowCover::Partial, RowCover::Opaque}));
+        EXPECT_EQ(file.shape().tiles, (std::vector<RowCover>{RowCover::Partial}));
+        ASSERT_EQ(file.bandCount(), 2);
+        EXPECT_EQ(file.bandRowCount(0), 2);
+        EXPECT_EQ(file.bandFirstRow(1), 2);
+        EXPECT_EQ(file.bandRowCount(1), 1);
+        std::vector<std::uint8_t> last(8);
+        ASSERT_TRUE(file.Unpack(1, last.data()));
+        EXPECT_EQ(last[0], c.firstOfOpaqueTexel);
+        EXPECT_EQ(last[3], 255);
+        PremultipliedImage whole;
+        ASSERT_TRUE(file.UnpackAll(whole));
+        EXPECT_EQ(whole.rgba[3 * 0 + 8 + 3], 128);  // the half-covered texel's alpha
+        EXPECT_EQ(whole.rgba[8 + (c.order == TexelOrder::BlueFirst ? 2 : 0)], 128);  // its red, premultiplied
     }
-    void SetUp() override { std::filesystem::create_directories(dir_); }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_ =
-        (std::filesystem::temp_directory_path() / ("zarvo-pma-" + std::to_string(::getpid()))).string();
-};
-
-TEST_F(PageFileTest, ReadsAPageAsWritten) {
-    PremultipliedImage page;
-    ASSERT_TRUE(platform::LoadPremultipliedPage(Write(GoodPage()), page));
-    EXPECT_EQ(page.width, 2);
-    EXPECT_EQ(page.height, 3);
-    EXPECT_FALSE(page.opaque);
-    EXPECT_EQ(page.rows, (std::vector<RowCover>{RowCover::Clear, RowCover::Partial, RowCover::Opaque}));
-    ASSERT_EQ(page.rgba.size(), 24u);
-    EXPECT_EQ(page.rgba[8], 128);  // kept premultiplied, as written
-    EXPECT_EQ(page.rgba[23], 255);
 }
 
-// A damaged or foreign file is refused whole, so the page falls back to its picture.
-TEST_F(PageFileTest, RefusesWhatIsNotAWholePage) {
+// A damaged or foreign file is refused whole, with what is wrong, so the page falls back to its
+// picture.
+TEST(PageFileTest, RefusesWhatIsNotAWholePage) {
     struct Case {
         const char* what;
-        std::vector<unsigned char> bytes;
+        std::vector<char> bytes;
     };
     std::vector<Case> cases;
-    auto page = GoodPage();
+    const std::vector<char> page = GoodPage();
+    auto changed = [&](std::size_t at, char value) {
+        std::vector<char> b = page;
+        b[at] = value;
+        return b;
+    };
+    // Header: magic 0-3, width 4-7, height 8-11, flags 12, band rows 13-16; rows 17-19; tile 20;
+    // band sizes 21-28; blocks from 29.
     cases.push_back({"empty", {}});
-    cases.push_back({"short texels", std::vector<unsigned char>(page.begin(), page.end() - 1)});
-    cases.push_back({"short rows", std::vector<unsigned char>(page.begin(), page.begin() + 15)});
-    auto magic = page;
-    magic[3] = '1';
-    cases.push_back({"other magic (the unpacked page of old)", magic});
-    cases.push_back({"fewer texels packed than the page holds",
-                     PageBytes(kHeader, std::vector<unsigned char>(kTexels.begin(), kTexels.end() - 4))});
-    auto trailing = page;
-    trailing.push_back(0);
-    cases.push_back({"bytes after the block", trailing});
-    auto packedSize = page;
-    packedSize[19] = 0x7f;  // a block of two gigabytes
-    cases.push_back({"absurd packed size", packedSize});
-    auto damaged = page;
-    damaged[20] = 0xff;  // the block's first token asks for more literals than follow
-    cases.push_back({"damaged block", damaged});
-    auto zero = page;
-    zero[4] = 0;
-    cases.push_back({"zero width", zero});
-    auto huge = page;
-    huge[7] = 1;  // 16,777,218 texels wide
-    cases.push_back({"absurd width", huge});
-    auto flag = page;
-    flag[12] = 7;
-    cases.push_back({"unknown flag", flag});
-    auto row = page;
-    row[14] = 9;
-    cases.push_back({"unknown row cover", row});
+    cases.push_back({"short texels", std::vector<char>(page.begin(), page.end() - 1)});
+    cases.push_back({"short tables", std::vector<char>(page.begin(), page.begin() + 24)});
+    cases.push_back({"the one-block page of old", changed(3, '2')});
+    cases.push_back({"bytes after the last band", [&] {
+                         auto b = page;
+                         b.push_back(0);
+                         return b;
+                     }()});
+    cases.push_back({"zero width", changed(4, 0)});
+    cases.push_back({"absurd width", changed(7, 1)});
+    cases.push_back({"unknown flag", changed(12, 7)});
+    cases.push_back({"no rows a band", changed(13, 0)});
+    cases.push_back({"bands higher than the page", changed(13, 4)});
+    cases.push_back({"unknown row cover", changed(18, 9)});
+    cases.push_back({"unknown tile cover", changed(20, 3)});
+    cases.push_back({"absurd band size", changed(24, 0x7f)});
+    cases.push_back({"a band size that runs past the end", changed(21, static_cast<char>(page[21] + 1))});
     for (const Case& c : cases) {
-        PremultipliedImage out;
-        out.width = 99;
-        EXPECT_FALSE(platform::LoadPremultipliedPage(Write(c.bytes), out)) << c.what;
-        EXPECT_EQ(out.width, 0) << c.what;
-        EXPECT_TRUE(out.rgba.empty()) << c.what;
+        PageFile file;
+        std::string problem;
+        EXPECT_FALSE(file.Parse(c.bytes, problem)) << c.what;
+        EXPECT_FALSE(problem.empty()) << c.what;
+        EXPECT_EQ(file.shape().width, 0) << c.what;
+        EXPECT_EQ(file.bandCount(), 0) << c.what;
     }
-    PremultipliedImage out;
-    EXPECT_FALSE(platform::LoadPremultipliedPage(dir_ + "/missing.pma", out));
+    // A block damaged inside passes the tables and is found when its band is unpacked.
+    PageFile file;
+    std::string problem;
+    ASSERT_TRUE(file.Parse(changed(29, static_cast<char>(0xff)), problem));
+    std::vector<std::uint8_t> band(16);
+    EXPECT_FALSE(file.Unpack(0, band.data()));
+    EXPECT_FALSE(file.Read("/nonexistent/page.pma", problem));
+    EXPECT_EQ(problem, "cannot be opened");
+}
+
+// The generator's own page files carry the covers the game would work out from their texels,
+// and their texels blue first: the game takes them as they are.
+TEST(PageFileTest, TheGeneratorsPagesCarryTheirCoversBlueFirst) {
+    const std::string dir = ZARVO_ASSET_DIR "/atlas/";
+    // The two smallest page files, to keep the test quick.
+    std::vector<std::pair<std::uintmax_t, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().extension() == ".pma")
+            files.push_back({entry.file_size(), entry.path().stem().string()});
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 2u);
+    int checked = 0;
+    for (const std::string& name : {files[0].second, files[1].second}) {
+        PageFile file;
+        std::string problem;
+        ASSERT_TRUE(file.Read(dir + name + ".pma", problem)) << name << ": " << problem;
+        EXPECT_EQ(file.order(), TexelOrder::BlueFirst) << name;
+        PremultipliedImage page;
+        ASSERT_TRUE(file.UnpackAll(page)) << name;
+        EXPECT_EQ(page.rows, platform::ClassifyRows(page.rgba, page.width, page.height)) << name;
+        EXPECT_EQ(page.tiles, platform::ClassifyTiles(page.rgba, page.width, page.height)) << name;
+        // Opaque texels are the picture's own colours, red and blue swapped.
+        platform::Image picture;
+        ASSERT_TRUE(platform::LoadImageFile(dir + name + ".png", picture)) << name;
+        ASSERT_EQ(picture.rgba.size(), page.rgba.size()) << name;
+        for (std::size_t i = 0; i < page.rgba.size(); i += 4) {
+            if (picture.rgba[i + 3] != 255) continue;
+            ASSERT_EQ(page.rgba[i], picture.rgba[i + 2]) << name << " texel " << i / 4;
+            ASSERT_EQ(page.rgba[i + 2], picture.rgba[i]) << name << " texel " << i / 4;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "the pages held no opaque texel to compare";
 }
 
 // Premultiplying a picture and reading its row cover give what the generator writes.

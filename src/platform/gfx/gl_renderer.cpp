@@ -281,19 +281,23 @@ public:
     }
 
     TextureId CreateTexture(const Image& image) override {
-        return CreatePremultipliedTexture(PremultiplyPicture(image.rgba, image.width, image.height));
+        PremultipliedImage p = PremultiplyPicture(image.rgba, image.width, image.height);
+        const TextureId id = BeginTexture(p);
+        if (p.order != texelOrder()) SwapRedBlue(p.rgba.data(), p.rgba.size() / 4);
+        UploadTextureRows(id, 0, p.height, p.rgba.data());
+        return id;
     }
 
-    TextureId CreatePremultipliedTexture(const PremultipliedImage& image) override {
+    TextureId BeginTexture(const TextureShape& shape) override {
         window_->MakeCurrent();
         GlTexture t;
-        t.opaque = image.opaque;
-        t.rows = image.rows;
-        t.tiles = image.tiles;
-        t.width = image.width;
-        t.height = image.height;
+        t.opaque = shape.opaque;
+        t.rows = shape.rows;
+        t.tiles = shape.tiles;
+        t.width = shape.width;
+        t.height = shape.height;
         t.bgra = bgraTextures_;
-        t.name = MakeGlTexture(image.rgba.data(), image.width, image.height, t.bgra);
+        t.name = MakeGlTexture(nullptr, shape.width, shape.height, t.bgra);
         if (t.bgra && t.opaque) {
             glGenFramebuffers(1, &t.readFbo);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, t.readFbo);
@@ -305,8 +309,22 @@ public:
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         }
         const TextureId id = nextTexture_++;
-        textures_[id] = t;
+        textures_[id] = std::move(t);
         return id;
+    }
+
+    void UploadTextureRows(TextureId texture, int firstRow, int rows, const std::uint8_t* texels) override {
+        auto it = textures_.find(texture);
+        if (it == textures_.end() || firstRow < 0 || rows <= 0 || firstRow + rows > it->second.height) return;
+        window_->MakeCurrent();
+        glBindTexture(GL_TEXTURE_2D, it->second.name);
+        boundTexture_ = it->second.name;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, it->second.width, rows,
+                        it->second.bgra ? kBgra : GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    }
+
+    TexelOrder texelOrder() const override {
+        return bgraTextures_ ? TexelOrder::BlueFirst : TexelOrder::RedFirst;
     }
 
     void UpdateTexture(TextureId texture, const Image& image) override {
@@ -320,7 +338,7 @@ public:
         boundTexture_ = it->second.name;
         // The texture keeps the texel order it was made with.
         const GLenum format = it->second.bgra ? kBgra : GL_RGBA;
-        if (it->second.bgra) SwapRedBlue(pixels);
+        if (it->second.bgra) SwapRedBlue(pixels.data(), pixels.size() / 4);
         if (image.width == it->second.width && image.height == it->second.height) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, format, GL_UNSIGNED_BYTE,
                             pixels.data());
@@ -345,7 +363,7 @@ public:
         it->second.tiles.clear();
         glBindTexture(GL_TEXTURE_2D, it->second.name);
         boundTexture_ = it->second.name;
-        if (it->second.bgra) SwapRedBlue(pixels);
+        if (it->second.bgra) SwapRedBlue(pixels.data(), pixels.size() / 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, it->second.bgra ? kBgra : GL_RGBA,
                         GL_UNSIGNED_BYTE, pixels.data());
     }
@@ -357,6 +375,7 @@ public:
         glDeleteTextures(1, &it->second.name);
         if (it->second.readFbo) glDeleteFramebuffers(1, &it->second.readFbo);
         textures_.erase(it);
+        LetGoOfDeletedTextures();
     }
 
     Window* window() override { return window_.get(); }
@@ -372,15 +391,21 @@ private:
     // GL_EXT_texture_format_BGRA8888: blue, green, red, alpha in memory.
     static constexpr GLenum kBgra = 0x80E1;
 
-    static void SwapRedBlue(std::vector<std::uint8_t>& rgba) {
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            std::uint32_t p;
-            std::memcpy(&p, &rgba[i], 4);
-            p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-            std::memcpy(&rgba[i], &p, 4);
-        }
+    // The software rasteriser frees a deleted texture's texels only when a draw binds others in
+    // its place, which would keep an old scene's last drawn page while the new scene's come in.
+    // A draw of one point that is never rasterised binds the plain white texture instead.
+    void LetGoOfDeletedTextures() {
+        glUseProgram(spriteProgram_.name);
+        glBindVertexArray(vao_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        boundTexture_ = white_;
+        glEnable(GL_RASTERIZER_DISCARD);
+        glDrawArrays(GL_POINTS, 0, 1);
+        glDisable(GL_RASTERIZER_DISCARD);
     }
 
+    // Storage only when pixels is null (its texels come later by bands).
     GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h, bool bgra = false) {
         GLuint name = 0;
         glGenTextures(1, &name);
@@ -389,21 +414,8 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (bgra) {
-            // Reordered a band of rows at a time, so that a page costs no second copy of itself.
-            glTexImage2D(GL_TEXTURE_2D, 0, kBgra, w, h, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
-            constexpr int kBandRows = 64;
-            std::vector<std::uint8_t> band;
-            for (int y = 0; y < h; y += kBandRows) {
-                const int rows = std::min(kBandRows, h - y);
-                const std::uint8_t* from = pixels + static_cast<std::size_t>(y) * w * 4;
-                band.assign(from, from + static_cast<std::size_t>(rows) * w * 4);
-                SwapRedBlue(band);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, kBgra, GL_UNSIGNED_BYTE, band.data());
-            }
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        }
+        glTexImage2D(GL_TEXTURE_2D, 0, bgra ? kBgra : GL_RGBA8, w, h, 0, bgra ? kBgra : GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels);
         boundTexture_ = name;
         return name;
     }

@@ -14,10 +14,14 @@ TextureId NullRenderer::CreateTexture(const Image& image) {
     return id;
 }
 
-TextureId NullRenderer::CreatePremultipliedTexture(const PremultipliedImage& image) {
+TextureId NullRenderer::BeginTexture(const TextureShape& shape) {
     const TextureId id = nextTexture_++;
-    bytes_[id] = image.rgba.size();
+    bytes_[id] = static_cast<std::size_t>(shape.width) * shape.height * 4;
     return id;
+}
+
+TexelOrder NullRenderer::texelOrder() const {
+    return TexelOrder::RedFirst;
 }
 
 void NullRenderer::UpdateTexture(TextureId texture, const Image& image) {

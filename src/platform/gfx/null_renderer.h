@@ -18,7 +18,9 @@ public:
     bool Capture(int, int, int, int, Image&) override { return false; }
 
     TextureId CreateTexture(const Image& image) override;
-    TextureId CreatePremultipliedTexture(const PremultipliedImage& image) override;
+    TextureId BeginTexture(const TextureShape& shape) override;
+    void UploadTextureRows(TextureId, int, int, const std::uint8_t*) override {}
+    TexelOrder texelOrder() const override;
     void UpdateTexture(TextureId texture, const Image& image) override;
     void UpdateTextureRect(TextureId, int, int, const Image&) override {}
     void DestroyTexture(TextureId texture) override;

@@ -1,90 +1,157 @@
 #include "platform/gfx/page_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #if ZARVO_PAGE_FILES
 #include <lz4.h>
-#endif
-#if ZARVO_PAGE_FILES && defined(__linux__)
-#include <sys/mman.h>
 #endif
 
 namespace platform {
 
 namespace {
 
-constexpr char kMagic[4] = {'Z', 'P', 'M', '2'};
+constexpr char kMagic[4] = {'Z', 'P', 'M', '3'};
 constexpr int kMaxSide = 16384;  // texels; anything larger is not a page
-constexpr std::size_t kHeaderBytes = 13;
+constexpr std::size_t kHeaderBytes = 17;
+constexpr std::uint8_t kOpaqueFlag = 1, kBlueFirstFlag = 2;
 
-std::uint32_t ReadU32(const unsigned char* b) {
+std::uint32_t ReadU32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
     return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
-#if ZARVO_PAGE_FILES && defined(__linux__)
-constexpr std::uintptr_t kLargePage = 2u << 20;  // bytes of one huge page
-
-// A page's texels fill megabytes of fresh memory: in huge pages the system sets it up with a
-// fault per 2 MB instead of one per 4 KB, which took most of the time of unpacking a page.
-void AskForLargePages(void* start, std::size_t bytes) {
-    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kLargePage - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+bool Covers(const char* from, std::size_t count, std::vector<RowCover>& out) {
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto c = static_cast<unsigned char>(from[i]);
+        if (c > static_cast<unsigned>(RowCover::Opaque)) return false;
+        out[i] = static_cast<RowCover>(c);
+    }
+    return true;
 }
-#else
-void AskForLargePages(void*, std::size_t) {}
-#endif
 
 }  // namespace
 
-bool LoadPremultipliedPage(const std::string& path, PremultipliedImage& out) {
-    out = {};
-#if ZARVO_PAGE_FILES
+void SwapRedBlue(std::uint8_t* texels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, texels += 4) {
+        std::uint32_t p;
+        std::memcpy(&p, texels, 4);
+        p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+        std::memcpy(texels, &p, 4);
+    }
+}
+
+bool PageFile::Read(const std::string& path, std::string& problem) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    unsigned char header[kHeaderBytes];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, kMagic, 4) != 0)
+    if (!in) {
+        problem = "cannot be opened";
         return false;
-    const std::uint32_t w = ReadU32(header + 4), h = ReadU32(header + 8);
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || header[12] > 1) return false;
-    PremultipliedImage page;
-    page.width = static_cast<int>(w);
-    page.height = static_cast<int>(h);
-    page.opaque = header[12] == 1;
-    page.rows.resize(h);
-    unsigned char packedSize[4];
-    if (!in.read(reinterpret_cast<char*>(page.rows.data()), static_cast<std::streamsize>(h)) ||
-        !in.read(reinterpret_cast<char*>(packedSize), sizeof packedSize))
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size < 0 || !in.read(bytes.data(), size)) {
+        problem = "cannot be read";
         return false;
-    for (RowCover c : page.rows)
-        if (static_cast<int>(c) > static_cast<int>(RowCover::Opaque)) return false;
-    const std::size_t texelBytes = static_cast<std::size_t>(w) * h * 4;
-    const std::uint32_t packed = ReadU32(packedSize);
-    // A block never packs larger than this, so a bigger size is a damaged file.
-    if (packed == 0 || packed > static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(texelBytes))))
+    }
+    return Parse(std::move(bytes), problem);
+}
+
+bool PageFile::Parse(std::vector<char> bytes, std::string& problem) {
+    *this = {};
+#if ZARVO_PAGE_FILES
+    auto refuse = [&](const char* why) {
+        *this = {};
+        problem = why;
         return false;
-    std::vector<char> block(packed);
-    if (!in.read(block.data(), static_cast<std::streamsize>(packed)) ||
-        in.peek() != std::char_traits<char>::eof())
-        return false;
-    page.rgba.reserve(texelBytes);
-    AskForLargePages(page.rgba.data(), texelBytes);
-    page.rgba.resize(texelBytes);
-    const int unpacked = LZ4_decompress_safe(block.data(), reinterpret_cast<char*>(page.rgba.data()),
-                                             static_cast<int>(packed), static_cast<int>(texelBytes));
-    if (unpacked != static_cast<int>(texelBytes)) return false;
-    out = std::move(page);
+    };
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, 4) != 0)
+        return refuse("is not a page file of this version");
+    const std::uint32_t w = ReadU32(bytes.data() + 4), h = ReadU32(bytes.data() + 8);
+    const auto flags = static_cast<std::uint8_t>(bytes[12]);
+    const std::uint32_t bandRows = ReadU32(bytes.data() + 13);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return refuse("has an impossible size");
+    if (flags & ~(kOpaqueFlag | kBlueFirstFlag)) return refuse("has unknown flags");
+    if (bandRows == 0 || bandRows > h) return refuse("has an impossible band height");
+    const std::size_t tiles =
+        static_cast<std::size_t>((w + kCoverTile - 1) / kCoverTile) * ((h + kCoverTile - 1) / kCoverTile);
+    const std::size_t bands = (h + bandRows - 1) / bandRows;
+    std::size_t at = kHeaderBytes;
+    if (bytes.size() < at + h + tiles + 4 * bands) return refuse("is cut short in its tables");
+    shape_.width = static_cast<int>(w);
+    shape_.height = static_cast<int>(h);
+    shape_.opaque = flags & kOpaqueFlag;
+    order_ = flags & kBlueFirstFlag ? TexelOrder::BlueFirst : TexelOrder::RedFirst;
+    bandRows_ = static_cast<int>(bandRows);
+    if (!Covers(bytes.data() + at, h, shape_.rows) || !Covers(bytes.data() + at + h, tiles, shape_.tiles))
+        return refuse("has an unknown cover");
+    at += h + tiles;
+    const std::size_t blocks = at + 4 * bands;
+    std::size_t end = blocks;
+    for (std::size_t b = 0; b < bands; ++b) {
+        const std::uint32_t size = ReadU32(bytes.data() + at + 4 * b);
+        const std::size_t rows = std::min<std::size_t>(bandRows, h - b * bandRows);
+        // A block never packs larger than this, so a bigger size is a damaged file.
+        if (size == 0 || size > static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(rows * w * 4))))
+            return refuse("has an impossible band size");
+        offsets_.push_back(end);
+        sizes_.push_back(size);
+        end += size;
+    }
+    if (end != bytes.size())
+        return refuse(end > bytes.size() ? "is cut short" : "has bytes after its last band");
+    bytes_ = std::move(bytes);
     return true;
 #else
     // This build reads the pages' pictures only.
-    (void)path;
+    (void)bytes;
     (void)kMagic;
     (void)kMaxSide;
     (void)kHeaderBytes;
+    (void)kOpaqueFlag;
+    (void)kBlueFirstFlag;
+    problem = "cannot be read by this build";
     return false;
 #endif
+}
+
+int PageFile::bandRowCount(int band) const {
+    return std::min(bandRows_, shape_.height - band * bandRows_);
+}
+
+std::size_t PageFile::bandBytes() const {
+    return static_cast<std::size_t>(bandRows_) * shape_.width * 4;
+}
+
+bool PageFile::Unpack(int band, std::uint8_t* out) const {
+#if ZARVO_PAGE_FILES
+    if (band < 0 || band >= bandCount()) return false;
+    const int expected = bandRowCount(band) * shape_.width * 4;
+    return LZ4_decompress_safe(bytes_.data() + offsets_[band], reinterpret_cast<char*>(out),
+                               static_cast<int>(sizes_[band]), expected) == expected;
+#else
+    (void)band;
+    (void)out;
+    return false;
+#endif
+}
+
+bool PageFile::UnpackAll(PremultipliedImage& out) const {
+    out = {};
+    PremultipliedImage page;
+    static_cast<TextureShape&>(page) = shape_;
+    page.order = order_;
+    page.rgba.resize(static_cast<std::size_t>(shape_.width) * shape_.height * 4);
+    for (int b = 0; b < bandCount(); ++b)
+        if (!Unpack(b, page.rgba.data() + static_cast<std::size_t>(bandFirstRow(b)) * shape_.width * 4))
+            return false;
+    out = std::move(page);
+    return true;
 }
 
 PremultipliedImage PremultiplyPicture(const std::vector<std::uint8_t>& straightRgba, int width, int height) {

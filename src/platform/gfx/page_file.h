@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,27 +9,69 @@
 
 namespace platform {
 
-/// An atlas page as the asset generator writes it for fast loading: texels already
-/// premultiplied, with the cover of each row, packed so that unpacking runs at memory speed.
-/// File: "ZPM2", width and height (32-bit little-endian), a flag byte (1: every texel opaque),
-/// one byte a row from the top (RowCover), the packed size (32-bit little-endian), then the
-/// width * height RGBA bytes (rows from the top) as one LZ4 block of that size.
-struct PremultipliedImage {
+/// The order of a texel's colour bytes: red, green, blue, alpha, or the window frame's own
+/// blue, green, red, alpha.
+enum class TexelOrder : std::uint8_t { RedFirst, BlueFirst };
+
+/// Swaps red and blue of count texels in place (one order into the other).
+void SwapRedBlue(std::uint8_t* texels, std::size_t count);
+
+/// What a premultiplied texture is besides its texels: its size, whether every texel is
+/// opaque, the cover of each row from the top and of each kCoverTile square (ClassifyTiles;
+/// may be empty).
+struct TextureShape {
     int width = 0;
     int height = 0;
     bool opaque = false;
     std::vector<RowCover> rows;
-    std::vector<std::uint8_t> rgba;
-    /// Cover of kCoverTile-square tiles (ClassifyTiles), or empty when not worked out.
     std::vector<RowCover> tiles;
 };
 
-/// Reads a page file. False (and out left empty) when the file is missing, short, damaged or
-/// not one, and always in a build without page files (ZARVO_PAGE_FILES unset: no LZ4).
-bool LoadPremultipliedPage(const std::string& path, PremultipliedImage& out);
+/// A whole premultiplied picture, rows from the top.
+struct PremultipliedImage : TextureShape {
+    std::vector<std::uint8_t> rgba;
+    TexelOrder order = TexelOrder::RedFirst;
+};
+
+/// An atlas page as the asset generator writes it, to be unpacked a band of rows at a time so
+/// that a load never holds a whole page's texels: "ZPM3", width, height, a flag byte (bit 0:
+/// every texel opaque, bit 1: texels blue first), the rows a band (all 32-bit little-endian
+/// but the flag), one byte a row from the top (RowCover), one byte a cover tile (rows of
+/// tiles from the top), the packed size of each band (32-bit little-endian), then each band's
+/// texels as one LZ4 block, premultiplied.
+class PageFile {
+public:
+    /// Reads a page file whole (packed); false, with what is wrong in problem, when it is
+    /// missing, short, damaged or not one, and always in a build without page files
+    /// (ZARVO_PAGE_FILES unset: no LZ4).
+    bool Read(const std::string& path, std::string& problem);
+    /// The same from the file's bytes.
+    bool Parse(std::vector<char> bytes, std::string& problem);
+
+    const TextureShape& shape() const { return shape_; }
+    TexelOrder order() const { return order_; }
+    int bandCount() const { return static_cast<int>(offsets_.size()); }
+    int bandFirstRow(int band) const { return band * bandRows_; }
+    int bandRowCount(int band) const;
+    /// Bytes of the largest band unpacked.
+    std::size_t bandBytes() const;
+    /// Unpacks a band's texels into out (bandRowCount * width * 4 bytes); false when its block is
+    /// damaged.
+    bool Unpack(int band, std::uint8_t* out) const;
+    /// Unpacks the whole page (tests and tools).
+    bool UnpackAll(PremultipliedImage& out) const;
+
+private:
+    std::vector<char> bytes_;
+    TextureShape shape_;
+    TexelOrder order_ = TexelOrder::RedFirst;
+    int bandRows_ = 0;
+    std::vector<std::size_t> offsets_;  // where each band's block starts in bytes_
+    std::vector<std::uint32_t> sizes_;
+};
 
 /// Premultiplies a straight-alpha picture and finds its row cover (for pages without a file of
-/// their own, and for made textures).
+/// their own, and for made textures); tiles are left empty.
 PremultipliedImage PremultiplyPicture(const std::vector<std::uint8_t>& straightRgba, int width, int height);
 
 }  // namespace platform

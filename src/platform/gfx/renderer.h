@@ -14,7 +14,8 @@
 namespace platform {
 
 class Camera;
-struct PremultipliedImage;
+struct TextureShape;
+enum class TexelOrder : std::uint8_t;
 class Scene;
 class TextureSource;
 class Window;
@@ -65,8 +66,15 @@ public:
 
     /// Makes a texture from an RGBA image (linear filtering, clamped edges); e.g. a label's text.
     virtual TextureId CreateTexture(const Image& image) = 0;
-    /// The same from texels already premultiplied, with their row cover (an atlas page file).
-    virtual TextureId CreatePremultipliedTexture(const PremultipliedImage& image) = 0;
+    /// A texture of texels already premultiplied (an atlas page), of this size and cover, whose
+    /// texels come a band of rows at a time (UploadTextureRows), so that a page's texels never
+    /// need to be in memory all at once.
+    virtual TextureId BeginTexture(const TextureShape& shape) = 0;
+    /// Rows [firstRow, firstRow + rows) of a texture made by BeginTexture, premultiplied and in
+    /// texelOrder(), rows from the top.
+    virtual void UploadTextureRows(TextureId texture, int firstRow, int rows, const std::uint8_t* texels) = 0;
+    /// The order of the texel bytes UploadTextureRows takes, fixed once the renderer has started.
+    virtual TexelOrder texelOrder() const = 0;
     /// Replaces a texture's pixels (its size may change).
     virtual void UpdateTexture(TextureId texture, const Image& image) = 0;
     /// Replaces the texels of a rectangle of a made texture whose top-left texel is (x, y), with

@@ -5,9 +5,13 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -29,28 +33,228 @@ namespace {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 // Worker threads that read a scene's pages at once.
 constexpr unsigned kMaxReaders = 2;
-// Pages read but not yet uploaded, at most: the load's memory stays a few pages above what the
-// GPU holds.
-constexpr std::size_t kMaxPagesInHand = 3;
+// Bands of rows unpacked and not yet uploaded, at most: what a load holds beyond what the GPU
+// does is a few bands and the packed files being read.
+constexpr std::size_t kBandsInHand = 4;
 #endif
 #if defined(__GLIBC__)
 // Blocks at least this large are mapped and unmapped on their own (bytes).
 constexpr int kOwnMappingBytes = 1 << 20;
 #endif
+// Rows a band of a page read from its picture.
+constexpr int kPictureBandRows = 64;
 
-// A page's texels: the premultiplied file when the generator wrote one, else the picture.
-bool ReadPage(int page, PremultipliedImage& out) {
-    const std::string fast = Atlas::PixelsPath(page);
-    if (fast.empty() || !LoadPremultipliedPage(fast, out)) {
-        Image image;
-        const std::string path = Atlas::PagePath(page);
-        if (path.empty() || !LoadImageFile(path, image)) return false;
-        out = PremultiplyPicture(image.rgba, image.width, image.height);
-    }
+}  // namespace
+
+// What the loader does with what is read, on the main thread.
+struct PageHandlers {
+    std::function<void(int page, const TextureShape* shape, const std::vector<std::string>& problems)> opened;
+    std::function<void(int page, int firstRow, int rows, const std::uint8_t* texels)> band;
+};
+
+namespace {
+
+// Where a page's texels go as they are read: its shape first, then its bands of rows in any
+// order, each in a buffer the sink lends.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    /// The page can be read with this shape (a second call for the same page starts it again),
+    /// or, shape null, it cannot; problems are for the log.
+    virtual void Opened(int page, const TextureShape* shape, std::vector<std::string> problems) = 0;
+    virtual std::vector<std::uint8_t>& TakeBuffer() = 0;
+    virtual void GiveBack(std::vector<std::uint8_t>& buffer) = 0;
+    /// Rows [firstRow, firstRow + rows) of the page are in buffer, which goes back to the sink.
+    virtual void Band(int page, int firstRow, int rows, std::vector<std::uint8_t>& buffer) = 0;
+};
+
+// Sends the page's picture, decoded and premultiplied, in bands.
+bool SendPicture(int page, TexelOrder order, PageSink& sink, std::vector<std::string>& problems) {
+    Image image;
+    const std::string path = Atlas::PagePath(page);
+    if (path.empty() || !LoadImageFile(path, image)) return false;
+    PremultipliedImage picture = PremultiplyPicture(image.rgba, image.width, image.height);
+    image = {};
     // Where a backdrop's half-covered rows are clear or opaque across, they cost less to draw.
-    out.tiles = ClassifyTiles(out.rgba, out.width, out.height);
+    picture.tiles = ClassifyTiles(picture.rgba, picture.width, picture.height);
+    sink.Opened(page, &picture, std::move(problems));
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
+    for (int y = 0; y < picture.height; y += kPictureBandRows) {
+        const int rows = std::min(kPictureBandRows, picture.height - y);
+        std::vector<std::uint8_t>& band = sink.TakeBuffer();
+        const std::uint8_t* from = picture.rgba.data() + y * rowBytes;
+        band.assign(from, from + rows * rowBytes);
+        if (order != picture.order) SwapRedBlue(band.data(), band.size() / 4);
+        sink.Band(page, y, rows, band);
+    }
     return true;
 }
+
+// A page's texels: its page file when the generator wrote one, a band at a time, else its
+// picture. Any thread.
+void ReadPage(int page, TexelOrder order, PageSink& sink) {
+    std::vector<std::string> problems;
+    const std::string fast = Atlas::PixelsPath(page);
+    const std::string name = "atlas page " + std::to_string(page) + ": " + fast + " ";
+    PageFile file;
+    std::string problem;
+    if (!fast.empty() && !file.Read(fast, problem)) {
+        problems.push_back(name + problem + "; its picture is read instead");
+    } else if (!fast.empty()) {
+        sink.Opened(page, &file.shape(), {});
+        for (int b = 0; b < file.bandCount(); ++b) {
+            std::vector<std::uint8_t>& band = sink.TakeBuffer();
+            band.resize(static_cast<std::size_t>(file.bandRowCount(b)) * file.shape().width * 4);
+            if (!file.Unpack(b, band.data())) {
+                sink.GiveBack(band);
+                problems.push_back(name + "has a damaged band; its picture is read instead");
+                break;
+            }
+            if (order != file.order()) SwapRedBlue(band.data(), band.size() / 4);
+            sink.Band(page, file.bandFirstRow(b), file.bandRowCount(b), band);
+            if (b + 1 == file.bandCount()) return;
+        }
+    }
+    if (!SendPicture(page, order, sink, problems)) sink.Opened(page, nullptr, std::move(problems));
+}
+
+// Hands each page read on this thread straight to the loader.
+class DirectSink final : public PageSink {
+public:
+    explicit DirectSink(PageHandlers handlers) : handlers_(std::move(handlers)) {}
+    void Opened(int page, const TextureShape* shape, std::vector<std::string> problems) override {
+        handlers_.opened(page, shape, problems);
+    }
+    std::vector<std::uint8_t>& TakeBuffer() override { return buffer_; }
+    void GiveBack(std::vector<std::uint8_t>&) override {}
+    void Band(int page, int firstRow, int rows, std::vector<std::uint8_t>& buffer) override {
+        handlers_.band(page, firstRow, rows, buffer.data());
+    }
+
+private:
+    PageHandlers handlers_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+// Pages read on workers: what they read is handed over on the main thread (GL stays there) in
+// the order it was read, and each band's buffer goes back to be filled again.
+class QueuedSink final : public PageSink {
+public:
+    QueuedSink(std::size_t bands, std::size_t bandBytes) : buffers_(bands) {
+        // Reserved here, not on the workers, so the memory comes back from this thread's heap.
+        for (auto& b : buffers_) {
+            b.reserve(bandBytes);
+            free_.push_back(&b);
+        }
+    }
+    void Opened(int page, const TextureShape* shape, std::vector<std::string> problems) override {
+        Event e;
+        e.kind = Event::Kind::Open;
+        e.page = page;
+        if (shape) e.shape = *shape;
+        e.problems = std::move(problems);
+        Push(std::move(e));
+    }
+    std::vector<std::uint8_t>& TakeBuffer() override {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !free_.empty(); });
+        std::vector<std::uint8_t>* b = free_.back();
+        free_.pop_back();
+        return *b;
+    }
+    void GiveBack(std::vector<std::uint8_t>& buffer) override {
+        const std::lock_guard lock(mutex_);
+        free_.push_back(&buffer);
+        changed_.notify_all();
+    }
+    void Band(int page, int firstRow, int rows, std::vector<std::uint8_t>& buffer) override {
+        Event e;
+        e.kind = Event::Kind::Band;
+        e.page = page;
+        e.firstRow = firstRow;
+        e.rows = rows;
+        e.buffer = &buffer;
+        Push(std::move(e));
+    }
+    /// A reader has no more pages to read.
+    void Done() {
+        Event e;
+        e.kind = Event::Kind::Done;
+        Push(std::move(e));
+    }
+    /// Hands what is read to the handlers until each of readers has said Done.
+    void HandOver(const PageHandlers& handlers, std::size_t readers) {
+        for (std::size_t done = 0; done < readers;) {
+            Event e;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return !events_.empty(); });
+                e = std::move(events_.front());
+                events_.pop_front();
+            }
+            switch (e.kind) {
+                case Event::Kind::Open:
+                    handlers.opened(e.page, e.shape ? &*e.shape : nullptr, e.problems);
+                    break;
+                case Event::Kind::Band:
+                    handlers.band(e.page, e.firstRow, e.rows, e.buffer->data());
+                    GiveBack(*e.buffer);
+                    break;
+                case Event::Kind::Done:
+                    ++done;
+                    break;
+            }
+        }
+    }
+
+private:
+    struct Event {
+        enum class Kind { Open, Band, Done } kind = Kind::Done;
+        int page = -1;
+        std::optional<TextureShape> shape;
+        std::vector<std::string> problems;
+        int firstRow = 0, rows = 0;
+        std::vector<std::uint8_t>* buffer = nullptr;
+    };
+    void Push(Event e) {
+        const std::lock_guard lock(mutex_);
+        events_.push_back(std::move(e));
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Event> events_;
+    std::vector<std::vector<std::uint8_t>> buffers_;
+    std::vector<std::vector<std::uint8_t>*> free_;
+};
+
+// Reads the pages on workers while this thread uploads what they have read.
+void ReadInParallel(const std::vector<int>& wanted, TexelOrder order, const PageHandlers& handlers) {
+    int widest = 0;
+    for (int page : wanted) widest = std::max(widest, Atlas::Pages()[static_cast<std::size_t>(page)].width);
+    QueuedSink sink(kBandsInHand, static_cast<std::size_t>(widest) * kPictureBandRows * 4);
+    std::atomic<std::size_t> next{0};
+    auto reader = [&] {
+        for (std::size_t i = next++; i < wanted.size(); i = next++) ReadPage(wanted[i], order, sink);
+        sink.Done();
+    };
+    const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(wanted.size()));
+    std::vector<std::thread> pool;
+    try {
+        for (unsigned t = 0; t < readers; ++t) pool.emplace_back(reader);
+    } catch (const std::system_error&) {
+        // No worker can start (a browser build without threads): the pages are read here.
+        if (pool.empty()) {
+            DirectSink direct(handlers);
+            for (int page : wanted) ReadPage(page, order, direct);
+            return;
+        }
+    }
+    sink.HandOver(handlers, pool.size());
+    for (auto& th : pool) th.join();
+}
+#endif
 
 }  // namespace
 
@@ -106,28 +310,47 @@ AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {
     return *it;
 }
 
-void AtlasTextures::Upload(Renderer& renderer, PageSet& set, int page, const PremultipliedImage* image) {
-    if (page >= static_cast<int>(set.textures.size())) {
-        set.textures.resize(page + 1, 0);
-        set.failed.resize(page + 1, false);
-    }
-    if (!image) {
-        set.failed[page] = true;
-        Log::ErrorOnce("cannot load atlas page " + std::to_string(page) + " (" + Atlas::PagePath(page) + ")");
-        return;
-    }
-    // The sprites' rectangles are measured on the page the manifest describes; a picture of
-    // another size would show the wrong parts of it.
-    const AtlasPage& listed = Atlas::Pages()[static_cast<std::size_t>(page)];
-    if (image->width != listed.width || image->height != listed.height) {
-        set.failed[page] = true;
-        Log::ErrorOnce("atlas page " + std::to_string(page) + " (" + Atlas::PagePath(page) + ") is " +
-                       std::to_string(image->width) + "x" + std::to_string(image->height) +
-                       " pixels, but the manifest says " + std::to_string(listed.width) + "x" +
-                       std::to_string(listed.height) + "; its sprites are not drawn");
-        return;
-    }
-    set.textures[page] = renderer.CreatePremultipliedTexture(*image);
+PageHandlers AtlasTextures::Handlers(Renderer& renderer, PageSet& set) {
+    auto grow = [&set](int page) {
+        if (page >= static_cast<int>(set.textures.size())) {
+            set.textures.resize(page + 1, 0);
+            set.failed.resize(page + 1, false);
+        }
+    };
+    PageHandlers h;
+    h.opened = [&renderer, &set, grow](int page, const TextureShape* shape,
+                                       const std::vector<std::string>& problems) {
+        grow(page);
+        for (const std::string& p : problems) Log::ErrorOnce(p);
+        if (set.textures[page]) {
+            // Read again from its picture: what came from the damaged file goes.
+            renderer.DestroyTexture(set.textures[page]);
+            set.textures[page] = 0;
+        }
+        if (!shape) {
+            set.failed[page] = true;
+            Log::ErrorOnce("cannot load atlas page " + std::to_string(page) + " (" + Atlas::PagePath(page) +
+                           ")");
+            return;
+        }
+        // The sprites' rectangles are measured on the page the manifest describes; a picture of
+        // another size would show the wrong parts of it.
+        const AtlasPage& listed = Atlas::Pages()[static_cast<std::size_t>(page)];
+        if (shape->width != listed.width || shape->height != listed.height) {
+            set.failed[page] = true;
+            Log::ErrorOnce("atlas page " + std::to_string(page) + " (" + Atlas::PagePath(page) + ") is " +
+                           std::to_string(shape->width) + "x" + std::to_string(shape->height) +
+                           " pixels, but the manifest says " + std::to_string(listed.width) + "x" +
+                           std::to_string(listed.height) + "; its sprites are not drawn");
+            return;
+        }
+        set.failed[page] = false;
+        set.textures[page] = renderer.BeginTexture(*shape);
+    };
+    h.band = [&renderer, &set](int page, int firstRow, int rows, const std::uint8_t* texels) {
+        if (set.textures[page]) renderer.UploadTextureRows(set.textures[page], firstRow, rows, texels);
+    };
+    return h;
 }
 
 TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
@@ -137,10 +360,9 @@ TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
         return set.textures[page];
     // Drawn before its scene's load brought it in: the next load of the scene will.
     ScenePages::NoteLatePage(page);
-    PremultipliedImage image;
-    const bool ok = ReadPage(page, image);
-    Upload(renderer, set, page, ok ? &image : nullptr);
-    return set.textures[page];
+    DirectSink sink(Handlers(renderer, set));
+    ReadPage(page, renderer.texelOrder(), sink);
+    return page < static_cast<int>(set.textures.size()) ? set.textures[page] : 0;
 }
 
 void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
@@ -153,69 +375,18 @@ void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
             (page >= static_cast<int>(set.textures.size()) || (!set.textures[page] && !set.failed[page])))
             wanted.push_back(page);
     if (wanted.empty()) return;
+    const TexelOrder order = renderer.texelOrder();
+    PageHandlers handlers = Handlers(renderer, set);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A browser page without threads reads and uploads them in turn.
-    for (int page : wanted) {
-        PremultipliedImage image;
-        const bool ok = ReadPage(page, image);
-        Upload(renderer, set, page, ok ? &image : nullptr);
-    }
+    DirectSink sink(handlers);
+    for (int page : wanted) ReadPage(page, order, sink);
 #else
-    // Files are read and decoded on workers; each page is uploaded (GL stays on this thread) as
-    // soon as it is read, and its texels freed at once.
-    struct Read {
-        int page;
-        bool ok;
-        PremultipliedImage image;
-    };
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Read> ready;
-    std::size_t next = 0;    // the next of wanted to read
-    std::size_t inHand = 0;  // taken by a reader and not yet uploaded
-    auto reader = [&] {
-        std::unique_lock lock(mutex);
-        while (true) {
-            changed.wait(lock, [&] { return next >= wanted.size() || inHand < kMaxPagesInHand; });
-            if (next >= wanted.size()) return;
-            const int page = wanted[next++];
-            ++inHand;
-            lock.unlock();
-            Read read{page, false, {}};
-            read.ok = ReadPage(page, read.image);
-            lock.lock();
-            ready.push_back(std::move(read));
-            changed.notify_all();
-        }
-    };
-    const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(wanted.size()));
-    std::vector<std::thread> pool;
-    try {
-        for (unsigned t = 0; t < readers; ++t) pool.emplace_back(reader);
-    } catch (const std::system_error&) {
-        // No worker can start (the browser build has no threads): the pages are read here.
-        if (pool.empty()) {
-            for (int page : wanted) {
-                PremultipliedImage image;
-                const bool ok = ReadPage(page, image);
-                Upload(renderer, set, page, ok ? &image : nullptr);
-            }
-            return;
-        }
-    }
-    for (std::size_t done = 0; done < wanted.size(); ++done) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return !ready.empty(); });
-        Read read = std::move(ready.front());
-        ready.pop_front();
-        lock.unlock();
-        Upload(renderer, set, read.page, read.ok ? &read.image : nullptr);
-        read.image = {};  // the GPU holds it now
-        lock.lock();
-        --inHand;
-        changed.notify_all();
-    }
-    for (auto& th : pool) th.join();
+    ReadInParallel(wanted, order, handlers);
+#endif
+#if defined(__GLIBC__)
+    // The workers' own heaps keep what they freed; the system gets it back before the scene runs.
+    malloc_trim(0);
 #endif
 }
 

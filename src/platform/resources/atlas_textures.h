@@ -5,17 +5,18 @@
 #include "platform/gfx/texture_source.h"
 
 namespace platform {
-struct PremultipliedImage;
+struct PageHandlers;
 }
 
 namespace platform {
 
 /// The textures of the atlas pages, kept by the resources for each renderer that draws: a
-/// page is read (its premultiplied file, else its picture decoded) and uploaded the first time
-/// it is asked for, and let go when the atlas is reloaded. When a scene has been built, the
-/// pages it does not show are let go and the pages it may show (ScenePages, and what its
-/// renderers show) are read on worker threads and uploaded before its first frame. Renderers
-/// that draw no pixels get no page textures. Main thread only.
+/// page is read (its page file a band of rows at a time, else its picture decoded) and
+/// uploaded the first time it is asked for, and let go when the atlas is reloaded. When a
+/// scene has been built, the pages it does not show are let go and the pages it may show
+/// (ScenePages, and what its renderers show) are read on worker threads, in the texel order
+/// the renderer takes, and uploaded band by band as they come, before its first frame.
+/// Renderers that draw no pixels get no page textures. Main thread only.
 class AtlasTextures final : public TextureSource {
 public:
     /// The one cache.
@@ -40,7 +41,8 @@ private:
         std::vector<bool> failed;
     };
     PageSet& SetFor(Renderer& renderer);
-    void Upload(Renderer& renderer, PageSet& set, int page, const PremultipliedImage* image);
+    /// What is done, on the main thread, with a page's shape and bands as they are read.
+    PageHandlers Handlers(Renderer& renderer, PageSet& set);
     std::vector<PageSet> sets_;
 };
 

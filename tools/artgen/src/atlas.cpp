@@ -22,18 +22,46 @@ struct Trimmed {
     int x = 0, y = 0, w = 0, h = 0;  // visible box inside the source image
 };
 
-// The game loads a page from its premultiplied texels as they are, without decoding a picture:
-// "ZPM2", width and height (32-bit little-endian), one flag byte (1: every texel opaque), one byte
-// per row from the top (0 clear, 1 partly covered, 2 opaque), the packed size (32-bit
-// little-endian), then the RGBA bytes row by row as one LZ4 block, which unpacks at memory speed.
-constexpr char kPageMagic[4] = {'Z', 'P', 'M', '2'};
+// The game loads a page from its premultiplied texels as they are, a band of rows at a time,
+// without decoding a picture: "ZPM3", width, height, one flag byte (bit 0: every texel opaque,
+// bit 1: blue first), the rows a band (32-bit little-endian but the flag), one byte per row from
+// the top and one per 16-texel tile (0 clear, 1 partly covered, 2 opaque), the packed size of
+// each band (32-bit little-endian), then each band's texels as one LZ4 block, which unpacks at
+// memory speed. The texels are blue first, the order the game's window frames take.
+constexpr char kPageMagic[4] = {'Z', 'P', 'M', '3'};
+constexpr unsigned char kOpaqueFlag = 1, kBlueFirstFlag = 2;
+// Rows a band: small enough that a band unpacks in the processor's cache, large enough that
+// the bands' blocks pack nearly as well as one block.
+constexpr int kBandRows = 64;
+// Texels a side of a cover tile; a tile is clear or opaque only if the texels one step around
+// it are too, since linear filtering reaches one texel across its edge.
+constexpr int kCoverTile = 16;
 // LZ4's high-compression packer at this level packs a page to about a tenth of the raw texels
 // in well under a second; unpacking is as fast at every level.
 constexpr int kPackLevel = 4;
 
+std::vector<unsigned char> TileCover(const std::vector<unsigned char>& bgra, int w, int h) {
+    const int tx = (w + kCoverTile - 1) / kCoverTile, ty = (h + kCoverTile - 1) / kCoverTile;
+    std::vector<unsigned char> tiles(static_cast<size_t>(tx) * ty);
+    for (int j = 0; j < ty; ++j)
+        for (int i = 0; i < tx; ++i) {
+            const int x0 = std::max(0, i * kCoverTile - 1), x1 = std::min(w, (i + 1) * kCoverTile + 1);
+            const int y0 = std::max(0, j * kCoverTile - 1), y1 = std::min(h, (j + 1) * kCoverTile + 1);
+            bool any = false, all = true;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned a = bgra[(static_cast<size_t>(y) * w + x) * 4 + 3];
+                    any = any || a != 0;
+                    all = all && a == 255;
+                }
+            tiles[static_cast<size_t>(j) * tx + i] = all ? 2 : any ? 1 : 0;
+        }
+    return tiles;
+}
+
 bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
     std::vector<unsigned char> rows(static_cast<size_t>(p.height));
-    std::vector<unsigned char> rgba(static_cast<size_t>(p.width) * p.height * 4);
+    std::vector<unsigned char> bgra(static_cast<size_t>(p.width) * p.height * 4);
     bool opaque = true;
     for (int y = 0; y < p.height; ++y) {
         bool any = false, all = true;
@@ -43,19 +71,28 @@ bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
             const unsigned a = argb >> 24;
             any = any || a != 0;
             all = all && a == 255;
-            rgba[i * 4 + 0] = static_cast<unsigned char>(argb >> 16);
-            rgba[i * 4 + 1] = static_cast<unsigned char>(argb >> 8);
-            rgba[i * 4 + 2] = static_cast<unsigned char>(argb);
-            rgba[i * 4 + 3] = static_cast<unsigned char>(a);
+            bgra[i * 4 + 0] = static_cast<unsigned char>(argb);
+            bgra[i * 4 + 1] = static_cast<unsigned char>(argb >> 8);
+            bgra[i * 4 + 2] = static_cast<unsigned char>(argb >> 16);
+            bgra[i * 4 + 3] = static_cast<unsigned char>(a);
         }
         rows[y] = all ? 2 : any ? 1 : 0;
         opaque = opaque && all;
     }
-    std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(static_cast<int>(rgba.size()))));
-    const int packedSize =
-        LZ4_compress_HC(reinterpret_cast<const char*>(rgba.data()), packed.data(),
-                        static_cast<int>(rgba.size()), static_cast<int>(packed.size()), kPackLevel);
-    if (packedSize <= 0) return false;
+    const std::vector<unsigned char> tiles = TileCover(bgra, p.width, p.height);
+    std::vector<uint32_t> sizes;
+    std::vector<char> blocks;
+    const size_t rowBytes = static_cast<size_t>(p.width) * 4;
+    const int bandRows = std::min(kBandRows, p.height);
+    for (int y = 0; y < p.height; y += bandRows) {
+        const int bytes = static_cast<int>(std::min(bandRows, p.height - y) * rowBytes);
+        std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(bytes)));
+        const int size = LZ4_compress_HC(reinterpret_cast<const char*>(bgra.data() + y * rowBytes),
+                                         packed.data(), bytes, static_cast<int>(packed.size()), kPackLevel);
+        if (size <= 0) return false;
+        sizes.push_back(static_cast<uint32_t>(size));
+        blocks.insert(blocks.end(), packed.begin(), packed.begin() + size);
+    }
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) {
         const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
@@ -65,10 +102,12 @@ bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
     out.write(kPageMagic, 4);
     u32(static_cast<uint32_t>(p.width));
     u32(static_cast<uint32_t>(p.height));
-    out.put(opaque ? 1 : 0);
+    out.put(static_cast<char>(kBlueFirstFlag | (opaque ? kOpaqueFlag : 0)));
+    u32(static_cast<uint32_t>(bandRows));
     out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
-    u32(static_cast<uint32_t>(packedSize));
-    out.write(packed.data(), packedSize);
+    out.write(reinterpret_cast<const char*>(tiles.data()), static_cast<std::streamsize>(tiles.size()));
+    for (uint32_t size : sizes) u32(size);
+    out.write(blocks.data(), static_cast<std::streamsize>(blocks.size()));
     return static_cast<bool>(out);
 }
 
