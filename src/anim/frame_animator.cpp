@@ -10,10 +10,7 @@
 namespace zarvo {
 
 std::vector<const platform::Sprite*> LoadImages(const std::string& stem, int first, int last) {
-    std::vector<const platform::Sprite*> set;
-    for (int n = first; n <= last; ++n)
-        set.push_back(platform::Resources::LoadSprite("Sprites/" + stem + "_" + std::to_string(n)));
-    return set;
+    return platform::Resources::LoadSpriteSet("Sprites/" + stem + "_", first, last);
 }
 
 const platform::Sprite* ImageAt(const std::vector<const platform::Sprite*>& set, int i) {

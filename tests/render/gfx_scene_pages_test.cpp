@@ -106,6 +106,16 @@ TEST_F(ScenePagesTest, ACachedTemplateBringsItsPagesIntoEveryLaterScene) {
     EXPECT_EQ(HeldPageBytes(), PageBytes(0) + PageBytes(3));
 }
 
+TEST_F(ScenePagesTest, ANumberedSetAskedForAgainBringsInItsPagesEachTime) {
+    // An animator's images on pages 1 and 2, first asked for by one scene, then by another.
+    LoadNamed("FramesA", [](Scene&) { platform::Resources::LoadSpriteSet("Test/p", 1, 2); });
+    EXPECT_EQ(HeldPageBytes(), PageBytes(1) + PageBytes(2));
+    LoadNamed("Empty", [](Scene&) {});
+    EXPECT_EQ(HeldPageBytes(), 0u);
+    LoadNamed("FramesB", [](Scene&) { platform::Resources::LoadSpriteSet("Test/p", 1, 2); });
+    EXPECT_EQ(HeldPageBytes(), PageBytes(1) + PageBytes(2));
+}
+
 TEST_F(ScenePagesTest, APageAFrameHadToLoadLateComesInWithTheNextVisit) {
     const platform::Sprite* late = platform::Resources::LoadSprite("Test/p2");
     platform::SpriteRenderer* shown = nullptr;

@@ -216,6 +216,33 @@ TEST_F(ResourcesTest, SpritesThroughTheManifest) {
     EXPECT_NE(Resources::LoadSprite("UI/lock"), nullptr);
 }
 
+// A numbered set is each sprite by its name, nullptr where one is missing; asked for again it
+// is the same, and a new atlas gives the new atlas's sprites.
+TEST_F(ResourcesTest, ANumberedSetFollowsTheAtlas) {
+    Write("atlas/manifest.json", kManifest);
+    const Sprite* rider = Resources::LoadSprite("Sprites/zarvo_1");
+    const std::vector<const Sprite*> expected{nullptr, rider, nullptr};
+    EXPECT_EQ(Resources::LoadSpriteSet("Sprites/zarvo_", 0, 2), expected);
+    EXPECT_EQ(Resources::LoadSpriteSet("Sprites/zarvo_", 0, 2), expected);
+    EXPECT_EQ(Resources::LoadSpriteSet("Sprites/zarvo_", 1, 1), std::vector<const Sprite*>{rider});
+    EXPECT_TRUE(Resources::LoadSpriteSet("Sprites/zarvo_", 3, 2).empty());
+
+    // Another folder's atlas holds a second image: the set is read from it.
+    testsupport::TempFolder other{"assets-more"};
+    std::string more = kManifest;
+    more.replace(more.find("\"UI/lock\""), 9, "\"Sprites/zarvo_2\"");
+    other.Write("atlas/manifest.json", more);
+    Resources::SetAssetDir(other.str());
+    const std::vector<const Sprite*> set = Resources::LoadSpriteSet("Sprites/zarvo_", 0, 2);
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_EQ(set[0], nullptr);
+    EXPECT_EQ(set[1], Resources::LoadSprite("Sprites/zarvo_1"));
+    EXPECT_NE(set[1], rider);
+    ASSERT_NE(set[2], nullptr);
+    EXPECT_EQ(set[2]->name, "Sprites/zarvo_2");
+    Log::TakeRecent();
+}
+
 TEST_F(ResourcesTest, WithoutAManifestNoSpritesAndOneError) {
     EXPECT_EQ(Resources::LoadSprite("UI/lock"), nullptr);
     EXPECT_EQ(Resources::LoadSprite("UI/lock"), nullptr);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -22,8 +23,17 @@ struct Registration {
     Resources::TemplateBuilder build;
 };
 
+// A numbered sprite set as the atlas of one generation gave it, and one sprite of each page it
+// touches (what the scene being built must be told of when the set is handed out again).
+struct SpriteSet {
+    int generation = -1;
+    std::vector<const Sprite*> sprites;
+    std::vector<const Sprite*> onePerPage;
+};
+
 struct Cache {
     std::string assetDir = "assets";
+    std::map<std::tuple<std::string, int, int>, SpriteSet> spriteSets;
     std::unordered_map<std::string, std::string> texts;
     // Ordered so a folder's templates are a contiguous range of paths.
     std::map<std::string, Registration> registry;
@@ -75,8 +85,14 @@ const std::string& Resources::AssetDir() {
     return C().assetDir;
 }
 
+namespace {
+void EnsureAtlas() {
+    if (!Atlas::Loaded() || Atlas::LoadedDir() != Resources::AssetDir()) Atlas::Load(Resources::AssetDir());
+}
+}  // namespace
+
 const Sprite* Resources::LoadSprite(const std::string& path) {
-    if (!Atlas::Loaded() || Atlas::LoadedDir() != AssetDir()) Atlas::Load(AssetDir());
+    EnsureAtlas();
     const Sprite* sprite = Atlas::Find(path);
     if (!sprite) {
         Log::ErrorOnce("Resources: no sprite \"" + path + "\" in the atlas manifest");
@@ -84,6 +100,28 @@ const Sprite* Resources::LoadSprite(const std::string& path) {
     }
     ScenePages::NoteSprite(*sprite);
     return sprite;
+}
+
+std::vector<const Sprite*> Resources::LoadSpriteSet(const std::string& prefix, int first, int last) {
+    EnsureAtlas();
+    SpriteSet& set = C().spriteSets[{prefix, first, last}];
+    if (set.generation == Atlas::Generation()) {
+        for (const Sprite* s : set.onePerPage) ScenePages::NoteSprite(*s);
+        return set.sprites;
+    }
+    set = {};
+    std::string name = prefix;
+    for (int n = first; n <= last; ++n) {
+        name.resize(prefix.size());
+        name += std::to_string(n);
+        const Sprite* sprite = LoadSprite(name);
+        set.sprites.push_back(sprite);
+        if (sprite && std::none_of(set.onePerPage.begin(), set.onePerPage.end(),
+                                   [&](const Sprite* s) { return s->page == sprite->page; }))
+            set.onePerPage.push_back(sprite);
+    }
+    set.generation = Atlas::Generation();
+    return set.sprites;
 }
 
 std::string Resources::LoadText(const std::string& name) {
@@ -145,6 +183,7 @@ std::vector<Template*> Resources::LoadTemplateFolder(const std::string& folder) 
 void Resources::ClearCache() {
     Cache& c = C();
     c.texts.clear();
+    c.spriteSets.clear();
     c.templates.clear();
     c.retired.clear();
     ScenePages::Clear();

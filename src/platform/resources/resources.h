@@ -20,6 +20,9 @@ public:
 
     /// A sprite by path through the atlas manifest ("Sprites/rider_12", "Comic/2/1").
     static const Sprite* LoadSprite(const std::string& path);
+    /// Numbered sprites "<prefix><first>" to "<prefix><last>", as LoadSprite gives each (nullptr
+    /// where one is missing). Remembered per atlas: a set asked for again looks up no names.
+    static std::vector<const Sprite*> LoadSpriteSet(const std::string& prefix, int first, int last);
     /// A text resource by name: "levels" is assets/levels.json.
     static std::string LoadText(const std::string& name);
 
