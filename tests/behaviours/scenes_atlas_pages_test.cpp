@@ -47,9 +47,9 @@ protected:
                 const std::string name =
                     "Sprites/" + set["stem"].get<std::string>() + "_" + std::to_string(n);
                 give(set["scenes"], name);
-                for (const auto& state : set.value("states", json::array()))
-                    if (n >= state["first"].get<int>() && n <= state["last"].get<int>())
-                        give(state.value("scenes", json::array()), name);
+                for (const auto& also : set.value("alsoShown", json::array()))
+                    if (n >= also["first"].get<int>() && n <= also["last"].get<int>())
+                        give(also["scenes"], name);
             }
         for (const auto& picture : catalogue["pictures"]) give(picture["scenes"], picture["name"]);
     }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -286,13 +287,38 @@ TEST_F(AssetsTest, PagesAreWithinLimitsAndFullScreenPicturesFillTheirOwnPage) {
     }
 }
 
+// Names with the same picture share one region; different regions, with the edge texels
+// extruded around each, must never overlap, or one sprite would show a strip of another.
+TEST_F(AssetsTest, DistinctRegionsAndTheirEdgesNeverOverlap) {
+    constexpr int kEdge = 1;  // extruded texels around a region
+    std::map<int, std::set<std::tuple<int, int, int, int>>> regionsOn;
+    for (const auto& [name, r] : sprites) regionsOn[r.page].insert({r.x, r.y, r.w, r.h});
+    for (const auto& [page, regions] : regionsOn) {
+        const std::vector<std::tuple<int, int, int, int>> list(regions.begin(), regions.end());
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto [ax, ay, aw, ah] = list[i];
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                const auto [bx, by, bw, bh] = list[j];
+                const bool apart = bx - kEdge >= ax + aw + kEdge || ax - kEdge >= bx + bw + kEdge ||
+                                   by - kEdge >= ay + ah + kEdge || ay - kEdge >= by + bh + kEdge;
+                EXPECT_TRUE(apart) << "page " << page << ": " << ax << "," << ay << " " << aw << "x" << ah
+                                   << " and " << bx << "," << by << " " << bw << "x" << bh;
+            }
+        }
+    }
+}
+
 TEST_F(AssetsTest, EveryLevelSceneFitsTheTextureBudget) {
     std::map<std::string, std::set<int>> pagesOf;
     for (const auto& s : catalogue["sets"])
-        for (int n = 1; n <= s["frames"].get<int>(); ++n)
-            for (const auto& scene : s["scenes"])
-                pagesOf[scene].insert(
-                    sprites["Sprites/" + s["stem"].get<std::string>() + "_" + std::to_string(n)].page);
+        for (int n = 1; n <= s["frames"].get<int>(); ++n) {
+            const int page =
+                sprites["Sprites/" + s["stem"].get<std::string>() + "_" + std::to_string(n)].page;
+            for (const auto& scene : s["scenes"]) pagesOf[scene].insert(page);
+            for (const auto& also : s.value("alsoShown", json::array()))
+                if (n >= also["first"].get<int>() && n <= also["last"].get<int>())
+                    for (const auto& scene : also["scenes"]) pagesOf[scene].insert(page);
+        }
     for (const auto& p : catalogue["pictures"])
         for (const auto& scene : p["scenes"]) pagesOf[scene].insert(sprites[p["name"]].page);
     for (int level = 1; level <= 8; ++level) {

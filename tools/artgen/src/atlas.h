@@ -35,7 +35,7 @@ struct Atlas {
 };
 
 constexpr int kMaxPageSize = 2048;  // texels, both sides
-constexpr int kPadding = 2;         // texels of extruded edge around each region
+constexpr int kPadding = 1;         // texels of extruded edge around each region: what a linear sample at its edge reads
 
 /// Trims every image to its visible box and stores identical trimmed images once (all their
 /// names on one region, shown by every scene of any of them). Regions shown by the same scenes

@@ -26,9 +26,16 @@ Catalogue LoadCatalogue(const std::string& path) {
         e.pivot = s.at("pivot");
         if (s.contains("states"))
             for (const auto& st : s["states"])
-                e.states.push_back({st.at("name"), st.at("first"), st.at("last"),
-                                    st.value("scenes", std::vector<std::string>{})});
+                e.states.push_back({st.at("name"), st.at("first"), st.at("last")});
+        if (s.contains("alsoShown"))
+            for (const auto& a : s["alsoShown"])
+                e.alsoShown.push_back(
+                    {a.at("first"), a.at("last"), a.at("scenes").get<std::vector<std::string>>()});
         e.pictures = s.value("pictures", 0);
+        e.unseen = s.value("unseen", std::vector<std::string>{});
+        for (const std::string& state : e.unseen)
+            if (std::none_of(e.states.begin(), e.states.end(), [&](const StateRange& r) { return r.name == state; }))
+                throw std::runtime_error("set " + e.stem + " has no state " + state);
         if (e.pictures < 0 || e.pictures > e.frames || e.pictures == 1)
             throw std::runtime_error("set " + e.stem + " wants " + std::to_string(e.pictures) +
                                      " pictures over " + std::to_string(e.frames) + " positions");
@@ -58,15 +65,17 @@ StateAt StateOf(const SetEntry& set, int position) {
 
 std::vector<std::string> ScenesAt(const SetEntry& set, int position) {
     std::vector<std::string> scenes = set.scenes;
-    for (const auto& st : set.states)
-        if (position >= st.first && position <= st.last)
-            scenes.insert(scenes.end(), st.scenes.begin(), st.scenes.end());
+    for (const auto& a : set.alsoShown)
+        if (position >= a.first && position <= a.last)
+            scenes.insert(scenes.end(), a.scenes.begin(), a.scenes.end());
     std::sort(scenes.begin(), scenes.end());
     scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
     return scenes;
 }
 
 int PicturedPosition(const SetEntry& set, int position) {
+    const std::string state = StateOf(set, position).name;
+    if (std::find(set.unseen.begin(), set.unseen.end(), state) != set.unseen.end()) return 1;
     const int n = set.frames, p = set.pictures;
     if (p <= 1 || p >= n) return position;
     // The picture k of p nearest in time, then the position drawn for it.

@@ -8,10 +8,15 @@
 
 namespace artgen {
 
-/// A named range of positions (1-based, inclusive) in a frame set, and the scenes that show
-/// these positions besides the set's own.
+/// A named range of positions (1-based, inclusive) in a frame set.
 struct StateRange {
     std::string name;
+    int first = 1, last = 1;
+};
+
+/// Positions of a set that more scenes show than the whole set's (the title's rider only rides
+/// along; every level builds each vehicle kind's template on its first image).
+struct AlsoShown {
     int first = 1, last = 1;
     std::vector<std::string> scenes;
 };
@@ -26,9 +31,13 @@ struct SetEntry {
     std::string draw;
     std::string pivot;  // "ground" (where wheels and feet touch the lane) or "center"
     std::vector<StateRange> states;
+    std::vector<AlsoShown> alsoShown;
     /// Distinct pictures over the positions (0: one each); positions in between repeat the
     /// picture nearest in time, first and last kept.
     int pictures = 0;
+    /// States of the table the game never enters for this set; their positions repeat the
+    /// first picture, as fillers do.
+    std::vector<std::string> unseen;
 };
 
 /// One picture with its own resource name ("UI/lock", "Comic/2/1").
@@ -61,11 +70,12 @@ struct StateAt {
 };
 StateAt StateOf(const SetEntry& set, int position);
 
-/// The scenes that may show a position of a set: the set's own and those of its states'
-/// rows that hold the position; sorted, no repeats.
+/// The scenes that may show a position of a set: the set's own and those of the ranges of
+/// alsoShown that hold it; sorted, no repeats.
 std::vector<std::string> ScenesAt(const SetEntry& set, int position);
 
-/// The position whose picture a position shows (itself unless the set has fewer pictures).
+/// The position whose picture a position shows: itself, unless the set has fewer pictures than
+/// positions or the position's state is unseen.
 int PicturedPosition(const SetEntry& set, int position);
 
 }  // namespace artgen

@@ -23,24 +23,46 @@ int Up4(int v) {
     return (v + 3) / 4 * 4;
 }
 
+// Where a box may go: the free rectangle that leaves the least of its short side, of its long
+// side or of its area unused, or the one nearest the top-left.
+enum class Rule { ShortSide, LongSide, Area, TopLeft };
+constexpr Rule kRules[] = {Rule::ShortSide, Rule::LongSide, Rule::Area, Rule::TopLeft};
+
 // One page's free space as the largest empty rectangles, which may overlap ("maximal
-// rectangles"); each box goes where it leaves the shortest side of a free rectangle unused.
+// rectangles").
 class FreeSpace {
 public:
-    FreeSpace(int w, int h) : free_{{0, 0, w, h}} {}
+    FreeSpace(int w, int h, Rule rule) : free_{{0, 0, w, h}}, rule_(rule) {}
 
     bool Place(int w, int h, Rect& at) {
-        int bestShort = -1, bestLong = 0;
+        bool found = false;
+        long long best1 = 0, best2 = 0;
         for (const Rect& f : free_) {
             if (w > f.w || h > f.h) continue;
-            const int shortLeft = std::min(f.w - w, f.h - h), longLeft = std::max(f.w - w, f.h - h);
-            if (bestShort < 0 || shortLeft < bestShort || (shortLeft == bestShort && longLeft < bestLong)) {
-                bestShort = shortLeft;
-                bestLong = longLeft;
+            const long long shortLeft = std::min(f.w - w, f.h - h), longLeft = std::max(f.w - w, f.h - h);
+            long long s1 = 0, s2 = 0;
+            switch (rule_) {
+                case Rule::ShortSide:
+                    s1 = shortLeft, s2 = longLeft;
+                    break;
+                case Rule::LongSide:
+                    s1 = longLeft, s2 = shortLeft;
+                    break;
+                case Rule::Area:
+                    s1 = static_cast<long long>(f.w) * f.h - static_cast<long long>(w) * h, s2 = shortLeft;
+                    break;
+                case Rule::TopLeft:
+                    s1 = f.y + h, s2 = f.x;
+                    break;
+            }
+            if (!found || s1 < best1 || (s1 == best1 && s2 < best2)) {
+                found = true;
+                best1 = s1;
+                best2 = s2;
                 at = {f.x, f.y, w, h};
             }
         }
-        if (bestShort < 0) return false;
+        if (!found) return false;
         Cut(at);
         usedRight_ = std::max(usedRight_, at.right());
         usedBottom_ = std::max(usedBottom_, at.bottom());
@@ -80,14 +102,15 @@ private:
     }
 
     std::vector<Rect> free_;
+    Rule rule_;
     int usedRight_ = 0, usedBottom_ = 0;
 };
 
 // Places the boxes of order on a w x h page; fills placed for those that fit and returns their
 // count. With all=true it stops at the first box that does not fit.
-size_t Fill(const std::vector<PackBox>& boxes, const std::vector<size_t>& order, int w, int h, bool all,
-            std::vector<std::pair<size_t, Rect>>& placed, int& usedW, int& usedH) {
-    FreeSpace space(w, h);
+size_t Fill(const std::vector<PackBox>& boxes, const std::vector<size_t>& order, Rule rule, int w, int h,
+            bool all, std::vector<std::pair<size_t, Rect>>& placed, int& usedW, int& usedH) {
+    FreeSpace space(w, h, rule);
     placed.clear();
     for (size_t i : order) {
         Rect at;
@@ -101,16 +124,30 @@ size_t Fill(const std::vector<PackBox>& boxes, const std::vector<size_t>& order,
     return placed.size();
 }
 
-Packing PackTogether(const std::vector<PackBox>& boxes, int maxSide) {
+// The orders boxes may go in: tall first, wide first, large first, long-sided first.
+enum class Order { Height, Width, Area, LongSide };
+constexpr Order kOrders[] = {Order::Height, Order::Width, Order::Area, Order::LongSide};
+
+Packing PackTogether(const std::vector<PackBox>& boxes, int maxSide, Order order, Rule rule) {
     Packing out;
     out.places.resize(boxes.size());
     std::vector<size_t> left(boxes.size());
     std::iota(left.begin(), left.end(), 0);
-    // Tall boxes first, then wide ones: the usual order for rectangles of mixed shapes.
-    std::stable_sort(left.begin(), left.end(), [&](size_t a, size_t b) {
-        if (boxes[a].h != boxes[b].h) return boxes[a].h > boxes[b].h;
-        return boxes[a].w > boxes[b].w;
-    });
+    auto key = [&](size_t i) -> std::pair<long long, long long> {
+        const PackBox& b = boxes[i];
+        switch (order) {
+            case Order::Height:
+                return {b.h, b.w};
+            case Order::Width:
+                return {b.w, b.h};
+            case Order::Area:
+                return {static_cast<long long>(b.w) * b.h, b.h};
+            case Order::LongSide:
+                return {std::max(b.w, b.h), std::min(b.w, b.h)};
+        }
+        return {0, 0};
+    };
+    std::stable_sort(left.begin(), left.end(), [&](size_t a, size_t b) { return key(a) > key(b); });
     for (size_t i : left)
         if (boxes[i].w > maxSide || boxes[i].h > maxSide || boxes[i].w <= 0 || boxes[i].h <= 0)
             throw std::runtime_error("a picture does not fit on a page");
@@ -128,7 +165,7 @@ Packing PackTogether(const std::vector<PackBox>& boxes, int maxSide) {
     };
     while (!left.empty()) {
         int usedW = 0, usedH = 0;
-        if (Fill(boxes, left, maxSide, maxSide, false, placed, usedW, usedH) < left.size()) {
+        if (Fill(boxes, left, rule, maxSide, maxSide, false, placed, usedW, usedH) < left.size()) {
             keep(Up4(usedW), Up4(usedH));  // a full page; the rest go on the next
             continue;
         }
@@ -144,7 +181,7 @@ Packing PackTogether(const std::vector<PackBox>& boxes, int maxSide) {
         int bestW = maxSide, bestH = maxSide;
         long long bestArea = static_cast<long long>(Up4(usedW)) * Up4(usedH);
         auto fits = [&](int w, int h) {
-            return Fill(boxes, left, w, h, true, placed, usedW, usedH) == left.size();
+            return Fill(boxes, left, rule, w, h, true, placed, usedW, usedH) == left.size();
         };
         constexpr int kWidths = 16;
         for (int k = 0; k < kWidths; ++k) {
@@ -175,7 +212,22 @@ Packing PackTogether(const std::vector<PackBox>& boxes, int maxSide) {
 }  // namespace
 
 Packing PackBoxes(const std::vector<PackBox>& boxes, int maxSide) {
-    Packing together = PackTogether(boxes, maxSide);
+    auto texels = [](const Packing& p) {
+        long long n = 0;
+        for (const PackPage& page : p.pages) n += static_cast<long long>(page.width) * page.height;
+        return n;
+    };
+    // Every order and rule, the least texels kept (the first of equals, so the choice is fixed).
+    auto best = [&](const std::vector<PackBox>& part) {
+        Packing kept;
+        for (Order order : kOrders)
+            for (Rule rule : kRules) {
+                Packing p = PackTogether(part, maxSide, order, rule);
+                if (kept.pages.empty() || texels(p) < texels(kept)) kept = std::move(p);
+            }
+        return kept;
+    };
+    Packing together = best(boxes);
     // A page as wide as its widest box leaves a hole beside a narrow one (a sky half as wide as
     // its street): wide and narrow boxes on pages of their own may take fewer texels.
     std::vector<PackBox> wide, narrow;
@@ -189,7 +241,7 @@ Packing PackBoxes(const std::vector<PackBox>& boxes, int maxSide) {
     Packing apart;
     apart.places.resize(boxes.size());
     for (const auto& [part, at] : {std::pair{&wide, &wideAt}, std::pair{&narrow, &narrowAt}}) {
-        const Packing p = PackTogether(*part, maxSide);
+        const Packing p = best(*part);
         const int first = static_cast<int>(apart.pages.size());
         apart.pages.insert(apart.pages.end(), p.pages.begin(), p.pages.end());
         for (size_t k = 0; k < at->size(); ++k) {
@@ -197,11 +249,6 @@ Packing PackBoxes(const std::vector<PackBox>& boxes, int maxSide) {
             apart.places[(*at)[k]].page += first;
         }
     }
-    auto texels = [](const Packing& p) {
-        long long n = 0;
-        for (const PackPage& page : p.pages) n += static_cast<long long>(page.width) * page.height;
-        return n;
-    };
     return texels(apart) < texels(together) ? apart : together;
 }
 
