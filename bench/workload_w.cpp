@@ -7,7 +7,7 @@
 //   bench_workload_w [--window] [--size WxH]... [--frames N] [--warmup N] [--bodies N]
 //                    [--screenshot PREFIX]   (writes PREFIX<w>x<h>.png of the last frame)
 //                    [--dump FILE]           (writes each measured frame: total, logic, draw, present,
-//                                             cpu ms)
+//                                             cpu ms, quads, draw calls)
 //                    [--fixed-frame-ms MS]   (the clock advances MS a frame instead of the real time,
 //                                             so window and offscreen screenshots can be compared)
 //   fair runs: LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 0,1 bench_workload_w
@@ -579,6 +579,7 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> times, logic, draw, present, cpu;
+    std::vector<platform::Renderer::Stats> drawn;
     // The process's CPU time (this thread and the rasteriser's) per frame: what the frame costs
     // however the two cores are shared.
     auto cpuMs = [] {
@@ -606,14 +607,15 @@ bool RunOne(const Options& opt, int screenW, int screenH) {
             draw.push_back(t.drawMs);
             present.push_back(t.presentMs + t.finishMs);
             cpu.push_back(cpuFrame);
+            drawn.push_back(renderer->lastFrame());
         }
     }
     if (!opt.dump.empty()) {
         std::ofstream out(opt.dump);
-        out << "total_ms logic_ms draw_ms present_ms cpu_ms\n";
+        out << "total_ms logic_ms draw_ms present_ms cpu_ms quads draw_calls\n";
         for (std::size_t i = 0; i < times.size(); ++i)
-            out << times[i] << ' ' << logic[i] << ' ' << draw[i] << ' ' << present[i] << ' ' << cpu[i]
-                << '\n';
+            out << times[i] << ' ' << logic[i] << ' ' << draw[i] << ' ' << present[i] << ' ' << cpu[i] << ' '
+                << drawn[i].quads << ' ' << drawn[i].drawCalls << '\n';
     }
     if (!opt.screenshot.empty())
         engine.Screenshot(opt.screenshot + std::to_string(screenW) + "x" + std::to_string(screenH) + ".png");

@@ -178,13 +178,18 @@ TEST_F(GfxCameraTest, StepBlendingFollowsOnlyWhatTheStepsMoved) {
         s.CreateObject("updated");
         s.CreateObject("wrapped");
         s.CreateObject("still");
+        s.CreateObject("settled");
     });
     Object* stepped = scene.Find("stepped");
     Object* updated = scene.Find("updated");
     Object* wrapped = scene.Find("wrapped");
+    Object* settled = scene.Find("settled");
     using platform::MotionSmoothing;
     MotionSmoothing::Reset();
     MotionSmoothing::RecordStep(scene);
+    // Moved in an Update between two steps (a layer put on its next whole pixel), then left there.
+    settled->transform().SetPosition({0.01f, 0, 0});
+    MotionSmoothing::BeginSteps(scene);
     stepped->transform().SetPosition({0.4f, 0.2f, 0});
     updated->transform().SetPosition({0.4f, 0, 0});
     wrapped->transform().SetPosition({-30, 0, 0});  // a road layer jumping back a whole width
@@ -198,6 +203,7 @@ TEST_F(GfxCameraTest, StepBlendingFollowsOnlyWhatTheStepsMoved) {
     ExpectNear(MotionSmoothing::DrawPosition(*wrapped), {-30, 0, 0}, "a jump is not blended");
     ExpectNear(MotionSmoothing::DrawOffset(*scene.Find("still")), {0, 0, 0}, "still");
     ExpectNear(MotionSmoothing::DrawOffset(late), {0, 0, 0}, "made after the last step");
+    ExpectNear(MotionSmoothing::DrawPosition(*settled), {0.01f, 0, 0}, "moved before the step, not by it");
     MotionSmoothing::SetBlend(7);
     ExpectNear(MotionSmoothing::DrawPosition(*stepped), {0.4f, 0.2f, 0}, "blend clamps at the newest step");
     MotionSmoothing::SetBlend(0);

@@ -182,7 +182,10 @@ void Engine::Frame(float realSeconds) {
     // Smoothing between steps matters only where pixels are drawn.
     const bool smooth = impl_->renderer->drawsPixels();
     impl_->stepAccumulator += Time::deltaTime();
+    bool firstStep = true;
     while (Lifecycle::TakeFixedStep()) {
+        if (smooth && firstStep) MotionSmoothing::BeginSteps(SceneManager::ActiveScene());
+        firstStep = false;
         impl_->stepAccumulator -= Time::fixedDeltaTime;
         Lifecycle::RunFixedUpdates();
         PhysicsWorld::Step(Time::fixedDeltaTime);

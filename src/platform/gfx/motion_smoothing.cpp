@@ -47,6 +47,18 @@ void MotionSmoothing::RecordStep(const Scene& scene) {
     std::erase_if(s.byObject, [&](const auto& entry) { return entry.second.stamp != s.stamp; });
 }
 
+void MotionSmoothing::BeginSteps(const Scene& scene) {
+    SmoothingState& s = State();
+    if (s.byObject.empty()) return;
+    for (Object* o : scene.Objects()) {
+        if (o->destroyed()) continue;
+        auto it = s.byObject.find(o->id());
+        if (it == s.byObject.end()) continue;
+        const Vec3 p = o->transform().position();
+        if (!(p == it->second.current)) it->second.previous = it->second.current = p;
+    }
+}
+
 void MotionSmoothing::SetBlend(float fraction) {
     State().blend = std::clamp(fraction, 0.0f, 1.0f);
 }

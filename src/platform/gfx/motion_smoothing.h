@@ -13,8 +13,12 @@ class Scene;
 /// drawing adds the offset. Nothing needs to register: after each step every object's world
 /// position is remembered, and an object is drawn blended only while it still stands where the
 /// last step left it (a move made in Update, or a jump longer than maxStepDistance, shows as is).
+/// Only what the steps themselves moved is blended: a move made between steps is not.
 class MotionSmoothing {
 public:
+    /// Main loop, before the first fixed step of a frame: what moved since the last step (in
+    /// Update, a tween) counts as standing there already, so the next step does not blend it.
+    static void BeginSteps(const Scene& scene);
     /// Main loop, after each fixed step (FixedUpdates, the Box2D step and the sync back to
     /// transforms): remembers where every object of scene stands.
     static void RecordStep(const Scene& scene);
