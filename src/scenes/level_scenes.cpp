@@ -126,17 +126,9 @@ platform::Label& MakeLabel(Scene& scene, Object& canvas, const std::string& name
 
 // The level's traffic: the templates of the kinds its definitions name.
 std::vector<platform::Template*> TrafficOf(int level) {
-    const Level definitions = LevelManager::Load().GetLevel(level);
-    std::vector<platform::Template*> out;
-    for (platform::Template* t : VehicleTemplates()) {
-        const std::string& type = t->root().GetComponent<VehicleController>()->type;
-        for (const Vehicle& v : definitions.vehicles)
-            if (v.type == type) {
-                out.push_back(t);
-                break;
-            }
-    }
-    return out;
+    std::vector<std::string> types;
+    for (const Vehicle& v : LevelManager::Load().GetLevel(level).vehicles) types.push_back(v.type);
+    return VehicleTemplates(types);
 }
 
 // The level's progress circuits along the top of the view: the rider's, and on the race the

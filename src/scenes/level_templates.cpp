@@ -1,5 +1,7 @@
 #include "scenes/level_templates.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "anim/other_vector_anim.h"
@@ -190,10 +192,11 @@ void RegisterLevelTemplates() {
     platform::Resources::RegisterTemplate("Prefabs/RoadBlock", "roadblock", BuildRoadBlock);
 }
 
-std::vector<Template*> VehicleTemplates() {
+std::vector<Template*> VehicleTemplates(const std::vector<std::string>& types) {
     std::vector<Template*> out;
     for (const VehicleKind& kind : kVehicles)
-        out.push_back(platform::Resources::LoadTemplate(VehiclePath(kind.type)));
+        if (std::find(types.begin(), types.end(), kind.type) != types.end())
+            out.push_back(platform::Resources::LoadTemplate(VehiclePath(kind.type)));
     return out;
 }
 
