@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -263,9 +265,121 @@ AtlasTextures& AtlasTextures::Instance() {
     return cache;
 }
 
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+// Pages read whole on workers for a renderer still to come, in the order the files hold
+// (the order the renderer takes is known only once it has started).
+struct AtlasTextures::ReadAhead {
+    struct Page {
+        bool opened = false;
+        std::optional<PremultipliedImage> image;  // none where it cannot be read
+        std::vector<std::string> problems;
+    };
+    // Collects one page's bands into its whole image.
+    class WholeSink final : public PageSink {
+    public:
+        explicit WholeSink(Page& page) : page_(page) {}
+        void Opened(int, const TextureShape* shape, std::vector<std::string> problems) override {
+            page_.opened = true;
+            page_.problems = std::move(problems);
+            page_.image.reset();
+            if (!shape) return;
+            page_.image.emplace();
+            static_cast<TextureShape&>(*page_.image) = *shape;
+            page_.image->order = TexelOrder::BlueFirst;
+            page_.image->rgba.resize(static_cast<std::size_t>(shape->width) * shape->height * 4);
+        }
+        std::vector<std::uint8_t>& TakeBuffer() override { return buffer_; }
+        void GiveBack(std::vector<std::uint8_t>&) override {}
+        void Band(int, int firstRow, int rows, std::vector<std::uint8_t>& buffer) override {
+            if (!page_.image) return;
+            const std::size_t rowBytes = static_cast<std::size_t>(page_.image->width) * 4;
+            std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(rows * rowBytes),
+                      page_.image->rgba.begin() + static_cast<std::ptrdiff_t>(firstRow * rowBytes));
+        }
+
+    private:
+        Page& page_;
+        std::vector<std::uint8_t> buffer_;
+    };
+
+    std::vector<int> pages;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;
+    bool stop = false;
+    std::map<int, Page> read;
+    std::vector<std::thread> workers;
+    ~ReadAhead() {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        for (auto& t : workers) t.join();
+    }
+    void Work() {
+        std::unique_lock lock(mutex);
+        while (!stop && next < pages.size()) {
+            const int page = pages[next++];
+            lock.unlock();
+            Page got;
+            WholeSink sink(got);
+            ReadPage(page, TexelOrder::BlueFirst, sink);
+            lock.lock();
+            read[page] = std::move(got);
+            changed.notify_all();
+        }
+    }
+};
+#else
+struct AtlasTextures::ReadAhead {};
+#endif
+
+void AtlasTextures::AwaitRenderer() {
+    Install();
+    Instance().awaitingRenderer_ = true;
+}
+
+void AtlasTextures::DropReadAhead() {
+    awaitingRenderer_ = false;
+    awaitedPages_.clear();
+    readAhead_.reset();
+}
+
+void AtlasTextures::UploadReadAhead(Renderer& renderer) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (std::shared_ptr<ReadAhead> ahead = std::exchange(readAhead_, nullptr)) {
+        PageSet& set = SetFor(renderer);
+        PageHandlers handlers = Handlers(renderer, set);
+        for (int page : ahead->pages) {
+            std::unique_lock lock(ahead->mutex);
+            ahead->changed.wait(lock, [&] { return ahead->read.count(page) > 0; });
+            ReadAhead::Page got = std::move(ahead->read[page]);
+            ahead->read.erase(page);
+            lock.unlock();
+            if (!got.opened) continue;
+            PremultipliedImage* image = got.image ? &*got.image : nullptr;
+            handlers.opened(page, image, got.problems);
+            if (!image) continue;
+            if (image->order != renderer.texelOrder())
+                SwapRedBlue(image->rgba.data(), image->rgba.size() / 4);
+            handlers.band(page, 0, image->height, image->rgba.data());
+        }
+    }
+#endif
+    // Whatever was not read ahead is read now.
+    Preload(renderer, std::exchange(awaitedPages_, {}));
+}
+
 void AtlasTextures::Attach(Renderer& renderer) {
-    renderer.SetTextureSource(&Instance());
-    if (renderer.drawsPixels()) Instance().SetFor(renderer);
+    Install();
+    AtlasTextures& cache = Instance();
+    renderer.SetTextureSource(&cache);
+    if (!renderer.drawsPixels()) return;
+    cache.SetFor(renderer);
+    if (std::exchange(cache.awaitingRenderer_, false)) cache.UploadReadAhead(renderer);
+}
+
+void AtlasTextures::Install() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
@@ -283,6 +397,7 @@ void AtlasTextures::Attach(Renderer& renderer) {
         std::sort(pages.begin(), pages.end());
         pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
         AtlasTextures& cache = Instance();
+        if (cache.awaitingRenderer_ && cache.sets_.empty()) cache.StartReadAhead(pages);
         std::vector<Renderer*> renderers;
         for (const PageSet& s : cache.sets_) renderers.push_back(s.renderer);
         for (Renderer* r : renderers) {
@@ -290,6 +405,25 @@ void AtlasTextures::Attach(Renderer& renderer) {
             cache.Preload(*r, pages);
         }
     });
+}
+
+void AtlasTextures::StartReadAhead(const std::vector<int>& pages) {
+    awaitedPages_ = pages;
+    readAhead_.reset();
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    auto ahead = std::make_shared<ReadAhead>();
+    const int listed = static_cast<int>(Atlas::Pages().size());
+    for (int page : pages)
+        if (page >= 0 && page < listed) ahead->pages.push_back(page);
+    if (ahead->pages.empty()) return;
+    const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(ahead->pages.size()));
+    try {
+        for (unsigned t = 0; t < readers; ++t) ahead->workers.emplace_back([a = ahead.get()] { a->Work(); });
+    } catch (const std::system_error&) {
+        // What no worker reads, Attach reads itself.
+    }
+    if (!ahead->workers.empty()) readAhead_ = std::move(ahead);
+#endif
 }
 
 AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {

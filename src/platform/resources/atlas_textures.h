@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/texture_source.h"
@@ -21,8 +22,16 @@ class AtlasTextures final : public TextureSource {
 public:
     /// The one cache.
     static AtlasTextures& Instance();
-    /// Makes the cache the renderer's texture source.
+    /// Installs the scene-load hooks that learn and bring in each scene's pages (Attach does
+    /// too); a scene built before it is not known.
+    static void Install();
+    /// A renderer that draws is coming: the pages of a scene built before it attaches are read
+    /// on workers meanwhile, whole (none can go to the GPU yet), and Attach uploads them.
+    static void AwaitRenderer();
+    /// Makes the cache the renderer's texture source, uploading the pages awaited for it.
     static void Attach(Renderer& renderer);
+    /// Lets the pages read for a renderer that will not come go.
+    void DropReadAhead();
 
     TextureId PageTexture(Renderer& renderer, int page) override;
     void Forget(Renderer& renderer) override;
@@ -43,7 +52,13 @@ private:
     PageSet& SetFor(Renderer& renderer);
     /// What is done, on the main thread, with a page's shape and bands as they are read.
     PageHandlers Handlers(Renderer& renderer, PageSet& set);
+    struct ReadAhead;
+    void StartReadAhead(const std::vector<int>& pages);
+    void UploadReadAhead(Renderer& renderer);
     std::vector<PageSet> sets_;
+    bool awaitingRenderer_ = false;
+    std::vector<int> awaitedPages_;  // of the scene built while awaiting
+    std::shared_ptr<ReadAhead> readAhead_;
 };
 
 }  // namespace platform

@@ -1,0 +1,84 @@
+// The pages of a scene built before its renderer has started are read meanwhile and are on the
+// renderer as it attaches: what the scene shows and asked for, not the rest, and a damaged page
+// file among them is told then and its picture used.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/page_file.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/sprite_renderer.h"
+#include "platform/gfx/texture.h"
+#include "platform/resources/atlas_textures.h"
+#include "platform/resources/resources.h"
+#include "support/engine_fixture.h"
+#include "support/fake_assets.h"
+#include "support/page_file_bytes.h"
+
+namespace platform {
+namespace {
+
+// Pages of distinct heights, so the bytes held tell which pages are in.
+constexpr int kPageW = 16;
+constexpr int kPageH[3] = {8, 16, 32};
+constexpr int kBandRows = 8;
+
+std::size_t PageBytes(int page) {
+    return static_cast<std::size_t>(kPageW) * kPageH[page] * 4;
+}
+
+class ReadAheadTest : public testsupport::EngineTest {};
+
+TEST_F(ReadAheadTest, PagesOfASceneBuiltBeforeItsRendererAreOnItAsItAttaches) {
+    testsupport::FakeAssets assets("read-ahead");
+    for (int page = 0; page < 3; ++page) {
+        Image image;
+        image.Resize(kPageW, kPageH[page]);
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = 200, image.rgba[i + 3] = 255;
+        assets.Page(image);
+        std::vector<char> file = testsupport::PageFileBytes(image, TexelOrder::BlueFirst, kBandRows);
+        // Page 1's first band: the block after the header (17 bytes), rows, one tile and two sizes.
+        if (page == 1) file[17 + kPageH[1] + 1 + 2 * 4] = static_cast<char>(0xff);
+        assets.PageFile(page, file);
+        assets.Sprite({"Test/p" + std::to_string(page), page, 0, 0, 4, 4});
+    }
+    assets.WriteAtlas();
+    Resources::SetAssetDir(assets.dir());
+    // Shows page 0, asks for page 1 (an animator's later frame), never names page 2.
+    SceneManager::Register("ReadAhead", [](Scene& scene) {
+        Object& cam = scene.CreateObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().SetPosition({0, 0, -10});
+        cam.AddComponent<Camera>();
+        scene.CreateObject("shown").AddComponent<SpriteRenderer>().sprite = Resources::LoadSprite("Test/p0");
+        Resources::LoadSprite("Test/p1");
+    });
+    AtlasTextures::AwaitRenderer();
+    SceneManager::LoadScene("ReadAhead");
+    SceneManager::ApplyPendingLoad();
+    Log::TakeRecent();
+
+    WindowOptions window;
+    window.screenWidth = window.windowWidth = 64;
+    window.screenHeight = window.windowHeight = 36;
+    window.vsync = false;
+    std::unique_ptr<Renderer> renderer = CreateRenderer(DisplayKind::Offscreen, window);
+    if (!renderer) GTEST_SKIP() << "no GL renderer";
+    const std::size_t base = renderer->textureBytes();
+    AtlasTextures::Attach(*renderer);
+    EXPECT_EQ(renderer->textureBytes() - base, PageBytes(0) + PageBytes(1));
+    const auto lines = Log::TakeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("page1.pma has a damaged band; its picture is read instead"), std::string::npos)
+        << lines[0];
+    renderer->Render(SceneManager::ActiveScene());
+    EXPECT_EQ(renderer->textureBytes() - base, PageBytes(0) + PageBytes(1)) << "the frame loaded a page late";
+    renderer.reset();
+}
+
+}  // namespace
+}  // namespace platform
