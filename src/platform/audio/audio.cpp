@@ -96,7 +96,9 @@ void Audio::Update(float unscaledDt) {
     for (std::size_t i = 0; i < st.order.size(); ++i) {
         AudioSource* s = st.order[i];
         SourceState& ss = *st.orderStates[i];
-        std::erase_if(ss.oneShots, [&](const OneShot& o) { return !st.backend->Playing(o.voice); });
+        // Most sources are silent ones in templates or idle in the scene: nothing to look at.
+        if (!ss.oneShots.empty())
+            std::erase_if(ss.oneShots, [&](const OneShot& o) { return !st.backend->Playing(o.voice); });
         if (ss.main && !st.backend->Playing(ss.main)) ss.main = 0;
         bool live = IsLive(*s);
         // A source sounds only while its object is in play, as a player would expect.
@@ -106,7 +108,7 @@ void Audio::Update(float unscaledDt) {
             s->Play();
         }
         ss.wasLive = live;
-        RefreshGains(*s, ss);
+        if (ss.main || !ss.oneShots.empty()) RefreshGains(*s, ss);
     }
 }
 
