@@ -26,13 +26,6 @@ bool Object::IsAlive(const Object* o) {
     return o && State().liveObjects.count(o) != 0 && !o->destroyed_;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->object().active_) return false;
-    }
-    return true;
-}
-
 void Object::SetActive(bool active) {
     Lifecycle::Core::SetActive(*this, active);
 }

@@ -108,6 +108,14 @@ private:
     bool destroyPending_ = false;  // Destroy requested for the end of the frame
 };
 
+// Asked by every frame pass of every behaviour, sound and collider: inline.
+inline bool Object::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (!t->object().active_) return false;
+    }
+    return true;
+}
+
 /// Finds an active object of the active scene by name, or by a path "a/b"; nullptr when absent.
 Object* Find(const std::string& nameOrPath);
 /// Destroys an object and its children at the end of the frame (after this frame's rendering).
