@@ -3,7 +3,8 @@
 // from the title and a restart of it. Prints one line per scene visit:
 //   scene_frames IntroScene first_ms=... second_ms=... steady_ms=... (draw=... present=...) quads=...
 //   draws=...
-// and with --frames N, each of the first N frames of every visit.
+// and with --frames N, each of the first N frames of every visit; then the level's steady frames
+// once it is ridden (past its countdown).
 //
 //   bench_scene_frames [--level NAME] [--steady N] [--frames N] [--assets DIR]
 //   fair runs: LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen taskset -c 2,3 ...
@@ -80,6 +81,24 @@ void Visit(platform::Engine& engine, const std::string& scene, const std::string
                     frames[i].stats.quads, frames[i].stats.drawCalls);
 }
 
+// The level already loaded, ridden on past its countdown (settle frames, not timed): its steady
+// frames with the road moving, the traffic and the display.
+void Ride(platform::Engine& engine, int settle, int steady) {
+    for (int i = 0; i < settle; ++i) engine.Frame(engine.frameSeconds());
+    std::vector<double> total, draw, present;
+    FrameCost last;
+    for (int i = 0; i < steady; ++i) {
+        last = DrawOne(engine);
+        total.push_back(last.totalMs);
+        draw.push_back(last.drawMs);
+        present.push_back(last.presentMs);
+    }
+    std::printf(
+        "scene_frames riding steady_ms=%.1f (draw=%.1f present=%.1f, median of %d after %d frames) quads=%d "
+        "draws=%d\n",
+        Median(total), Median(draw), Median(present), steady, settle, last.stats.quads, last.stats.drawCalls);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +140,7 @@ int main(int argc, char** argv) {
     Visit(engine, "IntroScene", "title_again", steady, listed);
     Visit(engine, level, "reload", steady, listed);
     Visit(engine, level, "restart", steady, listed);
+    Ride(engine, 300, steady);
     engine.Shutdown();
     return 0;
 }

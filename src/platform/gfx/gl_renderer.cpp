@@ -174,7 +174,9 @@ public:
         const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
         bgraTextures_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
         const std::uint8_t white[4] = {255, 255, 255, 255};
-        white_ = MakeGlTexture(white, 1, 1);
+        // In the frame's order too, so plain-colour quads (a screen's dimming panel) stay on the
+        // software rasteriser's fast path with the sprites.
+        white_ = MakeGlTexture(white, 1, 1, bgraTextures_);
         glDisable(GL_CULL_FACE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
