@@ -5,7 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -55,6 +59,28 @@ struct QueuedInput {
     bool focused = true;
 };
 
+// Work that needs neither the window nor GL, done on a worker while they come up. Where no
+// thread can start (a browser page without threads) it is done at once. Waits when it goes.
+class Aside {
+public:
+    explicit Aside(const std::function<void()>& work) {
+        try {
+            worker_ = std::thread(work);
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
+    Aside(const Aside&) = delete;
+    Aside& operator=(const Aside&) = delete;
+    ~Aside() { Wait(); }
+    void Wait() {
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    std::thread worker_;
+};
+
 }  // namespace
 
 struct Engine::Impl {
@@ -100,11 +126,15 @@ bool Engine::Init(const EngineOptions& options) {
     // A new run starts with the player's attention, whatever an earlier engine saw last.
     Input::RaiseFocusChanged(true);
     if (!options.assetsDir.empty()) Resources::SetAssetDir(options.assetsDir);
+    std::optional<Aside> storeOpening;
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
         Log::OpenFile((std::filesystem::path(options.dataDir) / (options.logName + ".log")).string());
-        Settings::Open((std::filesystem::path(options.dataDir) / kSettingsFile).string());
+        // A new store waits for the disk several times as it is made: that happens while the
+        // window and GL come up. Nothing reads the store before the wait below.
+        const std::string store = (std::filesystem::path(options.dataDir) / kSettingsFile).string();
+        storeOpening.emplace([store] { Settings::Open(store); });
     }
     // From here on Shutdown has something to close, even if the renderer fails.
     initialised_ = true;
@@ -123,6 +153,7 @@ bool Engine::Init(const EngineOptions& options) {
         impl_->renderer = std::make_unique<NullRenderer>(false);
     else
         impl_->renderer = CreateRenderer(display, window);
+    if (storeOpening) storeOpening->Wait();
     if (!impl_->renderer) {
         Log::Error("engine: the renderer could not start");
         return false;

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/audio/sound_backend.h"
 #include "platform/core/log.h"
 
@@ -44,11 +44,11 @@ int ToMixerVolume(float gain) {
 
 class MixerBackend : public SoundBackend {
 public:
-    MixerBackend() : owner_(Audio::kInitialChannels, 0) {}
+    explicit MixerBackend(const MixerLibrary& mix) : mix_(mix), owner_(Audio::kInitialChannels, 0) {}
     ~MixerBackend() override {
-        Mix_HaltChannel(-1);
+        mix_.HaltChannel(-1);
         FreeAllChunks();
-        Mix_CloseAudio();
+        mix_.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -56,22 +56,22 @@ public:
         auto* wav = dynamic_cast<const WavClip*>(&clip);
         auto* chunk = wav ? static_cast<Mix_Chunk*>(wav->Chunk()) : nullptr;
         if (!chunk) return 0;
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int channel = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
         if (channel < 0) {
             // Every channel is busy: open more rather than drop the sound.
             int count = static_cast<int>(owner_.size()) * 2;
-            Mix_AllocateChannels(count);
+            mix_.AllocateChannels(count);
             owner_.resize(count, 0);
-            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            channel = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
             if (channel < 0) {
                 Log::Warning(std::string("sound: cannot play ") + clip.name() + ": " + Mix_GetError());
                 return 0;
             }
         }
-        Mix_Volume(channel, ToMixerVolume(gain));
+        mix_.Volume(channel, ToMixerVolume(gain));
         if (paused_) {
             if (SDL_GetTicks() == 0) SDL_Delay(1);
-            Mix_Pause(channel);
+            mix_.Pause(channel);
         }
         VoiceId id = ++next_;
         owner_[channel] = id;
@@ -81,18 +81,18 @@ public:
 
     void Stop(VoiceId voice) override {
         int channel = ChannelOf(voice);
-        if (channel >= 0) Mix_HaltChannel(channel);
+        if (channel >= 0) mix_.HaltChannel(channel);
         channels_.erase(voice);
     }
 
     bool Playing(VoiceId voice) const override {
         int channel = ChannelOf(voice);
-        return channel >= 0 && Mix_Playing(channel) != 0;
+        return channel >= 0 && mix_.Playing(channel) != 0;
     }
 
     void SetGain(VoiceId voice, float gain) override {
         int channel = ChannelOf(voice);
-        if (channel >= 0) Mix_Volume(channel, ToMixerVolume(gain));
+        if (channel >= 0) mix_.Volume(channel, ToMixerVolume(gain));
     }
 
     void SetPaused(bool paused) override {
@@ -101,9 +101,9 @@ public:
         // SDL's first millisecond would read as no pause at all.
         if (paused && SDL_GetTicks() == 0) SDL_Delay(1);
         if (paused)
-            Mix_Pause(-1);
+            mix_.Pause(-1);
         else
-            Mix_Resume(-1);
+            mix_.Resume(-1);
     }
 
     void Advance(float) override {
@@ -117,10 +117,11 @@ private:
     int ChannelOf(VoiceId voice) const {
         auto it = channels_.find(voice);
         if (it == channels_.end() || owner_[it->second] != voice) return -1;
-        if (!Mix_Playing(it->second)) return -1;
+        if (!mix_.Playing(it->second)) return -1;
         return it->second;
     }
 
+    const MixerLibrary& mix_;
     std::vector<VoiceId> owner_;  // by channel: the voice that last started on it
     std::unordered_map<VoiceId, int> channels_;
     VoiceId next_ = 0;
@@ -134,17 +135,19 @@ std::unique_ptr<SoundBackend> MakeMixerBackend() {
         Log::Warning("sound: no sound card or sound server here, playing silently");
         return nullptr;
     }
+    const MixerLibrary* mix = Mixer();
+    if (!mix) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("sound: no audio device (") + SDL_GetError() + "), playing silently");
         return nullptr;
     }
-    if (Mix_OpenAudio(Audio::kSampleRate, MIX_DEFAULT_FORMAT, 2, Audio::kChunkSamples) != 0) {
+    if (mix->OpenAudio(Audio::kSampleRate, MIX_DEFAULT_FORMAT, 2, Audio::kChunkSamples) != 0) {
         Log::Warning(std::string("sound: cannot open the mixer (") + Mix_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(Audio::kInitialChannels);
-    return std::make_unique<MixerBackend>();
+    mix->AllocateChannels(Audio::kInitialChannels);
+    return std::make_unique<MixerBackend>(*mix);
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include <SDL_mixer.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/audio/sound_backend.h"
 #include "platform/core/log.h"
 
@@ -41,7 +42,8 @@ WavClip::~WavClip() {
 
 void* WavClip::Chunk() const {
     if (!chunk_ && !failed_) {
-        chunk_ = Mix_LoadWAV(path_.c_str());
+        const MixerLibrary* mix = Mixer();
+        chunk_ = mix ? mix->LoadWavRw(SDL_RWFromFile(path_.c_str(), "rb"), 1) : nullptr;
         if (!chunk_) {
             failed_ = true;
             Log::Error("sound: cannot load " + path_ + ": " + Mix_GetError());
@@ -51,7 +53,8 @@ void* WavClip::Chunk() const {
 }
 
 void WavClip::FreeChunk() const {
-    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    // A chunk exists only where the library was loaded.
+    if (chunk_) Mixer()->FreeChunk(static_cast<Mix_Chunk*>(chunk_));
     chunk_ = nullptr;
     failed_ = false;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <set>
 
 namespace platform {
@@ -15,6 +16,8 @@ namespace {
 constexpr size_t kMaxRecentLines = 1000;
 
 struct LogState {
+    // Workers of the start-up and of page loading may log while the main thread does.
+    std::recursive_mutex mutex;
     bool echo = true;
     std::ofstream file;
     std::string path;
@@ -49,6 +52,7 @@ void RollOver(LogState& s) {
 
 void Write(const char* level, const std::string& line) {
     LogState& s = L();
+    const std::lock_guard lock(s.mutex);
     const std::string text = std::string(level) + ": " + line;
     if (s.echo) std::cerr << text << '\n';
     if (s.file.is_open()) {
@@ -80,11 +84,13 @@ void Log::Error(const std::string& line) {
 }
 
 void Log::ErrorOnce(const std::string& line) {
+    const std::lock_guard lock(L().mutex);
     if (L().seenOnce.insert(line).second) Error(line);
 }
 
 void Log::OpenFile(const std::string& path, long long maxBytes) {
     LogState& s = L();
+    const std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
     s.file.clear();
     s.path = path;
@@ -95,11 +101,13 @@ void Log::OpenFile(const std::string& path, long long maxBytes) {
 }
 
 void Log::SetEcho(bool toStderr) {
+    const std::lock_guard lock(L().mutex);
     L().echo = toStderr;
 }
 
 std::vector<std::string> Log::TakeRecent() {
     LogState& s = L();
+    const std::lock_guard lock(s.mutex);
     std::vector<std::string> out;
     out.reserve(s.recent.size() + 1);
     // A reader of the recent lines learns that some are missing, and where they still are.

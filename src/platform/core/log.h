@@ -6,7 +6,7 @@
 namespace platform {
 
 /// The debug log: lines go to stderr, to the log file in the data folder (once opened),
-/// and to a buffer the scenario runner's dump drains.
+/// and to a buffer the scenario runner's dump drains. Any thread may log.
 class Log {
 public:
     static void Info(const std::string& line);
