@@ -144,6 +144,37 @@ TEST_F(SettingsTest, ReopeningKeepsValuesAndTheFileCarriesItsSchemaVersion) {
     EXPECT_TRUE(CorruptCopies().empty());
 }
 
+// A store opened on a worker (as the engine opens it while its window comes up) reads and
+// writes as one opened at once, whatever the first use is: that use waits for the open.
+TEST_F(SettingsTest, AStoreOpenedInTheBackgroundIsWholeAtItsFirstUse) {
+    Settings::Open(Path());
+    Settings::SetInt("level", 5);
+    Settings::Close();
+    struct FirstUse {
+        const char* what;
+        void (*use)();
+    };
+    const FirstUse uses[] = {
+        {"a read", [] { EXPECT_EQ(Settings::GetInt("level"), 5); }},
+        {"a key test", [] { EXPECT_TRUE(Settings::HasKey("level")); }},
+        {"a write", [] { Settings::SetInt("stars", 3); }},
+        {"the list", [] { EXPECT_EQ(Settings::All().size(), 2u); }},
+        {"a save", [] { Settings::Save(); }},
+    };
+    for (const FirstUse& first : uses) {
+        SCOPED_TRACE(first.what);
+        Settings::BeginOpen(Path());
+        first.use();
+        EXPECT_EQ(Settings::GetInt("level"), 5);
+        Settings::SetInt("stars", 3);
+        Settings::Close();
+        Settings::Open(Path());
+        EXPECT_EQ(Settings::GetInt("level"), 5) << "nothing of the file was lost";
+        EXPECT_EQ(Settings::GetInt("stars"), 3) << "the write reached the file";
+        Settings::Close();
+    }
+}
+
 // A file that is not a store is moved aside (never over an earlier copy) and a fresh store starts.
 TEST_F(SettingsTest, ABrokenFileIsKeptAsideAndReplaced) {
     struct Case {

@@ -249,6 +249,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     options.title = config.title;
     options.logName = config.name;
     options.services = config.services;
+    options.firstScene = scene;
 
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -271,8 +272,6 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         SDL_Quit();
         return kExitInitFailed;
     }
-    SceneManager::LoadScene(scene);
-    SceneManager::ApplyPendingLoad();
 
     int code = 0;
     if (!o.script.empty()) {

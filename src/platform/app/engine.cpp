@@ -5,11 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -59,28 +55,6 @@ struct QueuedInput {
     bool focused = true;
 };
 
-// Work that needs neither the window nor GL, done on a worker while they come up. Where no
-// thread can start (a browser page without threads) it is done at once. Waits when it goes.
-class Aside {
-public:
-    explicit Aside(const std::function<void()>& work) {
-        try {
-            worker_ = std::thread(work);
-        } catch (const std::system_error&) {
-            work();
-        }
-    }
-    Aside(const Aside&) = delete;
-    Aside& operator=(const Aside&) = delete;
-    ~Aside() { Wait(); }
-    void Wait() {
-        if (worker_.joinable()) worker_.join();
-    }
-
-private:
-    std::thread worker_;
-};
-
 }  // namespace
 
 struct Engine::Impl {
@@ -126,18 +100,35 @@ bool Engine::Init(const EngineOptions& options) {
     // A new run starts with the player's attention, whatever an earlier engine saw last.
     Input::RaiseFocusChanged(true);
     if (!options.assetsDir.empty()) Resources::SetAssetDir(options.assetsDir);
-    std::optional<Aside> storeOpening;
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
         Log::OpenFile((std::filesystem::path(options.dataDir) / (options.logName + ".log")).string());
-        // A new store waits for the disk several times as it is made: that happens while the
-        // window and GL come up. Nothing reads the store before the wait below.
-        const std::string store = (std::filesystem::path(options.dataDir) / kSettingsFile).string();
-        storeOpening.emplace([store] { Settings::Open(store); });
+        // The store opens while the first scene is built and the window and GL come up.
+        Settings::BeginOpen((std::filesystem::path(options.dataDir) / kSettingsFile).string());
     }
     // From here on Shutdown has something to close, even if the renderer fails.
     initialised_ = true;
+
+    const DisplayKind display = options.renderer == RendererKind::GlWindow     ? DisplayKind::Window
+                                : options.renderer == RendererKind::GlHeadless ? DisplayKind::Offscreen
+                                                                               : DisplayKind::None;
+    // What a scene load sets off, ready before the first scene is built.
+    AtlasTextures::Install();
+    Ui::InstallInputHooks();
+    Services::Init(options.dataDir, options.services);
+    // A new scene starts with nothing to blend from and no press in progress.
+    impl_->sceneLoadedHook = Lifecycle::OnSceneLoaded([](Scene&) {
+        MotionSmoothing::Reset();
+        InputSystem::CancelFingers();
+        Ui::CancelPresses();
+    });
+    if (!options.firstScene.empty()) {
+        // Built before the window and GL come up, so that its atlas pages are read meanwhile.
+        if (display != DisplayKind::None) AtlasTextures::AwaitRenderer();
+        SceneManager::LoadScene(options.firstScene);
+        SceneManager::ApplyPendingLoad();
+    }
 
     WindowOptions window;
     window.title = options.title;
@@ -146,18 +137,16 @@ bool Engine::Init(const EngineOptions& options) {
     window.windowWidth = options.windowWidth;
     window.windowHeight = options.windowHeight;
     window.vsync = options.vsync;
-    const DisplayKind display = options.renderer == RendererKind::GlWindow     ? DisplayKind::Window
-                                : options.renderer == RendererKind::GlHeadless ? DisplayKind::Offscreen
-                                                                               : DisplayKind::None;
     if (display == DisplayKind::None && !options.collectDrawList)
         impl_->renderer = std::make_unique<NullRenderer>(false);
     else
         impl_->renderer = CreateRenderer(display, window);
-    if (storeOpening) storeOpening->Wait();
     if (!impl_->renderer) {
+        AtlasTextures::Instance().DropReadAhead();
         Log::Error("engine: the renderer could not start");
         return false;
     }
+    // The first scene's pages, read meanwhile, are uploaded here.
     AtlasTextures::Attach(*impl_->renderer);
     impl_->videoOpen = display != DisplayKind::None;
     // Gamepads are input only where a player sits at a window.
@@ -165,15 +154,7 @@ bool Engine::Init(const EngineOptions& options) {
         impl_->gamepadsOpen = true;
     Ui::AttachRenderer(*impl_->renderer);
     Texture2D::SetScreenSource(impl_->renderer.get());
-    Ui::InstallInputHooks();
     Audio::Init(!options.sound);
-    Services::Init(options.dataDir, options.services);
-    // A new scene starts with nothing to blend from and no press in progress.
-    impl_->sceneLoadedHook = Lifecycle::OnSceneLoaded([](Scene&) {
-        MotionSmoothing::Reset();
-        InputSystem::CancelFingers();
-        Ui::CancelPresses();
-    });
     return true;
 }
 

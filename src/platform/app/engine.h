@@ -44,6 +44,9 @@ struct EngineOptions {
     /// Whether each frame reads the clock to record where its time went (lastFrameTimes); a run
     /// that draws nothing has no frames to time.
     bool timeFrames = true;
+    /// A scene Init builds (as a load of it would) before the window and GL come up, so that its
+    /// atlas pages are read while they do; empty builds none.
+    std::string firstScene;
 };
 
 /// The main loop's engine: owns the renderer, drives physics, sound and input, and runs one
@@ -55,8 +58,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// Sets up the clock, seed, store, log file, assets, screen, renderer, sound and input.
-    /// Returns false (with a logged error) when the chosen renderer cannot start.
+    /// Sets up the clock, seed, store, log file, assets, screen, the first scene, renderer, sound
+    /// and input. Returns false (with a logged error) when the chosen renderer cannot start.
     bool Init(const EngineOptions& options);
     /// Runs one frame of realSeconds of real time: events, Start, fixed steps with physics
     /// and contacts, Update, timed calls and routines, tweens, render, end-of-frame routines,

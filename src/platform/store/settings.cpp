@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/store/store_file.h"
@@ -75,9 +77,22 @@ void FinalizeStatements(Store& s) {
     s.statements.clear();
 }
 
-Store& S() {
+Store& Stored() {
     static Store store;
     return store;
+}
+
+// The open begun by BeginOpen (main thread only); whoever touches the store first waits for it.
+std::thread& Opening() {
+    static std::thread opening;
+    return opening;
+}
+// Set on the worker that opens the store, which must not wait for itself.
+thread_local bool openingHere = false;
+
+Store& S() {
+    if (!openingHere && Opening().joinable()) Opening().join();
+    return Stored();
 }
 
 bool InIntRange(long long v) {
@@ -243,6 +258,19 @@ void Settings::Open(const std::string& path) {
     StoreFile::SetWait(s.file.db(), kFrameWaitMs);
     // The open has told why the file cannot be written.
     if (access == StoreFile::Access::ReadOnly) s.loggedProblem = s.file.problem();
+}
+
+void Settings::BeginOpen(const std::string& path) {
+    // Runs after any open still under way; Open itself closes what was open.
+    S();
+    try {
+        Opening() = std::thread([path] {
+            openingHere = true;
+            Settings::Open(path);
+        });
+    } catch (const std::system_error&) {
+        Open(path);
+    }
 }
 
 void Settings::Close() {

@@ -18,6 +18,10 @@ public:
     /// as it is and the game runs on what could be read (see StoreFile). A file that could not
     /// be read at all is never written in this run, so no progress is written over unseen.
     static void Open(const std::string& path);
+    /// Open, done on a worker thread where threads exist (at once where not): a new store waits
+    /// for the disk several times as it is made. The first use of the store after this waits
+    /// until it is open, so callers see the same as after Open.
+    static void BeginOpen(const std::string& path);
     /// Writes what was kept back (waiting up to 2 s for another process), logs whatever still
     /// could not be written, and closes; later calls work on a store in memory until Open.
     static void Close();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/lifecycle.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/sprite.h"
@@ -321,6 +322,12 @@ void Ui::CancelPresses() {
 }
 
 void Ui::InstallInputHooks() {
+    // A scene built before any renderer came (the first one) is laid out all the same.
+    static bool layoutOnLoad = false;
+    if (!layoutOnLoad) {
+        layoutOnLoad = true;
+        Lifecycle::OnSceneLoaded([](Scene&) { Ui::Layout(); });
+    }
     Input::SetPointerOverUiQuery(&Ui::IsPointerOverUi);
     InputSystem::SetUiPointer(&Ui::PointerDown, &Ui::PointerUp);
     InputSystem::SetUiKeys(&KeyboardFocus::HandleAction);

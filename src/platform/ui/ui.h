@@ -81,7 +81,8 @@ public:
     static bool PointerDown(int fingerId, Vec2 screen);
     static void PointerUp(int fingerId, Vec2 screen);
     /// Gives the input system the over-UI query, the press and release entry points above and
-    /// the keyboard focus's keys (KeyboardFocus::HandleAction).
+    /// the keyboard focus's keys (KeyboardFocus::HandleAction); lays the canvases out after every
+    /// scene load from then on.
     static void InstallInputHooks();
     /// Forgets presses in progress (scene loads, tests).
     static void CancelPresses();

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/lifecycle.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/sprite.h"
 #include "platform/ui/glyph_cache.h"
@@ -155,11 +154,6 @@ void DrawCanvas(Renderer& r) {
 void Ui::AttachRenderer(Renderer& renderer) {
     DetachRenderer();
     InstallInputHooks();
-    static bool layoutOnLoad = false;
-    if (!layoutOnLoad) {
-        layoutOnLoad = true;
-        Lifecycle::OnSceneLoaded([](Scene&) { Ui::Layout(); });
-    }
     State().renderer = &renderer;
     // World labels are only text, which a renderer that draws no pixels does without.
     renderer.AddWorldPass([](Renderer& r, Scene&) {
