@@ -1,14 +1,16 @@
 // Loading the game's scenes, offscreen (EGL) at 1920x1080: the title's first frame after the
-// process started, a level's first load, a reload of the same level from the title, a restart
-// of it (the level loaded again from itself, as its pause menu does), the texture bytes the
-// drawn level holds and the process's peak memory. A load counts from the end of the frame that
-// asked for it (where the engine acts on the request) until the new scene's first frame is
-// drawn: the scene built, its atlas pages in, that frame drawn and finished. Prints one line a
-// figure, each with where its time or memory goes:
+// process started (the engine starting on the title, as the game does: it builds the title and
+// reads its pages while the GL context comes up, so engine= holds build+pages), a level's first load, a
+// reload of the same level from the title, a restart of it (the level loaded again from itself, as its pause
+// menu does), the texture bytes the drawn level holds and the process's peak memory. A load counts from the
+// end of the frame that asked for it (where the engine acts on the request) until the new scene's first frame
+// is drawn: the scene built, its atlas pages in, that frame drawn and finished. Prints one line a figure,
+// each with where its time or memory goes:
 //   level_load title_first_frame_ms=... (since the process started: start=... engine=... build+pages=...
 //   frame=...) level_load first_load_ms=... (build+pages=... frame=...) reload_ms=... restart_ms=...
 //   level_load reload_setup_ms=... restart_setup_ms=... (the scene's own set-up within them)
-//   level_load texture_bytes=... peak_rss_mib=... (after the engine started: rss=... of it files=...)
+//   level_load texture_bytes=... peak_rss_mib=... (after the engine started with the title: rss=...
+//   of it files=... textures=...)
 //   level_load steps first_load: build=...ms pages=...ms ... (the first load and one reload split)
 //   level_load memory engine=... title: ... first_load: unload=peak/rss build=... pages=... frame=...
 // (MiB: the highest resident set within each step, then what is resident at its end, and the
@@ -108,11 +110,13 @@ struct Load {
 // Where the load being timed stands: set by hooks that run before the engine's own, so that the
 // scene's build and its pages are told apart.
 Load* loading = nullptr;
-Clock::time_point built;
+Clock::time_point unloaded, built;
 
 void HookSteps() {
     platform::Lifecycle::OnSceneUnloaded([](platform::Scene&) {
-        if (loading) loading->unload.End();
+        if (!loading) return;
+        loading->unload.End();
+        unloaded = Clock::now();
     });
     platform::Lifecycle::OnSceneLoaded([](platform::Scene&) {
         if (!loading) return;
@@ -186,18 +190,32 @@ int main(int argc, char** argv) {
     options.assetsDir = assets;
     options.dataDir = data.str();
     options.vsync = false;
+    options.firstScene = "IntroScene";
     const double startMs = SecondsSinceProcessStart() * 1000;
     const auto engineStart = Clock::now();
     platform::Engine engine;
+    Load title;
+    loading = &title;
     if (!engine.Init(options)) {
         std::fprintf(stderr, "level_load: the engine did not start\n");
         return 1;
     }
-    const double engineMs = Ms(engineStart, Clock::now());
+    const auto engineEnd = Clock::now();
+    loading = nullptr;
+    const double engineMs = Ms(engineStart, engineEnd);
+    // The title's pages, read while the GL context came up, are uploaded at the end of the engine's
+    // start: its pages= step holds the GL context's start too.
+    title.buildMs = Ms(unloaded, engineEnd);
+    title.pagesMs = Ms(built, engineEnd);
+    title.pages.End();
+    title.textureBytes = engine.renderer().textureBytes();
     const double engineRss = StatusMib("VmRSS");
     const double engineFiles = StatusMib("RssFile");
     const double enginePeak = memory.Read();
-    const Load title = LoadAndDraw(engine, "IntroScene");
+    engine.Frame(engine.frameSeconds());
+    title.frameMs = Ms(engineEnd, Clock::now());
+    title.frame.End();
+    title.setUp = platform::SceneManager::LastLoadTimes();
     const double titleMs = SecondsSinceProcessStart() * 1000;
 
     const Load first = LoadAndDraw(engine, level);
@@ -229,9 +247,9 @@ int main(int argc, char** argv) {
         "scene let go, the new one built, its Awake and its first frame's Start; medians of %d)\n",
         Median(reloadSetUps), Median(restartSetUps), runs);
     std::printf(
-        "level_load texture_bytes=%zu peak_rss_mib=%.1f (after the engine started: rss=%.1f of it "
-        "files=%.1f)\n",
-        textureBytes, peak, engineRss, engineFiles);
+        "level_load texture_bytes=%zu peak_rss_mib=%.1f (after the engine started with the title: "
+        "rss=%.1f of it files=%.1f textures=%.1f)\n",
+        textureBytes, peak, engineRss, engineFiles, title.textureBytes / 1048576.0);
     std::printf("level_load steps");
     PrintSteps("title", title);
     PrintSteps("first_load", first);
