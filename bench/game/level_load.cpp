@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_bench.h"
 #include "platform/app/engine.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -157,10 +158,7 @@ void PrintMemory(const char* name, const Load& l) {
                 l.pages.rssMib, l.frame.peakMib, l.frame.rssMib, l.textureBytes / 1048576.0);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using gamebench::Median;
 
 }  // namespace
 
@@ -185,21 +183,14 @@ int main(int argc, char** argv) {
     zarvo::RegisterScenes();
     HookSteps();
     const testsupport::TempFolder data("level-load");
-    platform::EngineOptions options;
-    options.renderer = platform::RendererKind::GlHeadless;
-    options.assetsDir = assets;
-    options.dataDir = data.str();
-    options.vsync = false;
+    platform::EngineOptions options = gamebench::DrawnOptions(assets, data.str());
     options.firstScene = "IntroScene";
     const double startMs = SecondsSinceProcessStart() * 1000;
     const auto engineStart = Clock::now();
     platform::Engine engine;
     Load title;
     loading = &title;
-    if (!engine.Init(options)) {
-        std::fprintf(stderr, "level_load: the engine did not start\n");
-        return 1;
-    }
+    if (!gamebench::Start(engine, options, "level_load")) return 1;
     const auto engineEnd = Clock::now();
     loading = nullptr;
     const double engineMs = Ms(engineStart, engineEnd);

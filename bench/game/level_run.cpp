@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_bench.h"
 #include "platform/app/engine.h"
 #include "platform/core/scene.h"
 #include "scenes/register_scenes.h"
@@ -62,10 +63,7 @@ bool RideOnce(platform::Engine& engine, const std::string& level, Ride& ride) {
     return frame < kFrameLimit && timed > 0;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using gamebench::Median;
 
 }  // namespace
 
@@ -113,10 +111,7 @@ int main(int argc, char** argv) {
     options.dataDir = data.str();
     options.logName = "zarvo";
     platform::Engine engine;
-    if (!engine.Init(options)) {
-        std::fprintf(stderr, "level_run: the engine did not start\n");
-        return 1;
-    }
+    if (!gamebench::Start(engine, options, "level_run")) return 1;
     int code = 0;
     for (const std::string& level : levels) {
         Ride total;

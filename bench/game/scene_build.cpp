@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_bench.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -33,11 +34,7 @@ struct Samples {
     }
 };
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using gamebench::Median;
 
 // The load happens at the end of one frame; the next is the new scene's first, with its Start.
 platform::SceneLoadTimes LoadScene(platform::Engine& engine, const std::string& scene) {
@@ -83,10 +80,7 @@ int main(int argc, char** argv) {
     options.assetsDir = assets;
     options.dataDir = data.str();
     platform::Engine engine;
-    if (!engine.Init(options)) {
-        std::fprintf(stderr, "scene_build: the engine did not start\n");
-        return 1;
-    }
+    if (!gamebench::Start(engine, options, "scene_build")) return 1;
     LoadScene(engine, "IntroScene");
     for (const std::string& level : levels) {
         if (!platform::SceneManager::IsRegistered(level)) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_bench.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -36,11 +37,7 @@ struct FrameCost {
     platform::Renderer::Stats stats;
 };
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using gamebench::Median;
 
 FrameCost DrawOne(platform::Engine& engine) {
     timespec now{};
@@ -125,16 +122,9 @@ int main(int argc, char** argv) {
     platform::Log::SetEcho(false);
     zarvo::RegisterScenes();
     const testsupport::TempFolder data("scene-frames");
-    platform::EngineOptions options;
-    options.renderer = platform::RendererKind::GlHeadless;
-    options.assetsDir = assets;
-    options.dataDir = data.str();
-    options.vsync = false;
+    const platform::EngineOptions options = gamebench::DrawnOptions(assets, data.str());
     platform::Engine engine;
-    if (!engine.Init(options)) {
-        std::fprintf(stderr, "scene_frames: the engine did not start\n");
-        return 1;
-    }
+    if (!gamebench::Start(engine, options, "scene_frames")) return 1;
     Visit(engine, "IntroScene", "title", steady, listed);
     Visit(engine, level, "first_load", steady, listed);
     Visit(engine, "IntroScene", "title_again", steady, listed);

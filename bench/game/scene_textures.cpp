@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_bench.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -45,16 +46,9 @@ int main(int argc, char** argv) {
     platform::Log::SetEcho(false);
     zarvo::RegisterScenes();
     const testsupport::TempFolder data("scene-textures");
-    platform::EngineOptions options;
-    options.renderer = platform::RendererKind::GlHeadless;
-    options.assetsDir = assets;
-    options.dataDir = data.str();
-    options.vsync = false;
+    const platform::EngineOptions options = gamebench::DrawnOptions(assets, data.str());
     platform::Engine engine;
-    if (!engine.Init(options)) {
-        std::fprintf(stderr, "scene_textures: the engine did not start\n");
-        return 1;
-    }
+    if (!gamebench::Start(engine, options, "scene_textures")) return 1;
     std::vector<std::string> scenes = {"IntroScene", "LevelSelectScene"};
     for (int level = 1; level <= 8; ++level) scenes.push_back("Level" + std::to_string(level) + "Scene");
     for (const std::string& scene : scenes) {
