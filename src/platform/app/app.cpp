@@ -251,9 +251,6 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     options.services = config.services;
     options.firstScene = scene;
 
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-
     // Without SA_RESTART a script read from a terminal stops waiting for its next line too.
     struct sigaction stop {};
     stop.sa_handler = OnSignal;

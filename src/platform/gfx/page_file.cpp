@@ -124,10 +124,6 @@ int PageFile::bandRowCount(int band) const {
     return std::min(bandRows_, shape_.height - band * bandRows_);
 }
 
-std::size_t PageFile::bandBytes() const {
-    return static_cast<std::size_t>(bandRows_) * shape_.width * 4;
-}
-
 bool PageFile::Unpack(int band, std::uint8_t* out) const {
 #if ZARVO_PAGE_FILES
     if (band < 0 || band >= bandCount()) return false;

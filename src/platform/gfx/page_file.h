@@ -53,8 +53,6 @@ public:
     int bandCount() const { return static_cast<int>(offsets_.size()); }
     int bandFirstRow(int band) const { return band * bandRows_; }
     int bandRowCount(int band) const;
-    /// Bytes of the largest band unpacked.
-    std::size_t bandBytes() const;
     /// Unpacks a band's texels into out (bandRowCount * width * 4 bytes); false when its block is
     /// damaged.
     bool Unpack(int band, std::uint8_t* out) const;

@@ -28,11 +28,18 @@
 #include "platform/gfx/texture_rows.h"
 #include "platform/resources/scene_pages.h"
 
+// The browser build without threads reads its pages on the main thread, one after another.
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define ZARVO_PAGE_READERS 1
+#else
+#define ZARVO_PAGE_READERS 0
+#endif
+
 namespace platform {
 
 namespace {
 
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#if ZARVO_PAGE_READERS
 // Worker threads that read a scene's pages at once.
 constexpr unsigned kMaxReaders = 2;
 // Bands of rows unpacked and not yet uploaded, at most: what a load holds beyond what the GPU
@@ -92,30 +99,37 @@ bool SendPicture(int page, TexelOrder order, PageSink& sink, std::vector<std::st
     return true;
 }
 
+// Sends the page file's bands; false, with the reason in problems, at a damaged band.
+bool SendFile(int page, const PageFile& file, TexelOrder order, PageSink& sink,
+              std::vector<std::string>& problems, const std::string& name) {
+    sink.Opened(page, &file.shape(), {});
+    for (int b = 0; b < file.bandCount(); ++b) {
+        std::vector<std::uint8_t>& band = sink.TakeBuffer();
+        band.resize(static_cast<std::size_t>(file.bandRowCount(b)) * file.shape().width * 4);
+        if (!file.Unpack(b, band.data())) {
+            sink.GiveBack(band);
+            problems.push_back(name + "has a damaged band; its picture is read instead");
+            return false;
+        }
+        if (order != file.order()) SwapRedBlue(band.data(), band.size() / 4);
+        sink.Band(page, file.bandFirstRow(b), file.bandRowCount(b), band);
+    }
+    return true;
+}
+
 // A page's texels: its page file when the generator wrote one, a band at a time, else its
 // picture. Any thread.
 void ReadPage(int page, TexelOrder order, PageSink& sink) {
     std::vector<std::string> problems;
     const std::string fast = Atlas::PixelsPath(page);
-    const std::string name = "atlas page " + std::to_string(page) + ": " + fast + " ";
-    PageFile file;
-    std::string problem;
-    if (!fast.empty() && !file.Read(fast, problem)) {
-        problems.push_back(name + problem + "; its picture is read instead");
-    } else if (!fast.empty()) {
-        sink.Opened(page, &file.shape(), {});
-        for (int b = 0; b < file.bandCount(); ++b) {
-            std::vector<std::uint8_t>& band = sink.TakeBuffer();
-            band.resize(static_cast<std::size_t>(file.bandRowCount(b)) * file.shape().width * 4);
-            if (!file.Unpack(b, band.data())) {
-                sink.GiveBack(band);
-                problems.push_back(name + "has a damaged band; its picture is read instead");
-                break;
-            }
-            if (order != file.order()) SwapRedBlue(band.data(), band.size() / 4);
-            sink.Band(page, file.bandFirstRow(b), file.bandRowCount(b), band);
-            if (b + 1 == file.bandCount()) return;
-        }
+    if (!fast.empty()) {
+        const std::string name = "atlas page " + std::to_string(page) + ": " + fast + " ";
+        PageFile file;
+        std::string problem;
+        if (!file.Read(fast, problem))
+            problems.push_back(name + problem + "; its picture is read instead");
+        else if (SendFile(page, file, order, sink, problems, name))
+            return;
     }
     if (!SendPicture(page, order, sink, problems)) sink.Opened(page, nullptr, std::move(problems));
 }
@@ -138,7 +152,7 @@ private:
     std::vector<std::uint8_t> buffer_;
 };
 
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#if ZARVO_PAGE_READERS
 // Pages read on workers: what they read is handed over on the main thread (GL stays there) in
 // the order it was read, and each band's buffer goes back to be filled again.
 class QueuedSink final : public PageSink {
@@ -265,12 +279,11 @@ AtlasTextures& AtlasTextures::Instance() {
     return cache;
 }
 
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#if ZARVO_PAGE_READERS
 // Pages read whole on workers for a renderer still to come, in the order the files hold
 // (the order the renderer takes is known only once it has started).
 struct AtlasTextures::ReadAhead {
     struct Page {
-        bool opened = false;
         std::optional<PremultipliedImage> image;  // none where it cannot be read
         std::vector<std::string> problems;
     };
@@ -279,7 +292,6 @@ struct AtlasTextures::ReadAhead {
     public:
         explicit WholeSink(Page& page) : page_(page) {}
         void Opened(int, const TextureShape* shape, std::vector<std::string> problems) override {
-            page_.opened = true;
             page_.problems = std::move(problems);
             page_.image.reset();
             if (!shape) return;
@@ -346,7 +358,7 @@ void AtlasTextures::DropReadAhead() {
 }
 
 void AtlasTextures::UploadReadAhead(Renderer& renderer) {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#if ZARVO_PAGE_READERS
     if (std::shared_ptr<ReadAhead> ahead = std::exchange(readAhead_, nullptr)) {
         PageSet& set = SetFor(renderer);
         PageHandlers handlers = Handlers(renderer, set);
@@ -356,7 +368,6 @@ void AtlasTextures::UploadReadAhead(Renderer& renderer) {
             ReadAhead::Page got = std::move(ahead->read[page]);
             ahead->read.erase(page);
             lock.unlock();
-            if (!got.opened) continue;
             PremultipliedImage* image = got.image ? &*got.image : nullptr;
             handlers.opened(page, image, got.problems);
             if (!image) continue;
@@ -410,7 +421,7 @@ void AtlasTextures::Install() {
 void AtlasTextures::StartReadAhead(const std::vector<int>& pages) {
     awaitedPages_ = pages;
     readAhead_.reset();
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#if ZARVO_PAGE_READERS
     auto ahead = std::make_shared<ReadAhead>();
     const int listed = static_cast<int>(Atlas::Pages().size());
     for (int page : pages)
@@ -511,7 +522,7 @@ void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
     if (wanted.empty()) return;
     const TexelOrder order = renderer.texelOrder();
     PageHandlers handlers = Handlers(renderer, set);
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#if !ZARVO_PAGE_READERS
     // A browser page without threads reads and uploads them in turn.
     DirectSink sink(handlers);
     for (int page : wanted) ReadPage(page, order, sink);
