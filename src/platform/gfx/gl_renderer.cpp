@@ -73,7 +73,6 @@ struct GlTexture {
     // Texels in the window frame's own order (blue first) where GL has it: Mesa's software
     // rasteriser samples only such textures on its fast path, and an opaque one drawn unscaled
     // onto whole pixels can be copied onto the frame instead of shaded.
-    bool bgra = false;
     GLuint readFbo = 0;           // the texture as a frame to copy from (opaque bgra textures only)
     std::vector<RowCover> rows;   // per row from the top, across the whole width
     std::vector<RowCover> tiles;  // per kCoverTile square, rows of tiles from the top; may be empty
@@ -176,7 +175,7 @@ public:
         const std::uint8_t white[4] = {255, 255, 255, 255};
         // In the frame's order too, so plain-colour quads (a screen's dimming panel) stay on the
         // software rasteriser's fast path with the sprites.
-        white_ = MakeGlTexture(white, 1, 1, bgraTextures_);
+        white_ = MakeGlTexture(white, 1, 1);
         glDisable(GL_CULL_FACE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -298,9 +297,8 @@ public:
         t.tiles = shape.tiles;
         t.width = shape.width;
         t.height = shape.height;
-        t.bgra = bgraTextures_;
-        t.name = MakeGlTexture(nullptr, shape.width, shape.height, t.bgra);
-        if (t.bgra && t.opaque) {
+        t.name = MakeGlTexture(nullptr, shape.width, shape.height);
+        if (bgraTextures_ && t.opaque) {
             glGenFramebuffers(1, &t.readFbo);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, t.readFbo);
             glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
@@ -321,8 +319,8 @@ public:
         window_->MakeCurrent();
         glBindTexture(GL_TEXTURE_2D, it->second.name);
         boundTexture_ = it->second.name;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, it->second.width, rows,
-                        it->second.bgra ? kBgra : GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, it->second.width, rows, TexelFormat(),
+                        GL_UNSIGNED_BYTE, texels);
     }
 
     TexelOrder texelOrder() const override {
@@ -338,15 +336,13 @@ public:
         it->second.rows = ClassifyRows(pixels, image.width, image.height);
         glBindTexture(GL_TEXTURE_2D, it->second.name);
         boundTexture_ = it->second.name;
-        // The texture keeps the texel order it was made with.
-        const GLenum format = it->second.bgra ? kBgra : GL_RGBA;
-        if (it->second.bgra) SwapRedBlue(pixels.data(), pixels.size() / 4);
+        if (bgraTextures_) SwapRedBlue(pixels.data(), pixels.size() / 4);
         if (image.width == it->second.width && image.height == it->second.height) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, format, GL_UNSIGNED_BYTE,
-                            pixels.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, TexelFormat(),
+                            GL_UNSIGNED_BYTE, pixels.data());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, it->second.bgra ? kBgra : GL_RGBA8, image.width, image.height, 0,
-                         format, GL_UNSIGNED_BYTE, pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, TexelStorage(), image.width, image.height, 0, TexelFormat(),
+                         GL_UNSIGNED_BYTE, pixels.data());
             it->second.width = image.width;
             it->second.height = image.height;
         }
@@ -365,9 +361,9 @@ public:
         it->second.tiles.clear();
         glBindTexture(GL_TEXTURE_2D, it->second.name);
         boundTexture_ = it->second.name;
-        if (it->second.bgra) SwapRedBlue(pixels.data(), pixels.size() / 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, it->second.bgra ? kBgra : GL_RGBA,
-                        GL_UNSIGNED_BYTE, pixels.data());
+        if (bgraTextures_) SwapRedBlue(pixels.data(), pixels.size() / 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, TexelFormat(), GL_UNSIGNED_BYTE,
+                        pixels.data());
     }
 
     void DestroyTexture(TextureId texture) override {
@@ -392,6 +388,9 @@ public:
 private:
     // GL_EXT_texture_format_BGRA8888: blue, green, red, alpha in memory.
     static constexpr GLenum kBgra = 0x80E1;
+    // Every texture takes the renderer's one texel order.
+    GLenum TexelFormat() const { return bgraTextures_ ? kBgra : GL_RGBA; }
+    GLint TexelStorage() const { return bgraTextures_ ? kBgra : GL_RGBA8; }
 
     // The software rasteriser frees a deleted texture's texels only when a draw binds others in
     // its place, which would keep an old scene's last drawn page while the new scene's come in.
@@ -408,7 +407,7 @@ private:
     }
 
     // Storage only when pixels is null (its texels come later by bands).
-    GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h, bool bgra = false) {
+    GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h) {
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -416,8 +415,7 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, bgra ? kBgra : GL_RGBA8, w, h, 0, bgra ? kBgra : GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, TexelStorage(), w, h, 0, TexelFormat(), GL_UNSIGNED_BYTE, pixels);
         boundTexture_ = name;
         return name;
     }
