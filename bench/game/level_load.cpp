@@ -14,9 +14,14 @@
 //   level_load steps first_load: build=...ms pages=...ms ... (the first load and one reload split)
 //   level_load memory engine=... title: ... first_load: unload=peak/rss build=... pages=... frame=...
 // (MiB: the highest resident set within each step, then what is resident at its end, and the
-// texture bytes held at the end of the load).
+// texture bytes held at the end of the load), and last the level ridden by the built-in player
+// for --ride seconds of game time, drawn, with its music and sounds playing (the peak of a level
+// is there: its music, the display's text and what a run brings in after its first frame):
+//   level_load memory ... ride: 8s=peak/rss
+// Sound plays as in the game: through SDL_mixer on the device SDL_AUDIODRIVER names (dummy here).
 //
-//   bench_level_load [--level NAME] [--runs N] [--assets DIR]   (the median of N reloads; default 5)
+//   bench_level_load [--level NAME] [--runs N] [--ride S] [--assets DIR]
+//   (the median of N reloads, default 5; a ride of S seconds, default 8)
 #include <unistd.h>
 
 #include <algorithm>
@@ -166,6 +171,7 @@ int main(int argc, char** argv) {
     std::string level = "Level1Scene";
     std::string assets = ZARVO_ASSET_DIR;
     int runs = 5;
+    float rideSeconds = 8;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--level" && i + 1 < argc) {
@@ -174,17 +180,23 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         } else if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--ride" && i + 1 < argc) {
+            rideSeconds = std::max(0.0f, static_cast<float>(std::atof(argv[++i])));
         } else {
-            std::fprintf(stderr, "usage: bench_level_load [--level NAME] [--runs N] [--assets DIR]\n");
+            std::fprintf(stderr,
+                         "usage: bench_level_load [--level NAME] [--runs N] [--ride S] [--assets DIR]\n");
             return 2;
         }
     }
     platform::Log::SetEcho(false);
+    // The level is ridden as `zarvo --autoplay` rides it.
+    zarvo::Switches().autoplay = true;
     zarvo::RegisterScenes();
     HookSteps();
     const testsupport::TempFolder data("level-load");
     platform::EngineOptions options = gamebench::DrawnOptions(assets, data.str());
     options.firstScene = "IntroScene";
+    options.sound = true;
     const double startMs = SecondsSinceProcessStart() * 1000;
     const auto engineStart = Clock::now();
     platform::Engine engine;
@@ -222,6 +234,12 @@ int main(int argc, char** argv) {
         restarts.push_back(restart.total());
         restartSetUps.push_back(restart.setUp.SetUpMs());
     }
+    // The restarted level, ridden: its countdown, then the run with its music.
+    memory.Read();
+    const int rideFrames = static_cast<int>(rideSeconds / engine.frameSeconds() + 0.5f);
+    for (int f = 0; f < rideFrames; ++f) engine.Frame(engine.frameSeconds());
+    Step ride;
+    ride.End();
     const double peak = std::max(memory.highest, memory.Read());
     engine.Shutdown();
 
@@ -253,6 +271,7 @@ int main(int argc, char** argv) {
     PrintMemory("back_to_title", backToTitle);
     PrintMemory("reload", reload);
     PrintMemory("restart", restart);
+    std::printf(" ride: %.0fs=%.1f/%.1f", rideSeconds, ride.peakMib, ride.rssMib);
     std::printf(" (MiB: highest/at the end of each step; the last of each)\n");
     return 0;
 }

@@ -14,9 +14,13 @@ class Audio {
 public:
     /// Mixer channels opened at first; more are added when every one is busy.
     static constexpr int kInitialChannels = 32;
-    /// Output format of the mixer.
-    static constexpr int kSampleRate = 44100;   // samples per second
-    static constexpr int kChunkSamples = 1024;  // samples per mixing buffer
+    /// Output format of the mixer: the game's own clips' format (mono, 22,050 samples a second),
+    /// so a clip is held as its file holds it. Mixed at a higher rate or in stereo, every clip
+    /// would be held two to four times larger for no difference a player hears (a level's music
+    /// was 11 MiB); a device that needs another format gets it from SDL as it plays.
+    static constexpr int kSampleRate = 22050;  // samples per second
+    static constexpr int kChannels = 1;
+    static constexpr int kChunkSamples = 512;  // samples per mixing buffer (23 ms, as before)
 
     /// Opens the sound device (or the null backend when nullBackend, or when no device opens:
     /// that is logged and the game goes on silently). Calling it again first shuts the previous

@@ -141,7 +141,7 @@ std::unique_ptr<SoundBackend> MakeMixerBackend() {
         Log::Warning(std::string("sound: no audio device (") + SDL_GetError() + "), playing silently");
         return nullptr;
     }
-    if (mix->OpenAudio(Audio::kSampleRate, MIX_DEFAULT_FORMAT, 2, Audio::kChunkSamples) != 0) {
+    if (mix->OpenAudio(Audio::kSampleRate, MIX_DEFAULT_FORMAT, Audio::kChannels, Audio::kChunkSamples) != 0) {
         Log::Warning(std::string("sound: cannot open the mixer (") + Mix_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
