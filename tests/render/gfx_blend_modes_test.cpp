@@ -105,6 +105,37 @@ TEST_F(RenderTest, BlendModeSpritesOverlappingSeeEachOther) {
     EXPECT_TRUE(Near(At(Draw(), {0, 0}), {204, 204, 204}, 3));
 }
 
+TEST_F(RenderTest, TheFrameCopyIsHeldOnlyWhileABlendReadsTheFrameAndOnlyAsLargeAsItsSprite) {
+    // A screen without such blends holds no copy of its frame.
+    Load([](Scene& scene) {
+        AddSprite(scene, "backdrop", "Test/white", {0, 0, 0}, 30, 0).color = {0.2f, 0.2f, 0.2f, 1};
+        AddSprite(scene, "plain", "Test/glass", {0, 0, 0}, 2, 1);
+    });
+    Draw();
+    EXPECT_EQ(renderer->frameCopyBytes(), 0u);
+
+    platform::SpriteRenderer* screen = nullptr;
+    Load([&](Scene& scene) {
+        AddSprite(scene, "backdrop", "Test/white", {0, 0, 0}, 30, 0).color = {0.2f, 0.2f, 0.2f, 1};
+        screen = &AddSprite(scene, "screen", "Test/white", {2, 1, 0}, 2, 1);
+        screen->color = {0.5f, 0.5f, 0.5f, 1};
+        zarvo::BlendModes::Apply(screen->material(), Mode::Screen, zarvo::BlendModes::kBlendShader);
+    });
+    const platform::Image frame = Draw();
+    // 0.2 screened with 0.5, inside the sprite; the backdrop beside it.
+    EXPECT_TRUE(Near(At(frame, {2, 1}), {153, 153, 153}, 3));
+    EXPECT_TRUE(Near(At(frame, {-2, -1}), {51, 51, 51}, 3));
+    // The sprite's pixels and a pixel round them, not the frame's.
+    const float side = 2.0f * kScreenH / 10 + 4;
+    EXPECT_GT(renderer->frameCopyBytes(), 0u);
+    EXPECT_LE(renderer->frameCopyBytes(), static_cast<std::size_t>(side * side * 4));
+
+    // Once no frame draws it, the copy is let go.
+    screen->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(renderer->frameCopyBytes(), 0u);
+}
+
 TEST_F(RenderTest, DestinationFactorTheBlenderLacksIsDrawnInTheShader) {
     // The first sprite leaves the frame half transparent (its alpha factor is one minus source
     // colour); the second keeps the destination by min(source alpha, 1 - destination alpha),

@@ -1,5 +1,7 @@
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 #include "platform/gfx/blend_state.h"
 
 namespace platform {
@@ -19,6 +21,7 @@ uniform int uMode;
 uniform ivec4 uPass1;
 uniform ivec4 uPass2;
 uniform int uPassCount;
+uniform ivec2 uDestOrigin;
 out vec4 fragColor;
 
 const float kTiny = 1.0 / 4096.0;
@@ -100,7 +103,7 @@ void main() {
         fragColor = SourceOf(uSourceForm, p, straight);
         return;
     }
-    vec4 under = texelFetch(uDest, ivec2(gl_FragCoord.xy), 0);
+    vec4 under = texelFetch(uDest, ivec2(gl_FragCoord.xy) - uDestOrigin, 0);
     vec3 d = under.rgb;
     if (uMode < 14) {
         fragColor = vec4(mix(d, clamp(Mode(uMode, straight, d), 0.0, 1.0), p.a), 1.0);
@@ -123,20 +126,10 @@ void BlendShaderState::Start(unsigned program, int width, int height) {
     pass1_ = glGetUniformLocation(program, "uPass1");
     pass2_ = glGetUniformLocation(program, "uPass2");
     passCount_ = glGetUniformLocation(program, "uPassCount");
+    origin_ = glGetUniformLocation(program, "uDestOrigin");
     glUniform1i(mode_, kBlenderPasses);
     width_ = width;
     height_ = height;
-    GLuint copy = 0;
-    glGenTextures(1, &copy);
-    glActiveTexture(GL_TEXTURE0 + kCopyUnit);
-    glBindTexture(GL_TEXTURE_2D, copy);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glActiveTexture(GL_TEXTURE0);
-    copy_ = copy;
 }
 
 void BlendShaderState::Stop() {
@@ -145,19 +138,45 @@ void BlendShaderState::Stop() {
         glDeleteTextures(1, &copy);
     }
     copy_ = 0;
+    copyW_ = copyH_ = 0;
 }
 
-void BlendShaderState::Prepare(const ShaderBlend& blend) {
+void BlendShaderState::Prepare(const ShaderBlend& blend, FrameBox box) {
     glUniform1i(mode_, blend.mode);
     if (!blend.readsDestination()) return;
     glUniform4i(pass1_, blend.passes[0][0], blend.passes[0][1], blend.passes[0][2], blend.passes[0][3]);
     glUniform4i(pass2_, blend.passes[1][0], blend.passes[1][1], blend.passes[1][2], blend.passes[1][3]);
     glUniform1i(passCount_, blend.passCount);
-    // What has been drawn so far is what this sprite blends over.
+    box = {std::max(0, box.x0), std::max(0, box.y0), std::min(width_, box.x1), std::min(height_, box.y1)};
+    if (box.empty()) return;
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
     glActiveTexture(GL_TEXTURE0 + kCopyUnit);
+    if (!copy_ || w > copyW_ || h > copyH_) {
+        Stop();
+        GLuint copy = 0;
+        glGenTextures(1, &copy);
+        glBindTexture(GL_TEXTURE_2D, copy);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        copy_ = copy;
+        copyW_ = w;
+        copyH_ = h;
+    }
+    // What has been drawn so far under the sprite is what it blends over.
     glBindTexture(GL_TEXTURE_2D, copy_);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, box.x0, box.y0, w, h);
+    glUniform2i(origin_, box.x0, box.y0);
     glActiveTexture(GL_TEXTURE0);
+    copied_ = true;
+}
+
+bool BlendShaderState::EndFrame() {
+    const bool unused = copy_ && !copied_;
+    if (unused) Stop();
+    return unused;
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+
 namespace platform {
 
 class Material;
@@ -72,21 +74,36 @@ struct ShaderBlend {
 /// has both passes drawn in the shader; every other material is drawn by the blender.
 ShaderBlend ReadShaderBlend(const Material& material);
 
-/// The blending program's own uniforms and the frame copy the shader reads. Main thread, with
-/// the renderer's GL context current.
+/// Frame pixels from the bottom-left: [x0, x1) x [y0, y1).
+struct FrameBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+/// The blending program's own uniforms and the copy of the frame under a draw that the shader
+/// reads. The copy exists only while frames draw such blends (most screens draw none), and
+/// only as large as the largest such draw. Main thread, with the renderer's GL context current.
 class BlendShaderState {
 public:
-    /// Finds the program's uniforms and makes the frame copy (width x height).
+    /// Finds the program's uniforms; frames of width x height.
     void Start(unsigned program, int width, int height);
     void Stop();
     /// Before a draw with the blending program: its uniforms and, for a draw that reads the
-    /// destination, a fresh copy of the frame drawn so far (from the bound read frame buffer).
-    /// Leaves texture unit 0 active.
-    void Prepare(const ShaderBlend& blend);
+    /// destination, a fresh copy of the frame drawn so far under box (from the bound read frame
+    /// buffer). Leaves texture unit 0 active.
+    void Prepare(const ShaderBlend& blend, FrameBox box);
+    /// Before a frame is drawn, and after it: a copy no draw of the frame read is let go (true
+    /// when one was). A frame drawn again to be read keeps the copy it made.
+    void BeginFrame() { copied_ = false; }
+    bool EndFrame();
+    /// Bytes of the copy held now.
+    std::size_t copyBytes() const { return static_cast<std::size_t>(copyW_) * copyH_ * 4; }
 
 private:
-    int mode_ = -1, pass1_ = -1, pass2_ = -1, passCount_ = -1;
+    int mode_ = -1, pass1_ = -1, pass2_ = -1, passCount_ = -1, origin_ = -1;
     unsigned copy_ = 0;
+    int copyW_ = 0, copyH_ = 0;
+    bool copied_ = false;  // in this frame
     int width_ = 0, height_ = 0;
 };
 

@@ -55,6 +55,7 @@ struct Batch {
     BatchKey key;
     std::uint32_t first = 0;  // index of the first index
     std::uint32_t count = 0;
+    FrameBox under;  // a draw that reads the frame: the pixels under it
 };
 
 // An opaque texture rectangle copied onto the window's frame: GL framebuffer coordinates,
@@ -220,8 +221,10 @@ public:
 
         presented_ = false;
         clear_ = clear;
+        blendShader_.BeginFrame();
         DrawInto(direct_ ? 0 : SeparateFrame());
         drawn_ = true;
+        if (blendShader_.EndFrame()) LetGoOfDeletedTextures();
     }
 
     void Present() override {
@@ -378,6 +381,8 @@ public:
 
     Window* window() override { return window_.get(); }
     bool drawsPixels() const override { return true; }
+
+    std::size_t frameCopyBytes() const override { return blendShader_.copyBytes(); }
 
     std::size_t textureBytes() const override {
         std::size_t total = 0;
@@ -735,6 +740,24 @@ private:
             list.push_back({key, static_cast<std::uint32_t>(indices.size()), 0});
         indices.insert(indices.end(), idx, idx + count);
         list.back().count += static_cast<std::uint32_t>(count);
+        if (key.shaderBlend.readsDestination()) AddUnder(list.back().under, key.space, idx, count);
+    }
+
+    // Grows box by the whole pixels the vertices touch, a pixel round for their edges.
+    void AddUnder(FrameBox& box, Space space, const std::uint32_t* idx, std::size_t count) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vertex& v = vertices_[idx[i]];
+            float x = v.x, y = v.y;
+            if (space == Space::World) {
+                x = (v.x * worldXform_[0] + worldXform_[2] + 1) * 0.5f * static_cast<float>(screenW_);
+                y = (v.y * worldXform_[1] + worldXform_[3] + 1) * 0.5f * static_cast<float>(screenH_);
+            }
+            const int x0 = static_cast<int>(std::floor(x)) - 1, y0 = static_cast<int>(std::floor(y)) - 1;
+            const int x1 = static_cast<int>(std::ceil(x)) + 1, y1 = static_cast<int>(std::ceil(y)) + 1;
+            box = box.empty() ? FrameBox{x0, y0, x1, y1}
+                              : FrameBox{std::min(box.x0, x0), std::min(box.y0, y0), std::max(box.x1, x1),
+                                         std::max(box.y1, y1)};
+        }
     }
 
     void ApplyBlend(const GlBlend& b) {
@@ -781,7 +804,7 @@ private:
                 glDisable(GL_DEPTH_TEST);
             st.depthTest = depthTest;
         }
-        if (p == &blendProgram_) blendShader_.Prepare(b.key.shaderBlend);
+        if (p == &blendProgram_) blendShader_.Prepare(b.key.shaderBlend, b.under);
         if (p == &blendProgram_ && b.key.sourceForm != st.sourceForm) {
             st.sourceForm = b.key.sourceForm;
             glUniform1i(p->sourceForm, st.sourceForm);

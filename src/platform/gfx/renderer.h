@@ -120,6 +120,9 @@ public:
     virtual bool collectsDrawList() const { return true; }
     /// Bytes of texture memory in use (atlas pages and made textures).
     virtual std::size_t textureBytes() const = 0;
+    /// Bytes of the copy of the frame that blends reading what lies under them draw from: none
+    /// while no frame draws such a blend.
+    virtual std::size_t frameCopyBytes() const { return 0; }
 
     /// What the last Render drew.
     struct Stats {
