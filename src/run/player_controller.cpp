@@ -200,8 +200,8 @@ void PlayerController::FixedUpdate() {
 
 void PlayerController::HandleSwipe(const platform::Finger& finger) {
     if (!finger.isActive) return;
-    // A sideways swipe with a little drift is a flat one: it changes no lane.
-    const float dy = finger.swipeAxisDelta().y;
+    // Any upward or downward travel changes lane, however sideways the swipe.
+    const float dy = finger.swipeScaledDelta.y;
     if (dy > 0 && laneIndex < kLanes - 1) laneIndex += 1;
     if (dy < 0 && laneIndex > 0) laneIndex -= 1;
 

@@ -1,4 +1,4 @@
-// The rider's side of the one input path: swipes judged by their angle, and the autopilot's
+// The rider's side of the one input path: swipes read by their upward travel, and the autopilot's
 // gestures made exactly as a player's keys make them.
 #include <gtest/gtest.h>
 
@@ -50,14 +50,24 @@ protected:
     }
 };
 
-// Inputs: swipes in turn from lane 0, each a little off its axis. Expected: a mostly sideways
-// swipe keeps the lane (and restarts the lane tweens, as a flat one does); a mostly vertical
-// one changes it; a diagonal one counts as vertical.
-TEST_F(RiderInput, ASwipeChangesLaneOnlyWhenItIsMostlyVertical) {
+// Inputs: swipes in turn from lane 0, at every angle. Expected: only the sign of the swipe's
+// upward travel counts, however far it goes sideways; a flat swipe, and one past the top or
+// bottom lane, keeps the lane and still restarts the lane tweens.
+TEST_F(RiderInput, ASwipeChangesLaneByTheSignOfItsUpwardTravel) {
     struct Step {
         Vec2 delta;
         int lane;
-    } steps[] = {{{5, 70}, 1}, {{-70, 5}, 1}, {{70, -5}, 1}, {{-3, 60}, 2}, {{-60, -60}, 1}, {{-90, -20}, 1}};
+    } steps[] = {
+        {{5, 70}, 1},      // mostly upward
+        {{-70, 5}, 2},     // mostly sideways, a little upward
+        {{70, -5}, 1},     // mostly sideways, a little downward
+        {{-90, 0}, 1},     // flat: no lane
+        {{100, 0.5f}, 2},  // the least upward drift
+        {{0, 60}, 2},      // up from the top lane
+        {{-60, -60}, 1},   // diagonal
+        {{-80, -1}, 0},    // nearly flat, downward
+        {{20, -90}, 0},    // down from the bottom lane
+    };
     platform::SceneManager::LoadScene("Level2Scene");
     engine.Frame(kFrame);
     RunFor(3.3f + 0.6f);
