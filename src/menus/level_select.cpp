@@ -230,8 +230,8 @@ void LevelSelect::PreviousPage() {
 
 void LevelSelect::HandleSwipe(const platform::Finger& finger) {
     if (!finger.isActive) return;
-    // A mostly upward or downward swipe has no sideways part: it turns no page.
-    const float dx = finger.swipeAxisDelta().x;
+    // Any sideways travel turns the page, however upward the swipe; only a straight one does not.
+    const float dx = finger.swipeScaledDelta.x;
     if (dx < 0) {
         Tween::MoveX(*levelHolder, -(PageWidth() + wX(kCardGap)), kPageSeconds)
             .SetEase(platform::Ease::EaseOutSine);

@@ -165,7 +165,10 @@ TEST_F(LevelSelectScreen, ButtonsAndSwipesMoveTheStrip) {
         {"next", "NextButton", {}, -(P + safe + gap), false, true, 1},
         {"previous", "PrevButton", {}, safe, true, false, 0},
         {"swipe left", nullptr, {-300, 20}, -(P + gap), true, true, 1},
-        {"mostly upward swipe: no sideways part", nullptr, {40, 300}, -(P + gap), true, true, 1},
+        // Only the sign of the sideways travel counts, however upward or downward the swipe.
+        {"mostly upward swipe to the right", nullptr, {40, 300}, 0, true, false, 0},
+        {"mostly downward swipe to the left", nullptr, {-1, -300}, -(P + gap), true, true, 1},
+        {"straight upward swipe: no page", nullptr, {0, 300}, -(P + gap), true, true, 1},
         {"swipe right", nullptr, {300, -20}, 0, true, false, 0},
         {"next again", "NextButton", {}, -(P + safe + gap), false, true, 1},
         // The first page never leaves the player without its next button.

@@ -194,45 +194,42 @@ TEST(InputGestures, ThresholdsAreInclusiveLimits) {
 }
 
 // Inputs: scaled swipe deltas at angles around the axes. Expected: the direction of the main
-// axis, and only that axis's part of the delta; 45 degrees counts as vertical.
+// axis; 45 degrees counts as vertical.
 TEST(InputGestures, ASwipesDirectionFollowsItsAngle) {
     struct Case {
         Vec2 delta;
         SwipeDirection direction;
-        Vec2 axisDelta;
     };
     using D = SwipeDirection;
     const Case cases[] = {
         // Straight along an axis.
-        {{0, 100}, D::Up, {0, 100}},
-        {{0, -100}, D::Down, {0, -100}},
-        {{-100, 0}, D::Left, {-100, 0}},
-        {{100, 0}, D::Right, {100, 0}},
-        // Mostly horizontal with a little vertical drift: no vertical part.
-        {{-70, 5}, D::Left, {-70, 0}},
-        {{-70, -5}, D::Left, {-70, 0}},
-        {{70, 69.9f}, D::Right, {70, 0}},
-        // Mostly vertical with a little sideways drift: no sideways part.
-        {{5, 70}, D::Up, {0, 70}},
-        {{-69.9f, -70}, D::Down, {0, -70}},
+        {{0, 100}, D::Up},
+        {{0, -100}, D::Down},
+        {{-100, 0}, D::Left},
+        {{100, 0}, D::Right},
+        // Mostly horizontal with a little vertical drift.
+        {{-70, 5}, D::Left},
+        {{-70, -5}, D::Left},
+        {{70, 69.9f}, D::Right},
+        // Mostly vertical with a little sideways drift.
+        {{5, 70}, D::Up},
+        {{-69.9f, -70}, D::Down},
         // Exactly diagonal.
-        {{50, 50}, D::Up, {0, 50}},
-        {{-50, -50}, D::Down, {0, -50}},
+        {{50, 50}, D::Up},
+        {{-50, -50}, D::Down},
         // No travel at all.
-        {{0, 0}, D::None, {0, 0}},
+        {{0, 0}, D::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.delta.x) + ", " + std::to_string(c.delta.y));
-        Finger f;
-        f.swipeScaledDelta = c.delta;
-        EXPECT_EQ(f.swipeDirection(), c.direction);
-        EXPECT_EQ(f.swipeAxisDelta(), c.axisDelta);
+        EXPECT_EQ(DirectionOf(c.delta), c.direction);
     }
-    // The recogniser reports a real drag the same way: left 70 dp with 5 dp of drift, at 2 px/dp.
+    // The recogniser reports a real drag the same way: left 70 dp with 5 dp of drift, at 2 px/dp,
+    // and its scaled delta keeps the drift.
     auto events = Play({{Touch::Down, 0, 500, 500}, {Touch::Move, 0.1f, 360, 510}}, 2);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].finger.swipeDirection(), SwipeDirection::Left);
-    EXPECT_EQ(events[0].finger.swipeAxisDelta(), (Vec2{-70, 0}));
+    EXPECT_EQ(DirectionOf(events[0].finger.swipeScaledDelta), SwipeDirection::Left);
+    EXPECT_EQ(events[0].finger.swipeScaledDelta, (Vec2{-70, 5}));
 }
 
 // Subscribers may come and go while an event is being delivered.

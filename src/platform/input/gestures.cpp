@@ -48,20 +48,6 @@ Vec2 UnitOf(SwipeDirection d) {
     return {};
 }
 
-Vec2 Finger::swipeAxisDelta() const {
-    switch (swipeDirection()) {
-        case SwipeDirection::Up:
-        case SwipeDirection::Down:
-            return {0, swipeScaledDelta.y};
-        case SwipeDirection::Left:
-        case SwipeDirection::Right:
-            return {swipeScaledDelta.x, 0};
-        case SwipeDirection::None:
-            break;
-    }
-    return {};
-}
-
 void Gestures::OnSwipe(const void* owner, Handler h) {
     R().swipe.Add(owner, std::move(h));
 }

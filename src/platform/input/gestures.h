@@ -32,13 +32,6 @@ struct Finger {
     Vec2 swipeScaledDelta;
     /// For taps: the count of quick successive taps (1, 2, 3, ...).
     int tapCount = 0;
-
-    /// The swipe's direction by its angle (see SwipeDirection).
-    SwipeDirection swipeDirection() const { return DirectionOf(swipeScaledDelta); }
-    /// The scaled delta along the swipe's main axis only: (0, dy) for a mostly vertical swipe,
-    /// (dx, 0) for a mostly horizontal one. A lane change reads y, a page turn reads x, so a
-    /// sideways swipe with a little drift changes no lane and an upward one turns no page.
-    Vec2 swipeAxisDelta() const;
 };
 
 /// Swipe and tap events to subscribers, and the one place where swipe and tap fingers are
