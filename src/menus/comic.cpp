@@ -1,9 +1,9 @@
 #include "menus/comic.h"
 
-#include <algorithm>
 #include <string>
 
 #include "data/settings_keys.h"
+#include "menus/full_screen_picture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -55,13 +55,7 @@ void Comic::ShowNextStrip() {
     platform::Material& material = renderer->material();
     const platform::Color shown = material.color;
     material.color = {shown.r, shown.g, shown.b, 0};
-    // As high as the screen; on a screen narrower than the strip, as wide as the screen instead,
-    // so no part of the story is cut off.
-    const platform::Bounds made = renderer->bounds();
-    const float h = made.extents.y * 2;
-    const float w = made.extents.x * 2;
-    const float s = std::min(2 * bounds.y / h, 2 * bounds.x / w);
-    strip.transform().SetLocalScale({s, s, 0});
+    FitToViewHeight(strip, bounds.y);
     renderer->sortingOrder = count;
     platform::Tween::Value(&strip, 0, 1, kFadeSeconds).SetOnUpdate([renderer, shown](float v) {
         renderer->material().color = {shown.r, shown.g, shown.b, v};

@@ -6,6 +6,7 @@
 
 #include "anim/progress_vector_anim.h"
 #include "data/settings_keys.h"
+#include "menus/full_screen_picture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -38,13 +39,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 void Show(platform::Object* obj, bool shown) {
     obj->SetActive(shown);
-}
-
-// A full-screen picture is scaled to the height of the view, whatever its art size.
-void FitToViewHeight(platform::Object& obj, float viewHalfHeight) {
-    const float h = 2 * obj.GetComponent<platform::SpriteRenderer>()->bounds().extents.y;
-    const float s = 2 * viewHalfHeight / h;
-    obj.transform().SetLocalScale({s, s, 0});
 }
 
 platform::Object* Button(const char* name, void (LevelEnd::*handler)(), LevelEnd* screen) {

@@ -8,6 +8,7 @@
 #include "behaviours/menus_test_scene.h"
 #include "menus/comic.h"
 #include "platform/audio/audio_source.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/input/input_system.h"
 #include "platform/store/settings.h"
@@ -62,9 +63,30 @@ TEST_F(ComicScreen, ThreeStripsComeEveryFourSecondsEachFadingInOverTheLast) {
     EXPECT_EQ(TheComic().count, 3);
     EXPECT_FALSE(TheComic().IsInvoking(&Comic::ShowNextStrip))
         << "the timer ends at the call after the last strip";
-    // Every strip is as high as the view.
-    for (platform::SpriteRenderer* r : Strips())
-        EXPECT_NEAR(r->bounds().extents.y * 2, 2 * TheComic().bounds.y, 1e-3f);
+}
+
+// Inputs: screens of other shapes than the strips' art (wider, and narrower as on a 4:3
+// tablet). Expected: every strip is scaled to the view's height, never to its width, keeping
+// its own proportions.
+TEST_F(ComicScreen, EveryStripIsAsHighAsTheViewOnAnyScreen) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{1920, 1080}, Case{1024, 768}, Case{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        platform::Screen::Configure(c.width, c.height, 1);
+        Settings::SetInt("level", 3);
+        Load("ComicScene");
+        const std::size_t count = TheComic().strips.size();
+        ASSERT_GT(count, 0u);
+        RunFor(Comic::kStripSeconds * static_cast<float>(count - 1) + Comic::kFadeSeconds);
+        ASSERT_EQ(Strips().size(), count);
+        for (platform::SpriteRenderer* r : Strips()) {
+            const platform::Vec2 art = r->size();
+            EXPECT_NEAR(r->bounds().extents.y * 2, 2 * TheComic().bounds.y, 1e-3f);
+            EXPECT_NEAR(r->bounds().extents.x / r->bounds().extents.y, art.x / art.y, 1e-3f);
+        }
+    }
 }
 
 TEST_F(ComicScreen, APressOneSecondInStartsTheLevelAtOnce) {
