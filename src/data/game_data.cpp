@@ -77,42 +77,67 @@ void LogRepairs(const std::vector<std::string>& repairs) {
     platform::Log::Warning(line);
 }
 
-bool ReadInt(const Json& obj, const char* name, int& out) {
+// How one member of a stored record reads.
+enum class Member { Read, Missing, Unreadable };
+
+Member ReadInt(const Json& obj, const char* name, int& out) {
     auto it = obj.find(name);
-    if (it == obj.end() || !it->is_number_integer()) return false;
+    if (it == obj.end()) return Member::Missing;
+    if (!it->is_number_integer()) return Member::Unreadable;
     constexpr std::int64_t lo = std::numeric_limits<int>::min();
     constexpr std::int64_t hi = std::numeric_limits<int>::max();
     if (it->is_number_unsigned()) {
-        if (it->get<std::uint64_t>() > std::uint64_t(hi)) return false;
+        if (it->get<std::uint64_t>() > std::uint64_t(hi)) return Member::Unreadable;
     } else if (std::int64_t v = it->get<std::int64_t>(); v < lo || v > hi) {
-        return false;
+        return Member::Unreadable;
     }
     out = static_cast<int>(it->get<std::int64_t>());
-    return true;
+    return Member::Read;
 }
 
-bool ReadBool(const Json& obj, const char* name, bool& out) {
+Member ReadBool(const Json& obj, const char* name, bool& out) {
     auto it = obj.find(name);
-    if (it == obj.end() || !it->is_boolean()) return false;
+    if (it == obj.end()) return Member::Missing;
+    if (!it->is_boolean()) return Member::Unreadable;
     out = it->get<bool>();
-    return true;
+    return Member::Read;
 }
 
 std::string LevelName(std::size_t i) {
     return "level " + std::to_string(i + 1);
 }
 
-// Reads the members of one entry; members that cannot be read keep the default record's values.
-void ReadEntry(const Json& e, std::size_t i, LevelInfo& info, std::vector<std::string>& repairs) {
+// Reads the members of one entry into info. A missing member keeps info's value (the
+// record's own default); one that cannot be read takes the repair's value from fallback.
+void ReadEntry(const Json& e, std::size_t i, const LevelInfo& fallback, LevelInfo& info,
+               std::vector<std::string>& repairs) {
     std::string reset;
-    auto note = [&](bool ok, const char* name) {
-        if (!ok) reset += (reset.empty() ? "" : ", ") + std::string(name);
+    auto repairIfUnreadable = [&](Member read, const char* name, auto& field, auto repaired) {
+        if (read != Member::Unreadable) return;
+        field = repaired;
+        reset += (reset.empty() ? "" : ", ") + std::string(name);
     };
-    note(ReadBool(e, "locked", info.locked), "locked");
-    note(ReadInt(e, "score", info.score), "score");
-    note(ReadInt(e, "stars", info.stars), "stars");
-    note(ReadInt(e, "difficulty", info.difficulty), "difficulty");
-    if (!reset.empty()) repairs.push_back(LevelName(i) + ": missing or unreadable " + reset + " reset");
+    repairIfUnreadable(ReadBool(e, "locked", info.locked), "locked", info.locked, fallback.locked);
+    repairIfUnreadable(ReadInt(e, "score", info.score), "score", info.score, fallback.score);
+    repairIfUnreadable(ReadInt(e, "stars", info.stars), "stars", info.stars, fallback.stars);
+    repairIfUnreadable(ReadInt(e, "difficulty", info.difficulty), "difficulty", info.difficulty,
+                       fallback.difficulty);
+    if (!reset.empty()) repairs.push_back(LevelName(i) + ": unreadable " + reset + " reset");
+}
+
+constexpr const char* kEntryMembers[] = {"locked", "score", "stars", "difficulty"};
+constexpr const char* kRecordMembers[] = {"music", "levels"};
+
+// Appends the members of read that are none of known, in the order they were read: what a
+// newer version of the game stored is written back as it was.
+template <std::size_t N>
+void AppendUnknown(Json& out, const Json* read, const char* const (&known)[N]) {
+    if (!read || !read->is_object()) return;
+    for (const auto& [key, value] : read->items()) {
+        bool isKnown = false;
+        for (const char* k : known) isKnown = isKnown || key == k;
+        if (!isKnown) out[key] = value;
+    }
 }
 
 }  // namespace
@@ -129,25 +154,32 @@ GameData GameData::MakeDefault() {
 }
 
 std::string GameData::ToJson() const {
-    Json doc = stored_ && stored_->is_object() ? *stored_ : Json::object();
+    const Json* read = stored_ && stored_->is_object() ? stored_.get() : nullptr;
+    const Json* readLevels = nullptr;
+    if (read) {
+        auto it = read->find("levels");
+        if (it != read->end() && it->is_array()) readLevels = &*it;
+    }
+    Json doc = Json::object();
     doc["music"] = music;
-    Json old = Json::array();
-    if (auto it = doc.find("levels"); it != doc.end() && it->is_array()) old = *it;
     Json arr = Json::array();
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        Json e = i < old.size() && old[i].is_object() ? old[i] : Json::object();
+        Json e = Json::object();
         e["locked"] = levels[i].locked;
         e["score"] = levels[i].score;
         e["stars"] = levels[i].stars;
         e["difficulty"] = levels[i].difficulty;
+        AppendUnknown(e, readLevels && i < readLevels->size() ? &(*readLevels)[i] : nullptr, kEntryMembers);
         arr.push_back(std::move(e));
     }
     doc["levels"] = std::move(arr);
+    AppendUnknown(doc, read, kRecordMembers);
     return doc.dump();
 }
 
 GameData GameData::Parse(const std::string& text, std::vector<std::string>& repairs) {
     const GameData defaults = MakeDefault();
+    const std::size_t repairedBefore = repairs.size();
     if (text.empty()) {
         repairs.push_back("no record; the default record is used");
         return defaults;
@@ -158,10 +190,13 @@ GameData GameData::Parse(const std::string& text, std::vector<std::string>& repa
         return defaults;
     }
 
+    // A member the record does not hold reads as the record's own default, as a record
+    // serialiser fills it; only what cannot be read, or a list of levels the screens cannot
+    // use, is repaired.
     GameData data;
-    if (!ReadInt(doc, "music", data.music)) {
+    if (ReadInt(doc, "music", data.music) == Member::Unreadable) {
         data.music = defaults.music;
-        repairs.push_back("music: missing or unreadable, reset");
+        repairs.push_back("music: unreadable, reset");
     }
     auto levelsIt = doc.find("levels");
     if (levelsIt == doc.end() || !levelsIt->is_array()) {
@@ -169,14 +204,16 @@ GameData GameData::Parse(const std::string& text, std::vector<std::string>& repa
         data.levels = defaults.levels;
     } else {
         for (std::size_t i = 0; i < levelsIt->size(); ++i) {
-            LevelInfo info = i < defaults.levels.size() ? defaults.levels[i] : LevelInfo{};
+            const LevelInfo fallback = i < defaults.levels.size() ? defaults.levels[i] : LevelInfo{};
             const Json& e = (*levelsIt)[i];
             if (e.is_object()) {
-                ReadEntry(e, i, info, repairs);
+                LevelInfo info;
+                ReadEntry(e, i, fallback, info, repairs);
+                data.levels.push_back(info);
             } else {
                 repairs.push_back(LevelName(i) + ": unreadable entry reset");
+                data.levels.push_back(fallback);
             }
-            data.levels.push_back(info);
         }
         if (data.levels.size() < defaults.levels.size()) {
             repairs.push_back("levels: " + std::to_string(data.levels.size()) + " entries, filled to " +
@@ -185,8 +222,9 @@ GameData GameData::Parse(const std::string& text, std::vector<std::string>& repa
                 data.levels.push_back(defaults.levels[i]);
         }
     }
-    // Level 1 is open in every record the game writes; without it nothing can be played.
-    if (data.levels[0].locked) {
+    // A record that is rebuilt anyway opens level 1, as every record the game writes does; a
+    // sound record is read as it is, even with level 1 locked.
+    if (repairs.size() > repairedBefore && data.levels[0].locked) {
         data.levels[0].locked = false;
         repairs.push_back("level 1 was locked; opened");
     }

@@ -27,13 +27,17 @@ struct GameData {
     /// The record of a first start: music 0, eight entries, only the first open.
     static GameData MakeDefault();
 
-    /// The stored form. Members read from a stored record keep their order, and members this
-    /// game does not know are written back as they were read.
+    /// The stored form: the record's own members in declaration order, then the members this
+    /// game does not know that the record was read with (at the top and in each level entry),
+    /// as they were read.
     std::string ToJson() const;
 
-    /// Parses a stored record. A missing, unreadable or short record is repaired: readable
-    /// entries are kept, missing or unreadable ones come from the default record, level 1 is
-    /// open, and no other level is opened. What was repaired is appended to repairs.
+    /// Parses a stored record. A member the text does not hold reads as the record's default
+    /// (music 1; an entry's member as LevelInfo's), and the record is read as it stands, even
+    /// with level 1 locked. A text that cannot be read as the record (empty, not JSON, not an
+    /// object, a member of the wrong type, no list of at least eight entries) is repaired:
+    /// readable entries are kept, unreadable members and missing entries come from the default
+    /// record, level 1 is opened and no other level. What was repaired is appended to repairs.
     static GameData Parse(const std::string& text, std::vector<std::string>& repairs);
 
     /// The record under "gameData", repaired in memory (with a warning in the log) if damaged.
@@ -42,12 +46,13 @@ struct GameData {
     void Store() const;
 
     /// The title screen's first-start step. No record: the default record is stored and the
-    /// store saved. A damaged record: its text is kept under "gameDataDamaged", the repaired
-    /// record is stored and the store saved. A sound record is left byte for byte as it is.
+    /// store saved. A text that cannot be read as the record: it is kept under
+    /// "gameDataDamaged", the repaired record is stored and the store saved. Any record that
+    /// reads without repair is left byte for byte as it is.
     static void EnsureStored();
 
 private:
-    // The record as read, so that its member order and unknown members survive a store.
+    // The record as read, so that members this game does not know survive a store.
     std::shared_ptr<const nlohmann::ordered_json> stored_;
 };
 

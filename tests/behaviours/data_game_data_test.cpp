@@ -85,22 +85,28 @@ TEST_F(GameDataTest, ChangedEntriesAreWrittenInPlace) {
     EXPECT_EQ(Read(keys::gameData), Record(expected));
 }
 
-TEST_F(GameDataTest, MemberOrderAndUnknownMembersAreKept) {
-    const std::string text =
-        R"({"levels":[{"score":10,"locked":false,"note":"x","stars":1,"difficulty":0}],"music":0,"v":2})";
+// Inputs: a record read with its members in another order and with members of a newer game.
+// Expected: written back with its own members in declaration order, then the unknown ones in
+// the order they were read, at the top and within each entry.
+TEST_F(GameDataTest, OwnMembersAreWrittenInDeclarationOrderThenTheUnknownOnes) {
+    std::string text = R"({"v":2,"levels":[{"score":10,"locked":false,"note":"x","stars":1,"difficulty":0})";
+    for (int i = 1; i < GameData::levelCount; ++i)
+        text += R"(,{"difficulty":0,"stars":0,"score":0,"locked":true})";
+    text += R"(],"music":0,"w":[1]})";
     std::vector<std::string> repairs;
     GameData data = GameData::Parse(text, repairs);
-    ASSERT_EQ(repairs.size(), 1u);  // only the seven missing levels
+    EXPECT_TRUE(repairs.empty()) << repairs.front();
     data.levels[0].score = 20;
-    std::string expected = R"({"levels":[{"score":20,"locked":false,"note":"x","stars":1,"difficulty":0})";
+    std::string expected =
+        R"({"music":0,"levels":[{"locked":false,"score":20,"stars":1,"difficulty":0,"note":"x"})";
     for (int i = 1; i < GameData::levelCount; ++i) expected += "," + kLocked;
-    expected += R"(],"music":0,"v":2})";
+    expected += R"(],"v":2,"w":[1]})";
     EXPECT_EQ(data.ToJson(), expected);
 }
 
-// Inputs: what "gameData" holds (absent: nullptr). Expected: the record after repair, in its
-// stored form. Readable entries stay, the rest comes from the default record; level 1 is open
-// and no other level is opened by the repair.
+// Inputs: what "gameData" holds (absent: nullptr), when it cannot be read as the record.
+// Expected: the record after repair, in its stored form. Readable entries stay, the rest comes
+// from the default record; level 1 is open and no other level is opened by the repair.
 struct DamageCase {
     const char* name;
     const char* stored;
@@ -147,19 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"music":"loud","levels":[{"locked":false,"score":4200,"stars":3,"difficulty":0},)"
                    R"({"locked":"no","score":"3100","stars":1,"difficulty":1.5}]})",
                    Record({kPlayed[0], R"({"locked":true,"score":0,"stars":1,"difficulty":0})"})},
-        // A missing lock stays locked, even after a won level.
-        DamageCase{"MissingLock",
+        // A missing lock reads locked, even after a won level.
+        DamageCase{"ShortWithAMissingLock",
                    R"({"music":0,"levels":[{"locked":false,"score":4200,"stars":3,"difficulty":0},)"
                    R"({"score":3100,"stars":1,"difficulty":1}]})",
-                   Record({kPlayed[0], R"({"score":3100,"stars":1,"difficulty":1,"locked":true})"})},
+                   Record({kPlayed[0], R"({"locked":true,"score":3100,"stars":1,"difficulty":1})"})},
         DamageCase{"EntryNotAnObject",
                    R"({"music":0,"levels":[{"locked":false,"score":4200,"stars":3,"difficulty":0},7]})",
                    Record({kPlayed[0]})},
         DamageCase{"OutOfRange",
                    R"({"music":0,"levels":[{"locked":false,"score":4294967296,"stars":3,"difficulty":0}]})",
                    Record({R"({"locked":false,"score":0,"stars":3,"difficulty":0})"})},
-        // Level 1 is open in every record the game writes.
-        DamageCase{"FirstLevelLocked",
+        // A record rebuilt anyway opens level 1, as every record the game writes has it.
+        DamageCase{"ShortWithTheFirstLevelLocked",
                    R"({"music":0,"levels":[{"locked":true,"score":0,"stars":0,"difficulty":0}]})",
                    kDefaultRecord}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -53,25 +53,81 @@ float MenuAlpha() {
     return platform::Find("Canvas")->GetComponent<platform::CanvasGroup>()->alpha;
 }
 
-TEST_F(Title, FirstStartWritesTheDefaultRecordAndLaterStartsLeaveTheStoredOne) {
+// A level entry in its stored form.
+std::string Entry(bool locked, int score = 0, int stars = 0) {
+    return R"({"locked":)" + std::string(locked ? "true" : "false") + R"(,"score":)" + std::to_string(score) +
+           R"(,"stars":)" + std::to_string(stars) + R"(,"difficulty":0})";
+}
+
+// The eight entries of a record: the given first ones, the rest locked.
+std::string Levels(std::vector<std::string> first) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < 8; ++i) text += (i ? "," : "") + (i < first.size() ? first[i] : Entry(true));
+    return text + "]";
+}
+
+// Inputs: what "gameData" holds when the title starts (absent: nullptr). Expected: what the
+// title leaves under "gameData" and "gameDataDamaged", and the record as the screens read it
+// (in the stored form a level end writes back). Only a text that cannot be read as the record
+// is rewritten, its old text kept aside and logged; every other one is left byte for byte.
+TEST_F(Title, FirstStartWritesTheDefaultRecordAndLaterStartsLeaveAReadableOne) {
     struct Case {
         const char* what;
-        const char* stored;  // nullptr: a first start
-        const char* expected;
+        const char* stored;
+        std::string left;
+        const char* damaged;  // nullptr: no copy kept
+        std::string read;
     };
+    const std::string reversed = R"({"levels":)" +
+                                 Levels({R"({"difficulty":0,"stars":3,"score":3200,"locked":false})"}) +
+                                 R"(,"music":0})";
+    const std::string unknown =
+        R"({"version":2,"music":0,"levels":)" +
+        Levels({R"({"locked":false,"hat":"red","score":3200,"stars":3,"difficulty":0})"}) + "}";
+    const std::string noMusic = R"({"levels":)" + Levels({Entry(false, 3200, 3)}) + "}";
+    const std::string firstLocked = R"({"music":0,"levels":)" + Levels({}) + "}";
+    const std::string noLock = R"({"music":0,"levels":)" +
+                               Levels({Entry(false, 3200, 3), R"({"score":0,"stars":0,"difficulty":0})"}) +
+                               "}";
+    const char* const notJson = R"({"music":0,"levels":[{"locked":fa)";
+    const char* const levelsNotAList = R"({"music":0,"levels":"all"})";
     const Case cases[] = {
-        {"first start", nullptr, kDefaultRecord},
-        {"second start after the default record", kDefaultRecord, kDefaultRecord},
-        {"later start with three levels open", kPlayedRecord, kPlayedRecord},
+        {"first start", nullptr, kDefaultRecord, nullptr, kDefaultRecord},
+        {"second start after the default record", kDefaultRecord, kDefaultRecord, nullptr, kDefaultRecord},
+        {"later start with three levels open", kPlayedRecord, kPlayedRecord, nullptr, kPlayedRecord},
+        {"no music member: reads as 1", noMusic.c_str(), noMusic, nullptr,
+         R"({"music":1,"levels":)" + Levels({Entry(false, 3200, 3)}) + "}"},
+        {"level 1 locked: shown as stored", firstLocked.c_str(), firstLocked, nullptr, firstLocked},
+        {"an entry with no lock: reads locked", noLock.c_str(), noLock, nullptr,
+         R"({"music":0,"levels":)" + Levels({Entry(false, 3200, 3), Entry(true)}) + "}"},
+        {"members in reverse order", reversed.c_str(), reversed, nullptr,
+         R"({"music":0,"levels":)" + Levels({Entry(false, 3200, 3)}) + "}"},
+        {"members of a newer game", unknown.c_str(), unknown, nullptr,
+         R"({"music":0,"levels":)" +
+             Levels({R"({"locked":false,"score":3200,"stars":3,"difficulty":0,"hat":"red"})"}) +
+             R"(,"version":2})"},
+        {"not JSON", notJson, kDefaultRecord, notJson, kDefaultRecord},
+        {"a levels member that is no list", levelsNotAList, kDefaultRecord, levelsNotAList, kDefaultRecord},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Settings::DeleteAll();
         if (c.stored) Settings::SetString("gameData", c.stored);
+        platform::Log::TakeRecent();
         Load("IntroScene");
-        EXPECT_EQ(Settings::GetString("gameData"), c.expected) << c.what;
-        EXPECT_EQ(Settings::GetInt("volume", -1), 1) << c.what;
+        EXPECT_EQ(Settings::GetString("gameData"), c.left);
+        EXPECT_EQ(Settings::HasKey("gameDataDamaged"), c.damaged != nullptr);
+        if (c.damaged) {
+            EXPECT_EQ(Settings::GetString("gameDataDamaged"), c.damaged);
+        }
+        bool logged = false;
+        for (const std::string& line : platform::Log::TakeRecent())
+            logged = logged || line.find("gameData repaired") != std::string::npos;
+        EXPECT_EQ(logged, c.damaged != nullptr);
+        EXPECT_EQ(Settings::GetInt("volume", -1), 1);
         const Intro& intro = Get<Intro>("Main Camera");
-        EXPECT_EQ(intro.defaultData.levels.size(), c.stored ? 0u : 8u) << c.what;
+        EXPECT_EQ(intro.defaultData.levels.size(), c.stored ? 0u : 8u);
+        EXPECT_EQ(GameData::Load().ToJson(), c.read);
     }
 }
 

@@ -43,6 +43,14 @@ const char* const kThreeOpen =
     R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
     R"({"locked":true,"score":0,"stars":0,"difficulty":0}]})";
 
+// Every level locked, level 1 too: a record the game never writes, shown as it is stored.
+const char* const kNoneOpen =
+    R"({"music":0,"levels":[{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
+    R"({"locked":true,"score":0,"stars":0,"difficulty":0}]})";
+
 class LevelSelectScreen : public testing::MenuTest {
 protected:
     void Open(const char* record) {
@@ -86,6 +94,7 @@ TEST_F(LevelSelectScreen, CardsShowTheSavedRecord) {
     const Case cases[] = {
         {kDefaultRecord, 1, {"N0"}, {0}},
         {kThreeOpen, 3, {"N3200", "N4100", "N0"}, {3, 1, 0}},
+        {kNoneOpen, 0, {}, {}},
     };
     for (const Case& c : cases) {
         Open(c.record);
