@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -173,6 +174,52 @@ TEST_F(SettingsTest, AStoreOpenedInTheBackgroundIsWholeAtItsFirstUse) {
         EXPECT_EQ(Settings::GetInt("stars"), 3) << "the write reached the file";
         Settings::Close();
     }
+}
+
+// The address space this process has mapped, in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A store too large for the memory left throws in the worker's open. The game goes on in memory
+// with the reason in the log, as when the file cannot be read, and the file is left whole.
+TEST_F(SettingsTest, AnOpenThatRunsOutOfMemoryOnTheWorkerLeavesTheFileWhole) {
+    constexpr std::size_t kBig = 64u << 20;
+    Settings::Open(Path());
+    Settings::SetInt("level", 5);
+    Settings::SetString("replay", std::string(kBig, 'r'));
+    Settings::Close();
+    const auto size = fs::file_size(Path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the worker's stack and the value as the file gives it, not for a second copy.
+        const rlimit room{AddressSpaceInUse() + (24u << 20) + kBig * 3 / 2, RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &room);
+        Log::SetEcho(false);
+        Log::TakeRecent();
+        Settings::BeginOpen(Path());
+        const bool inMemory = Settings::GetInt("level", -1) == -1;
+        Settings::SetInt("level", 6);
+        const auto lines = Log::TakeRecent();
+        const bool told = LoggedError(lines, std::string("(") + std::bad_alloc().what() + ")") &&
+                          LoggedError(lines, "running on a store in memory");
+        Settings::Close();
+        _exit(inMemory && told ? 0 : 1);
+    }
+    testsupport::ChildGuard guard{child};
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    guard.pid = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << "the open ended the game, signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the store was not in memory, or the log said nothing";
+    EXPECT_EQ(fs::file_size(Path()), size);
+    Settings::Open(Path());
+    EXPECT_EQ(Settings::GetInt("level"), 5);
+    EXPECT_EQ(Settings::GetString("replay").size(), kBig);
 }
 
 // A file that is not a store is moved aside (never over an earlier copy) and a fresh store starts.

@@ -3,12 +3,15 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/store/store_file.h"
@@ -90,8 +93,24 @@ std::thread& Opening() {
 // Set on the worker that opens the store, which must not wait for itself.
 thread_local bool openingHere = false;
 
+// What stopped the worker's open (out of memory while reading a large store), told at first use.
+struct OpenFailure {
+    std::exception_ptr error;
+    std::string path;
+};
+OpenFailure& FailedOpening() {
+    static OpenFailure failure;
+    return failure;
+}
+
+void EndInMemory(Store& s, const std::string& path, const std::exception_ptr& error);
+
 Store& S() {
-    if (!openingHere && Opening().joinable()) Opening().join();
+    if (!openingHere && Opening().joinable()) {
+        Opening().join();
+        const OpenFailure failure = std::exchange(FailedOpening(), {});
+        if (failure.error) EndInMemory(Stored(), failure.path, failure.error);
+    }
     return Stored();
 }
 
@@ -110,6 +129,8 @@ bool LoadValues(Store& s) {
     if (sqlite3_prepare_v2(s.file.db(), "SELECT key, int_value, text_value FROM entries", -1, &stmt,
                            nullptr) != SQLITE_OK)
         return false;
+    // A value too large for memory throws mid-read; the read must not stay open on the file.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reading(stmt, sqlite3_finalize);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Value v;
@@ -125,7 +146,6 @@ bool LoadValues(Store& s) {
         }
         s.values[ColumnText(stmt, 0)] = std::move(v);
     }
-    sqlite3_finalize(stmt);
     return rc == SQLITE_DONE;
 }
 
@@ -228,23 +248,40 @@ const Value* Find(const std::string& key) {
     return it == values.end() ? nullptr : &it->second;
 }
 
-void LogUnreadable(const std::string& key, const Value& v) {
-    Log::ErrorOnce("Settings: \"" + key + "\" holds " + (v.text.empty() ? std::to_string(v.number) : v.text) +
-                   ", which is not an int of the game; its default is used");
+// Nothing was read: changes are only written if there was no file to lose.
+bool MayWriteUnread(const std::string& path) {
+    std::error_code ec;
+    return !std::filesystem::exists(path, ec) && !ec;
 }
 
-}  // namespace
+// An open that threw ends as one that could not read the file: the store in memory, the file
+// left as it is, the reason in the log.
+void EndInMemory(Store& s, const std::string& path, const std::exception_ptr& error) {
+    std::string reason = "an unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+    }
+    FinalizeStatements(s);
+    s.file.Close();
+    s.onFile = true;
+    s.values.clear();
+    s.pending.clear();
+    s.clearAll = false;
+    s.loggedProblem.clear();
+    s.mayWrite = MayWriteUnread(path);
+    Log::Error("Settings: cannot open " + path + " (" + reason + "); running on a store in memory" +
+               (s.mayWrite ? "" : ", the file is not touched in this run"));
+}
 
-void Settings::Open(const std::string& path) {
-    Close();
-    Store& s = S();
+void OpenStore(Store& s, const std::string& path) {
     s.onFile = true;
     const StoreFile::Access access = s.file.Open(path, kSchema, kOpenWaitMs);
     s.mayWrite = true;
     if (access == StoreFile::Access::None) {
-        // Nothing was read: changes are only written if there was no file to lose.
-        std::error_code ec;
-        s.mayWrite = !std::filesystem::exists(path, ec) && !ec;
+        s.mayWrite = MayWriteUnread(path);
         if (!s.mayWrite)
             Log::Error("Settings: running on a store in memory; " + path + " is not touched in this run");
         return;
@@ -260,13 +297,37 @@ void Settings::Open(const std::string& path) {
     if (access == StoreFile::Access::ReadOnly) s.loggedProblem = s.file.problem();
 }
 
+void LogUnreadable(const std::string& key, const Value& v) {
+    Log::ErrorOnce("Settings: \"" + key + "\" holds " + (v.text.empty() ? std::to_string(v.number) : v.text) +
+                   ", which is not an int of the game; its default is used");
+}
+
+}  // namespace
+
+void Settings::Open(const std::string& path) {
+    Store& s = S();
+    try {
+        Close();
+        OpenStore(s, path);
+    } catch (...) {
+        EndInMemory(s, path, std::current_exception());
+    }
+}
+
 void Settings::BeginOpen(const std::string& path) {
     // Runs after any open still under way; Open itself closes what was open.
     S();
+    FailedOpening() = {nullptr, path};
     try {
         Opening() = std::thread([path] {
             openingHere = true;
-            Settings::Open(path);
+            try {
+                Close();
+                OpenStore(Stored(), path);
+            } catch (...) {
+                // Told by the first use, on the thread that uses the store.
+                FailedOpening().error = std::current_exception();
+            }
         });
     } catch (const std::system_error&) {
         Open(path);

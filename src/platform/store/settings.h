@@ -16,11 +16,13 @@ public:
     /// Opens (or creates) the store at path and reads it. A file proven damaged is renamed to
     /// "<path>.corrupt-<timestamp>" and a fresh store starts; any other trouble leaves the file
     /// as it is and the game runs on what could be read (see StoreFile). A file that could not
-    /// be read at all is never written in this run, so no progress is written over unseen.
+    /// be read at all is never written in this run, so no progress is written over unseen. An
+    /// open that throws (out of memory while reading) ends the same: the reason in the log, the
+    /// store in memory, the file left as it is.
     static void Open(const std::string& path);
     /// Open, done on a worker thread where threads exist (at once where not): a new store waits
     /// for the disk several times as it is made. The first use of the store after this waits
-    /// until it is open, so callers see the same as after Open.
+    /// until it is open, so callers see the same as after Open, a failed open included.
     static void BeginOpen(const std::string& path);
     /// Writes what was kept back (waiting up to 2 s for another process), logs whatever still
     /// could not be written, and closes; later calls work on a store in memory until Open.
