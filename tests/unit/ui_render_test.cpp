@@ -45,31 +45,26 @@ std::unique_ptr<Renderer> OffscreenRenderer() {
 class UploadCounter : public NullRenderer {
 public:
     bool drawsPixels() const override { return true; }
-    TextureId CreateTexture(const Image& image) override {
+    TextureId CreateCoverageTexture(const CoverageImage& image) override {
         ++created;
-        const TextureId id = NullRenderer::CreateTexture(image);
+        const TextureId id = NullRenderer::CreateCoverageTexture(image);
         held[id] = image;
         return id;
     }
-    void UpdateTexture(TextureId texture, const Image& image) override {
+    void UpdateTextureRect(TextureId texture, int x, int y, const CoverageImage& image) override {
         ++updated;
         texels += image.width * image.height;
-        held[texture] = image;
-        NullRenderer::UpdateTexture(texture, image);
-    }
-    void UpdateTextureRect(TextureId texture, int x, int y, const Image& image) override {
-        ++updated;
-        texels += image.width * image.height;
-        Image& t = held[texture];
+        CoverageImage& t = held[texture];
         ASSERT_LE(x + image.width, t.width);
         ASSERT_LE(y + image.height, t.height);
         for (int row = 0; row < image.height; ++row)
-            std::copy_n(image.Pixel(0, row), image.width * 4, t.Pixel(x, y + row));
+            std::copy_n(image.texels.data() + static_cast<std::size_t>(row) * image.width, image.width,
+                        &t.At(x, y + row));
     }
     int created = 0, updated = 0;
     long texels = 0;
     // What each texture holds, as uploaded.
-    std::map<TextureId, Image> held;
+    std::map<TextureId, CoverageImage> held;
 };
 
 // Labels draw their glyphs from shared atlas pages: one texture for every label of the screen,
@@ -88,8 +83,10 @@ TEST_F(UiRenderTest, LabelsShareAtlasPagesUploadedOnlyWhenNewGlyphsJoin) {
     const std::size_t page = renderer.textureBytes();
     EXPECT_GT(page, 0u);
     ASSERT_EQ(renderer.held.size(), 1u);
-    const Image& texture = renderer.held.begin()->second;
-    const Image& atlasPage = GlyphCache::Atlas().pixels(0);
+    const CoverageImage& texture = renderer.held.begin()->second;
+    const CoverageImage& atlasPage = GlyphCache::Atlas().pixels(0);
+    // One byte a texel.
+    EXPECT_EQ(page, static_cast<std::size_t>(atlasPage.width) * atlasPage.height);
 
     struct Step {
         const char* what;
@@ -115,7 +112,7 @@ TEST_F(UiRenderTest, LabelsShareAtlasPagesUploadedOnlyWhenNewGlyphsJoin) {
         EXPECT_EQ(renderer.textureBytes(), page);
         // Only the new glyphs' texels go up, and the texture holds the page as it is.
         EXPECT_LT(renderer.texels - texels, atlasPage.width * atlasPage.height / 8);
-        EXPECT_TRUE(texture.rgba == atlasPage.rgba);
+        EXPECT_TRUE(texture.texels == atlasPage.texels);
     }
     a.object().SetActive(false);
     renderer.Render(scene());

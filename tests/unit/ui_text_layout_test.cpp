@@ -43,14 +43,14 @@ Image Compose(const TextLayout& t, Rgb fill, Rgb rim) {
     Image out;
     out.Resize(t.width, t.height);
     for (const GlyphQuad& q : t.quads) {
-        const Image& page = GlyphCache::Atlas().pixels(q.page);
+        const CoverageImage& page = GlyphCache::Atlas().pixels(q.page);
         const int sx = static_cast<int>(std::lround(q.uv.u0 * page.width));
         const int sy = static_cast<int>(std::lround(q.uv.v0 * page.height));
         for (int y = 0; y < q.height; ++y)
             for (int x = 0; x < q.width; ++x) {
                 const int tx = q.x + x, ty = q.y + y;
                 if (tx < 0 || ty < 0 || tx >= t.width || ty >= t.height) continue;
-                Over(out.Pixel(tx, ty), q.rim ? rim : fill, page.Pixel(sx + x, sy + y)[3] / 255.0f);
+                Over(out.Pixel(tx, ty), q.rim ? rim : fill, page.At(sx + x, sy + y) / 255.0f);
             }
     }
     return out;
@@ -181,7 +181,7 @@ TEST_F(TextLayoutTest, QuadsAreRegionsOfTheirPages) {
                                     [](const GlyphQuad& q) { return q.rim; }));
     for (const GlyphQuad& q : layout->quads) {
         ASSERT_GE(q.page, 0);
-        const Image& page = GlyphCache::Atlas().pixels(q.page);
+        const CoverageImage& page = GlyphCache::Atlas().pixels(q.page);
         EXPECT_NEAR((q.uv.u1 - q.uv.u0) * page.width, q.width, 1e-3);
         EXPECT_NEAR((q.uv.v1 - q.uv.v0) * page.height, q.height, 1e-3);
         EXPECT_GE(q.uv.u0, 0);
@@ -305,10 +305,10 @@ TEST_F(TextLayoutTest, ATextChangeReusesCachedGlyphs) {
     EXPECT_EQ(GlyphCache::rasterisations(), rasterised);
 }
 
-Image Square(int side, std::uint8_t alpha) {
-    Image img;
+CoverageImage Square(int side, std::uint8_t cover) {
+    CoverageImage img;
     img.Resize(side, side);
-    for (int i = 3; i < static_cast<int>(img.rgba.size()); i += 4) img.rgba[i] = alpha;
+    std::fill(img.texels.begin(), img.texels.end(), cover);
     return img;
 }
 
@@ -345,17 +345,17 @@ TEST(GlyphAtlasTest, AFullAtlasEmptiesThePageDrawnFromLongestAgo) {
         EXPECT_EQ(atlas.pageCount(), s.pageCount);
         EXPECT_NE(atlas.version(s.page), before);
         // The glyph's texels are on the page with a clear texel round them.
-        EXPECT_EQ(atlas.pixels(slot->page).Pixel(slot->x, slot->y)[3], alpha);
-        EXPECT_EQ(atlas.pixels(slot->page).Pixel(slot->x + 29, slot->y + 29)[3], alpha);
-        EXPECT_EQ(atlas.pixels(slot->page).Pixel(slot->x - 1, slot->y)[3], 0);
-        EXPECT_EQ(atlas.pixels(slot->page).Pixel(slot->x + 30, slot->y + 30)[3], 0);
+        EXPECT_EQ(atlas.pixels(slot->page).At(slot->x, slot->y), alpha);
+        EXPECT_EQ(atlas.pixels(slot->page).At(slot->x + 29, slot->y + 29), alpha);
+        EXPECT_EQ(atlas.pixels(slot->page).At(slot->x - 1, slot->y), 0);
+        EXPECT_EQ(atlas.pixels(slot->page).At(slot->x + 30, slot->y + 30), 0);
         alpha += 10;
     }
     EXPECT_EQ(emptied, std::vector<int>{0});
     auto big = atlas.Add(Square(100, 255));
     ASSERT_TRUE(big);
     EXPECT_GE(atlas.pixels(big->page).width, 102);
-    EXPECT_FALSE(atlas.Add(Image{}));
+    EXPECT_FALSE(atlas.Add(CoverageImage{}));
     // Small glyphs share a page, shelf by shelf.
     GlyphAtlas roomy(64, 1);
     auto a = roomy.Add(Square(10, 1)), b = roomy.Add(Square(10, 1)), c = roomy.Add(Square(20, 1));

@@ -37,7 +37,7 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 24);
 
 enum class Space : std::uint8_t { World, Screen };
-enum class Program : std::uint8_t { Sprite, Blend };
+enum class Program : std::uint8_t { Sprite, Blend, Coverage };
 
 struct BatchKey {
     GLuint texture = 0;
@@ -71,6 +71,7 @@ struct GlTexture {
     int width = 0;
     int height = 0;
     bool opaque = false;
+    bool coverage = false;  // one channel of glyph cover, drawn as white at that alpha
     // Texels in the window frame's own order (blue first) where GL has it: Mesa's software
     // rasteriser samples only such textures on its fast path, and an opaque one drawn unscaled
     // onto whole pixels can be copied onto the frame instead of shaded.
@@ -126,6 +127,7 @@ public:
             glDeleteRenderbuffers(1, &depth_);
         }
         glDeleteProgram(spriteProgram_.name);
+        glDeleteProgram(coverageProgram_.name);
         blendShader_.Stop();
         glDeleteProgram(blendProgram_.name);
     }
@@ -140,7 +142,8 @@ public:
         }
         spriteProgram_ = MakeProgram(kSpriteFragment);
         blendProgram_ = MakeProgram(kBlendFragment);
-        if (!spriteProgram_.name || !blendProgram_.name) return false;
+        coverageProgram_ = MakeProgram(kCoverageFragment);
+        if (!spriteProgram_.name || !blendProgram_.name || !coverageProgram_.name) return false;
         blendShader_.Start(blendProgram_.name, screenW_, screenH_);
 
         // A window's frame of another size than the logical screen needs the separate buffer from
@@ -292,6 +295,26 @@ public:
         return id;
     }
 
+    TextureId CreateCoverageTexture(const CoverageImage& image) override {
+        window_->MakeCurrent();
+        GlTexture t;
+        t.coverage = true;
+        t.width = image.width;
+        t.height = image.height;
+        glGenTextures(1, &t.name);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        boundTexture_ = t.name;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     image.texels.empty() ? nullptr : image.texels.data());
+        const TextureId id = nextTexture_++;
+        textures_[id] = std::move(t);
+        return id;
+    }
+
     TextureId BeginTexture(const TextureShape& shape) override {
         window_->MakeCurrent();
         GlTexture t;
@@ -351,22 +374,16 @@ public:
         }
     }
 
-    void UpdateTextureRect(TextureId texture, int x, int y, const Image& image) override {
+    void UpdateTextureRect(TextureId texture, int x, int y, const CoverageImage& image) override {
         auto it = textures_.find(texture);
-        if (it == textures_.end() || image.width <= 0 || image.height <= 0 || x < 0 || y < 0 ||
-            x + image.width > it->second.width || y + image.height > it->second.height)
+        if (it == textures_.end() || !it->second.coverage || image.width <= 0 || image.height <= 0 || x < 0 ||
+            y < 0 || x + image.width > it->second.width || y + image.height > it->second.height)
             return;
         window_->MakeCurrent();
-        std::vector<std::uint8_t> pixels = image.rgba;
-        it->second.opaque = PremultiplyImage(pixels) && it->second.opaque;
-        // The cover of its rows no longer holds: without one the texture is never drawn in bands.
-        it->second.rows.clear();
-        it->second.tiles.clear();
         glBindTexture(GL_TEXTURE_2D, it->second.name);
         boundTexture_ = it->second.name;
-        if (bgraTextures_) SwapRedBlue(pixels.data(), pixels.size() / 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, TexelFormat(), GL_UNSIGNED_BYTE,
-                        pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RED, GL_UNSIGNED_BYTE,
+                        image.texels.data());
     }
 
     void DestroyTexture(TextureId texture) override {
@@ -386,7 +403,8 @@ public:
 
     std::size_t textureBytes() const override {
         std::size_t total = 0;
-        for (const auto& [id, t] : textures_) total += static_cast<std::size_t>(t.width) * t.height * 4;
+        for (const auto& [id, t] : textures_)
+            total += static_cast<std::size_t>(t.width) * t.height * (t.coverage ? 1 : 4);
         return total;
     }
 
@@ -434,6 +452,7 @@ private:
         BatchKey key;
         key.texture = t ? t->name : white_;
         key.space = space;
+        if (t && t->coverage) key.program = Program::Coverage;
         // Opaque texels at full alpha need no blending: the sky layer costs a plain copy.
         key.blend.enabled = !((t ? t->opaque : true) && color.a >= 1);
         return key;
@@ -618,7 +637,7 @@ private:
 
     // t: the quad's texture, nullptr for plain colour.
     void EmitQuad(BatchKey key, const Vec2 corners[4], const UvRect& uv, Color color, const GlTexture* t) {
-        if (t && key.program == Program::Sprite) {
+        if (t && key.program != Program::Blend) {
             PixelRect texels, pixels;
             key.exact = TexelsOnPixels(key.space, corners, uv, *t, texels, pixels);
             // The first opaque pictures at the back of the frame are copied, not drawn.
@@ -783,7 +802,9 @@ private:
 
     // indexBase: where the batch's list starts in the index buffer.
     void DrawBatch(const Batch& b, DrawState& st, std::uint32_t indexBase) {
-        const ProgramInfo* p = b.key.program == Program::Blend ? &blendProgram_ : &spriteProgram_;
+        const ProgramInfo* p = b.key.program == Program::Blend      ? &blendProgram_
+                               : b.key.program == Program::Coverage ? &coverageProgram_
+                                                                    : &spriteProgram_;
         if (p != st.program || b.key.space != st.space) {
             if (p != st.program) {
                 glUseProgram(p->name);
@@ -945,7 +966,7 @@ private:
     GLuint boundTexture_ = 0;
     GLuint nearestSampler_ = 0;
     bool bgraTextures_ = false;
-    ProgramInfo spriteProgram_, blendProgram_;
+    ProgramInfo spriteProgram_, blendProgram_, coverageProgram_;
     BlendShaderState blendShader_;
     mutable std::uint32_t blendSerial_ = 0;
     float worldXform_[4] = {1, 1, 0, 0};

@@ -38,6 +38,19 @@ void main() {
 }
 )";
 
+// A glyph page's one channel is the cover of white, premultiplied: (c, c, c, c).
+const char* const kCoverageFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2D;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv).r * vColor;
+}
+)";
+
 namespace {
 
 GLuint Compile(GLenum type, const char* source) {

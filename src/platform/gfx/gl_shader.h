@@ -11,6 +11,8 @@ namespace platform {
 extern const char* const kVertexShader;
 /// Texel times vertex colour, both premultiplied.
 extern const char* const kSpriteFragment;
+/// A one-channel glyph cover texel as premultiplied white, times vertex colour.
+extern const char* const kCoverageFragment;
 
 /// A linked program and the uniforms the backend sets.
 struct ProgramInfo {

@@ -14,6 +14,12 @@ TextureId NullRenderer::CreateTexture(const Image& image) {
     return id;
 }
 
+TextureId NullRenderer::CreateCoverageTexture(const CoverageImage& image) {
+    const TextureId id = nextTexture_++;
+    bytes_[id] = image.texels.size();
+    return id;
+}
+
 TextureId NullRenderer::BeginTexture(const TextureShape& shape) {
     const TextureId id = nextTexture_++;
     bytes_[id] = static_cast<std::size_t>(shape.width) * shape.height * 4;

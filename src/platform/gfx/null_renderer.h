@@ -22,7 +22,8 @@ public:
     void UploadTextureRows(TextureId, int, int, const std::uint8_t*) override {}
     TexelOrder texelOrder() const override;
     void UpdateTexture(TextureId texture, const Image& image) override;
-    void UpdateTextureRect(TextureId, int, int, const Image&) override {}
+    TextureId CreateCoverageTexture(const CoverageImage& image) override;
+    void UpdateTextureRect(TextureId, int, int, const CoverageImage&) override {}
     void DestroyTexture(TextureId texture) override;
 
     bool drawsPixels() const override { return false; }

@@ -77,9 +77,12 @@ public:
     virtual TexelOrder texelOrder() const = 0;
     /// Replaces a texture's pixels (its size may change).
     virtual void UpdateTexture(TextureId texture, const Image& image) = 0;
-    /// Replaces the texels of a rectangle of a made texture whose top-left texel is (x, y), with
-    /// image (straight alpha); a rectangle not wholly inside the texture changes nothing.
-    virtual void UpdateTextureRect(TextureId texture, int x, int y, const Image& image) = 0;
+    /// A one-channel texture of glyph cover (linear filtering, clamped edges), drawn as white
+    /// at each texel's cover times the quad's colour: the glyph atlas pages.
+    virtual TextureId CreateCoverageTexture(const CoverageImage& image) = 0;
+    /// Replaces the texels of a rectangle of a cover texture whose top-left texel is (x, y); a
+    /// rectangle not wholly inside the texture changes nothing.
+    virtual void UpdateTextureRect(TextureId texture, int x, int y, const CoverageImage& image) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
 
     /// Where atlas page textures come from (the resources' cache); nullptr draws no sprites.

@@ -24,6 +24,22 @@ struct Image {
     }
 };
 
+/// One byte a texel, rows from the top: how much of each texel a glyph covers. Drawn as white at
+/// that alpha (times the quad's colour), a quarter of the RGBA texels that would say the same.
+struct CoverageImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> texels;  // width * height bytes
+
+    void Resize(int w, int h) {
+        width = w;
+        height = h;
+        texels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    }
+    std::uint8_t& At(int x, int y) { return texels[static_cast<std::size_t>(y) * width + x]; }
+    std::uint8_t At(int x, int y) const { return texels[static_cast<std::size_t>(y) * width + x]; }
+};
+
 /// Encodes an image as PNG and writes it to path. False (and a logged error) when it cannot.
 bool SavePng(const Image& image, const std::string& path);
 /// Decodes an image file (PNG or any format SDL_image reads) into RGBA. False when it cannot.

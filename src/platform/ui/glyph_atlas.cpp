@@ -16,7 +16,7 @@ std::uint64_t NextVersion() {
 
 GlyphAtlas::GlyphAtlas(int pageSize, int maxPages) : pageSize_(std::max(1, pageSize)), maxPages_(maxPages) {}
 
-std::optional<AtlasSlot> GlyphAtlas::Add(const Image& glyph) {
+std::optional<AtlasSlot> GlyphAtlas::Add(const CoverageImage& glyph) {
     if (glyph.width <= 0 || glyph.height <= 0) return std::nullopt;
     const int w = glyph.width + 2 * kGutter, h = glyph.height + 2 * kGutter;
     std::optional<AtlasSlot> slot;
@@ -41,8 +41,9 @@ std::optional<AtlasSlot> GlyphAtlas::Add(const Image& glyph) {
     if (!slot) return std::nullopt;
     Page& page = pages_[slot->page];
     for (int row = 0; row < glyph.height; ++row)
-        std::memcpy(page.pixels.Pixel(slot->x, slot->y + row), glyph.Pixel(0, row),
-                    static_cast<std::size_t>(glyph.width) * 4);
+        std::memcpy(&page.pixels.At(slot->x, slot->y + row),
+                    glyph.texels.data() + static_cast<std::size_t>(row) * glyph.width,
+                    static_cast<std::size_t>(glyph.width));
     Touch(page, {slot->x, slot->y, slot->width, slot->height});
     return slot;
 }
@@ -107,7 +108,7 @@ int GlyphAtlas::OpenPage(int side) {
 void GlyphAtlas::Empty(int page) {
     if (onEvict) onEvict(page);
     Page& p = pages_[page];
-    std::fill(p.pixels.rgba.begin(), p.pixels.rgba.end(), std::uint8_t{0});
+    std::fill(p.pixels.texels.begin(), p.pixels.texels.end(), std::uint8_t{0});
     p.shelves.clear();
     Touch(p, {0, 0, p.pixels.width, p.pixels.height});
     ++evictions_;

@@ -21,7 +21,7 @@ struct AtlasRect {
 };
 
 /// Shared pages that hold the glyph pictures of every font size, packed in shelves. A page
-/// keeps its pixels (white, coverage in alpha, straight) and the rectangle changed since a
+/// keeps its texels (each the glyph's cover of it, one byte) and the rectangle changed since a
 /// renderer last took it, so only new glyphs are uploaded. When every page is full and no more may open, the
 /// page least recently drawn from (not in this frame) is emptied for new glyphs; its owner hears of it first
 /// through onEvict. Main thread only.
@@ -29,7 +29,7 @@ class GlyphAtlas {
 public:
     /// Texels per page side; a glyph larger than a page gets a page of its own size.
     static constexpr int kDefaultPageSize = 512;
-    /// Pages kept before the least used is emptied (1 MiB each at the default size).
+    /// Pages kept before the least used is emptied (256 KiB each at the default size).
     static constexpr int kDefaultMaxPages = 8;
     /// Clear texels round every glyph that belong to it alone: a glyph drawn with them keeps
     /// its soft edge when scaled, and linear filtering never reads a neighbour.
@@ -37,15 +37,15 @@ public:
 
     explicit GlyphAtlas(int pageSize = kDefaultPageSize, int maxPages = kDefaultMaxPages);
 
-    /// Copies a glyph picture into a page, inside its gutter. nullopt for an empty picture.
-    std::optional<AtlasSlot> Add(const Image& glyph);
+    /// Copies a glyph's cover into a page, inside its gutter. nullopt for an empty picture.
+    std::optional<AtlasSlot> Add(const CoverageImage& glyph);
     /// The page is drawn from in this frame: it is not emptied before the frame ends.
     void MarkUsed(int page);
     /// A frame has been drawn (the renderer's canvas pass, once a frame).
     void EndFrame() { ++frame_; }
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    const Image& pixels(int page) const { return pages_[page].pixels; }
+    const CoverageImage& pixels(int page) const { return pages_[page].pixels; }
     /// Moves on whenever the page's pixels change; never the same for two pages of any atlas.
     std::uint64_t version(int page) const { return pages_[page].version; }
     /// The texels changed since the last call (all of a new or emptied page), then none.
@@ -60,7 +60,7 @@ private:
         int y = 0, height = 0, used = 0;
     };
     struct Page {
-        Image pixels;
+        CoverageImage pixels;
         std::vector<Shelf> shelves;
         std::uint64_t version = 0;
         long lastUsed = -1;

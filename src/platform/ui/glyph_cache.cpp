@@ -142,14 +142,10 @@ std::optional<GlyphPicture> Rasterise(Face& face, int outlinePx, const GlyphMetr
             }
     std::optional<GlyphPicture> out;
     if (x1 >= 0) {
-        Image ink;
+        CoverageImage ink;
         ink.Resize(x1 - x0 + 1, y1 - y0 + 1);
         for (int y = 0; y < ink.height; ++y)
-            for (int x = 0; x < ink.width; ++x) {
-                std::uint8_t* p = ink.Pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = alpha(x0 + x, y0 + y);
-            }
+            for (int x = 0; x < ink.width; ++x) ink.At(x, y) = alpha(x0 + x, y0 + y);
         if (auto slot = State().atlas->Add(ink)) {
             // SDL_ttf puts the pen where no ink falls left of or above the picture, inside the rim.
             const int penX = std::max(0, -fill.minX) + outlinePx;

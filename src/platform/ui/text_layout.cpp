@@ -123,7 +123,7 @@ std::optional<TextLayout> TextLayout::Build(const std::string& utf8, const TextS
                 if (!pic) continue;
                 // The glyph with its gutter, so that scaled text keeps its soft edges.
                 const AtlasSlot& at = pic->slot;
-                const Image& page = GlyphCache::Atlas().pixels(at.page);
+                const CoverageImage& page = GlyphCache::Atlas().pixels(at.page);
                 const int gut = GlyphAtlas::kGutter;
                 const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
                 GlyphQuad q;

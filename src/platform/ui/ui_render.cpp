@@ -40,11 +40,13 @@ RenderState& State() {
     return s;
 }
 
-Image Crop(const Image& from, const AtlasRect& r) {
-    Image out;
+CoverageImage Crop(const CoverageImage& from, const AtlasRect& r) {
+    CoverageImage out;
     out.Resize(r.width, r.height);
     for (int row = 0; row < r.height; ++row)
-        std::memcpy(out.Pixel(0, row), from.Pixel(r.x, r.y + row), static_cast<std::size_t>(r.width) * 4);
+        std::memcpy(&out.At(0, row),
+                    from.texels.data() + static_cast<std::size_t>(r.y + row) * from.width + r.x,
+                    static_cast<std::size_t>(r.width));
     return out;
 }
 
@@ -55,7 +57,7 @@ TextureId PageTextureFor(Renderer& r, int page) {
     if (static_cast<int>(s.pages.size()) <= page) s.pages.resize(page + 1);
     PageTexture& p = s.pages[page];
     if (!p.texture) {
-        p.texture = r.CreateTexture(atlas.pixels(page));
+        p.texture = r.CreateCoverageTexture(atlas.pixels(page));
         p.version = atlas.version(page);
         (void)atlas.TakeChanges(page);
     }
