@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -294,6 +295,49 @@ TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
     frame = Draw();
     EXPECT_TRUE(Near(At(frame, {0, 0}), kRed)) << "the shared renderer still draws into its own frame";
     EXPECT_TRUE(Near(AtPixel(frame, 10, 10), kBlack)) << "and without the other renderer's canvas";
+}
+
+// A glyph page's one channel is white at that cover times the quad's colour, over what lies
+// under it; a rectangle of it replaced later shows the new cover.
+TEST_F(RenderTest, ACoverTextureIsWhiteAtItsCoverTimesTheQuadsColour) {
+    Load([](Scene& scene) { AddSprite(scene, "floor", "Test/blue", {0, 0, 0}, 20, 0); });
+    platform::WindowOptions options;
+    options.screenWidth = kScreenW;
+    options.screenHeight = kScreenH;
+    options.vsync = false;
+    auto own = platform::CreateRenderer(TestDisplay(), options);
+    ASSERT_NE(own, nullptr);
+    platform::AtlasTextures::Attach(*own);
+    // Three bands across: full cover, half, none.
+    platform::CoverageImage cover;
+    cover.Resize(60, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) cover.At(x, y) = x < 20 ? 255 : 128;
+    const std::size_t before = own->textureBytes();
+    const platform::TextureId page = own->CreateCoverageTexture(cover);
+    EXPECT_EQ(own->textureBytes() - before, 60u * 20u) << "one byte a texel";
+    own->AddCanvasPass([&](platform::Renderer& r, Scene&) {
+        r.DrawQuad(page, platform::ScreenRect{100, 80, 60, 20}, {}, {1, 0.5f, 0, 1});
+    });
+    Scene& scene = platform::SceneManager::ActiveScene();
+    own->Render(scene);
+    platform::Image frame;
+    ASSERT_TRUE(own->Capture(0, 0, kScreenW, kScreenH, frame));
+    const Rgb orange{255, 128, 0};
+    const Rgb half{static_cast<int>((orange.r + kBlue.r) / 2.0f + 0.5f),
+                   static_cast<int>((orange.g + kBlue.g) / 2.0f + 0.5f),
+                   static_cast<int>((orange.b + kBlue.b) / 2.0f + 0.5f)};
+    EXPECT_TRUE(Near(AtPixel(frame, 110, 90), orange, 2)) << "full cover";
+    EXPECT_TRUE(Near(AtPixel(frame, 130, 90), half, 3)) << "half cover";
+    EXPECT_TRUE(Near(AtPixel(frame, 150, 90), kBlue, 2)) << "no cover";
+    platform::CoverageImage full;
+    full.Resize(20, 20);
+    std::fill(full.texels.begin(), full.texels.end(), std::uint8_t{255});
+    own->UpdateTextureRect(page, 40, 0, full);
+    own->Render(scene);
+    ASSERT_TRUE(own->Capture(0, 0, kScreenW, kScreenH, frame));
+    EXPECT_TRUE(Near(AtPixel(frame, 150, 90), orange, 2)) << "the replaced rectangle";
+    EXPECT_TRUE(Near(AtPixel(frame, 130, 90), half, 3)) << "and beside it as it was";
 }
 
 // A window twice as wide as the screen's shape shows the screen centred with bars at the sides;
