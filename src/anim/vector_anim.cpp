@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "anim/state_table.h"
 #include "data/level_parameters.h"
 #include "data/settings_keys.h"
 #include "platform/core/log.h"
@@ -39,6 +38,10 @@ constexpr std::array<AnimState, 19> kStates{{
 }};
 
 }  // namespace
+
+std::span<const AnimState> VectorAnim::States() {
+    return kStates;
+}
 
 VectorAnim::VectorAnim() {
     loop = false;

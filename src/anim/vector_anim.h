@@ -1,8 +1,10 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "anim/frame_animator.h"
+#include "anim/state_table.h"
 #include "platform/core/describe.h"
 
 namespace zarvo {
@@ -24,6 +26,9 @@ public:
     void Awake() override;
     /// Takes the level number and enters trigger.
     void Start() override;
+
+    /// The rider's states, for whoever shows part of the set (the title's rider rides along).
+    static std::span<const AnimState> States();
 
     /// Enters a state of the table; a name not in it only replaces the follow-on.
     void SetTrigger(const std::string& state, const std::string& nState) override;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/state_table.h"
 #include "anim/vector_anim.h"
 #include "menus/intro.h"
 #include "platform/audio/audio_clips.h"
@@ -141,9 +142,10 @@ void BuildIntroScene(Scene& scene) {
     anim.animName = "zarvo";
     anim.spritePath = "zarvo";
     // The title's rider only ever rides along, so only those images (and their page) load.
-    anim.firstFrame = 1;
-    anim.lastFrame = kRiderMoveFrames;
     anim.trigger = "Move";
+    const AnimState* riding = FindState(VectorAnim::States(), anim.trigger);
+    anim.firstFrame = riding->startFrame;
+    anim.lastFrame = riding->endFrame;
 
     auto& intro = cameraObj.AddComponent<Intro>();
     intro.player = &rider;

@@ -18,7 +18,6 @@ inline constexpr int kSkyOrder = -30;
 inline constexpr int kSkylineOrder = -20;
 inline constexpr int kStreetOrder = -10;
 
-inline constexpr int kRiderFrames = 277;     // the rider's numbered images
-inline constexpr int kRiderMoveFrames = 25;  // the first of them: riding along
+inline constexpr int kRiderFrames = 277;  // the rider's numbered images
 
 }  // namespace zarvo::road_view

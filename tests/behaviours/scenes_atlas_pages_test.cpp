@@ -8,8 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "anim/vector_anim.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/resources/scene_pages.h"
 #include "scenes/register_scenes.h"
@@ -52,6 +55,11 @@ protected:
                         give(also["scenes"], name);
             }
         for (const auto& picture : catalogue["pictures"]) give(picture["scenes"], picture["name"]);
+        for (const auto& set : catalogue["sets"])
+            if (set["stem"] == "zarvo")
+                for (const auto& also : set.value("alsoShown", json::array()))
+                    for (const auto& scene : also["scenes"])
+                        if (scene == "IntroScene") titleRider = {also["first"], also["last"]};
     }
 
     // What a page holds, for the failure message.
@@ -63,7 +71,24 @@ protected:
 
     std::map<std::string, std::set<int>> packedFor;  // the pages the catalogue gives each screen
     std::map<int, std::vector<std::string>> namesOn;
+    std::pair<int, int> titleRider{0, 0};  // the rider's images the catalogue packs for the title
 };
+
+// The title's rider loads the images of its riding-along state, and the catalogue packs those
+// same images for the title: a longer ride would pull in the levels' pages, a shorter one waste room.
+TEST_F(ScreenPages, TheTitlesRiderShowsTheImagesPackedForTheTitle) {
+    platform::SceneManager::LoadScene("IntroScene");
+    Frames(2, 1.0f / 60);
+    const platform::Object* rider = platform::SceneManager::ActiveScene().Find("zarvo");
+    ASSERT_NE(rider, nullptr);
+    const auto* anim = rider->GetComponent<VectorAnim>();
+    ASSERT_NE(anim, nullptr);
+    const AnimState* riding = FindState(VectorAnim::States(), "Move");
+    ASSERT_NE(riding, nullptr);
+    EXPECT_EQ(std::make_pair(anim->firstFrame, anim->lastFrame),
+              std::make_pair(riding->startFrame, riding->endFrame));
+    EXPECT_EQ(titleRider, std::make_pair(riding->startFrame, riding->endFrame));
+}
 
 TEST_F(ScreenPages, EveryScreenAsksOnlyForSpritesOnThePagesPackedForIt) {
     std::vector<std::string> screens = {"IntroScene", "LevelSelectScene", "ComicScene", "LevelEndScene"};
