@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/page_file.h"
+#include "platform/gfx/texture.h"
 #include "platform/gfx/texture_rows.h"
 #include "support/page_file_bytes.h"
 
@@ -117,39 +119,55 @@ TEST(PageFileTest, RefusesWhatIsNotAWholePage) {
     EXPECT_EQ(problem, "cannot be opened");
 }
 
-// The generator's own page files carry the covers the game would work out from their texels,
-// and their texels blue first: the game takes them as they are.
-TEST(PageFileTest, TheGeneratorsPagesCarryTheirCoversBlueFirst) {
+// Where two tables first differ (or differ in length); -1 when they are the same.
+template <typename T>
+long long FirstDifference(const std::vector<T>& a, const std::vector<T>& b) {
+    const auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return at == a.end() && a.size() == b.size() ? -1 : at - a.begin();
+}
+
+// Every page file the generator wrote holds what the game works out itself from a page's
+// texels (the cover of each row and tile, the opaque flag), blue first, and the texels are those
+// of the page's picture premultiplied as the game premultiplies a picture it reads.
+TEST(PageFileTest, TheGeneratorsPagesAgreeWithTheirTexelsAndPictures) {
     const std::string dir = ZARVO_ASSET_DIR "/atlas/";
-    // The two smallest page files, to keep the test quick.
-    std::vector<std::pair<std::uintmax_t, std::string>> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().extension() == ".pma")
-            files.push_back({entry.file_size(), entry.path().stem().string()});
-    std::sort(files.begin(), files.end());
-    ASSERT_GE(files.size(), 2u);
-    int checked = 0;
-    for (const std::string& name : {files[0].second, files[1].second}) {
+    std::ifstream in(dir + "manifest.json");
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    platform::Atlas::Manifest manifest;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(platform::Atlas::Parse(text, manifest, problems)) << dir;
+    ASSERT_FALSE(manifest.pages.empty());
+    int pictured = 0;
+    for (const platform::AtlasPage& entry : manifest.pages) {
+        SCOPED_TRACE(entry.file);
+        ASSERT_FALSE(entry.pixels.empty()) << "the generator writes a page file for every page";
         PageFile file;
         std::string problem;
-        ASSERT_TRUE(file.Read(dir + name + ".pma", problem)) << name << ": " << problem;
-        EXPECT_EQ(file.order(), TexelOrder::BlueFirst) << name;
+        ASSERT_TRUE(file.Read(dir + entry.pixels, problem)) << problem;
+        EXPECT_EQ(file.order(), TexelOrder::BlueFirst);
         PremultipliedImage page;
-        ASSERT_TRUE(file.UnpackAll(page)) << name;
-        EXPECT_EQ(page.rows, platform::ClassifyRows(page.rgba, page.width, page.height)) << name;
-        EXPECT_EQ(page.tiles, platform::ClassifyTiles(page.rgba, page.width, page.height)) << name;
-        // Opaque texels are the picture's own colours, red and blue swapped.
+        ASSERT_TRUE(file.UnpackAll(page)) << "a band does not unpack";
+        EXPECT_EQ(page.width, entry.width);
+        EXPECT_EQ(page.height, entry.height);
+        const std::vector<RowCover> rows = platform::ClassifyRows(page.rgba, page.width, page.height);
+        EXPECT_EQ(FirstDifference(page.rows, rows), -1) << "the first row whose cover differs";
+        const std::vector<RowCover> tiles = platform::ClassifyTiles(page.rgba, page.width, page.height);
+        EXPECT_EQ(FirstDifference(page.tiles, tiles), -1) << "the first tile whose cover differs";
+        EXPECT_EQ(page.opaque,
+                  std::all_of(rows.begin(), rows.end(), [](RowCover c) { return c == RowCover::Opaque; }));
+
+        if (!std::filesystem::exists(dir + entry.file)) continue;
         platform::Image picture;
-        ASSERT_TRUE(platform::LoadImageFile(dir + name + ".png", picture)) << name;
-        ASSERT_EQ(picture.rgba.size(), page.rgba.size()) << name;
-        for (std::size_t i = 0; i < page.rgba.size(); i += 4) {
-            if (picture.rgba[i + 3] != 255) continue;
-            ASSERT_EQ(page.rgba[i], picture.rgba[i + 2]) << name << " texel " << i / 4;
-            ASSERT_EQ(page.rgba[i + 2], picture.rgba[i]) << name << " texel " << i / 4;
-            ++checked;
-        }
+        ASSERT_TRUE(platform::LoadImageFile(dir + entry.file, picture));
+        PremultipliedImage expected =
+            platform::PremultiplyPicture(picture.rgba, picture.width, picture.height);
+        platform::SwapRedBlue(expected.rgba.data(), expected.rgba.size() / 4);
+        EXPECT_EQ(FirstDifference(page.rgba, expected.rgba), -1)
+            << "the first byte that differs from the picture's";
+        EXPECT_EQ(page.opaque, expected.opaque);
+        ++pictured;
     }
-    EXPECT_GT(checked, 0) << "the pages held no opaque texel to compare";
+    EXPECT_GT(pictured, 0) << "no page's picture was there to compare";
 }
 
 // Premultiplying a picture and reading its row cover give what the generator writes.

@@ -40,6 +40,8 @@ constexpr int kCoverTile = 16;
 // in well under a second; unpacking is as fast at every level.
 constexpr int kPackLevel = 4;
 
+// The game works out the same row and tile cover for a picture it reads itself; a test reads
+// these files back to hold the two to one answer (the tool does not link the game's graphics).
 std::vector<unsigned char> TileCover(const std::vector<unsigned char>& bgra, int w, int h) {
     const int tx = (w + kCoverTile - 1) / kCoverTile, ty = (h + kCoverTile - 1) / kCoverTile;
     std::vector<unsigned char> tiles(static_cast<size_t>(tx) * ty);
