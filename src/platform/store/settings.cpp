@@ -271,7 +271,8 @@ void EndInMemory(Store& s, const std::string& path, const std::exception_ptr& er
     s.pending.clear();
     s.clearAll = false;
     s.loggedProblem.clear();
-    s.mayWrite = MayWriteUnread(path);
+    // Writing later reopens the file the open had reached, which must be this one.
+    s.mayWrite = s.file.path() == path && MayWriteUnread(path);
     Log::Error("Settings: cannot open " + path + " (" + reason + "); running on a store in memory" +
                (s.mayWrite ? "" : ", the file is not touched in this run"));
 }
