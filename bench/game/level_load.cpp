@@ -18,6 +18,8 @@
 // for --ride seconds of game time, drawn, with its music and sounds playing (the peak of a level
 // is there: its music, the display's text and what a run brings in after its first frame):
 //   level_load memory ... ride: 8s=peak/rss
+//   level_load resident after the ride: total=... llvm=... gl_driver=... other_files=... heap=...
+//   anonymous=... (what is resident then, by mapping: see ResidentByMapping)
 // Sound plays as in the game: through SDL_mixer on the device SDL_AUDIODRIVER names (dummy here).
 //
 //   bench_level_load [--level NAME] [--runs N] [--ride S] [--assets DIR]
@@ -76,6 +78,46 @@ double StatusMib(const std::string& field) {
         if (line.rfind(field + ":", 0) == 0)
             return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024;
     return -1;
+}
+
+// What is resident now, by where it lies (/proc/self/smaps), MiB: the shader compiler's
+// library, the rest of Mesa's GL driver, every other file mapped (the program, its libraries,
+// caches), the main heap, and the other anonymous memory (Mesa's textures and frame buffers,
+// large blocks, worker threads' heaps and stacks).
+struct Resident {
+    double llvm = 0, driver = 0, files = 0, heap = 0, anon = 0;
+    double total() const { return llvm + driver + files + heap + anon; }
+};
+Resident ResidentByMapping() {
+    Resident r;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            const double mib = std::strtod(line.c_str() + 4, nullptr) / 1024;
+            if (name.find("libLLVM") != std::string::npos)
+                r.llvm += mib;
+            else if (name.find("_dri.so") != std::string::npos)
+                r.driver += mib;
+            else if (name == "[heap]")
+                r.heap += mib;
+            else if (!name.empty() && name[0] == '/')
+                r.files += mib;
+            else
+                r.anon += mib;
+            continue;
+        }
+        // A mapping's first line: address range, permissions, offset, device, inode, [name].
+        const std::size_t dash = line.find('-');
+        if (dash == std::string::npos || dash == 0 || line.find(':') < dash) continue;
+        std::size_t field = 0, pos = 0;
+        while (field < 5 && pos != std::string::npos) {
+            pos = line.find_first_not_of(' ', line.find(' ', pos));
+            ++field;
+        }
+        name = pos == std::string::npos ? "" : line.substr(pos);
+    }
+    return r;
 }
 
 double Ms(Clock::time_point a, Clock::time_point b) {
@@ -240,6 +282,9 @@ int main(int argc, char** argv) {
     for (int f = 0; f < rideFrames; ++f) engine.Frame(engine.frameSeconds());
     Step ride;
     ride.End();
+    const Resident resident = ResidentByMapping();
+    const double rideTextures = engine.renderer().textureBytes() / 1048576.0;
+    const double rideFrameCopy = engine.renderer().frameCopyBytes() / 1048576.0;
     const double peak = std::max(memory.highest, memory.Read());
     engine.Shutdown();
 
@@ -273,5 +318,10 @@ int main(int argc, char** argv) {
     PrintMemory("restart", restart);
     std::printf(" ride: %.0fs=%.1f/%.1f", rideSeconds, ride.peakMib, ride.rssMib);
     std::printf(" (MiB: highest/at the end of each step; the last of each)\n");
+    std::printf(
+        "level_load resident after the ride: total=%.1f llvm=%.1f gl_driver=%.1f other_files=%.1f heap=%.1f "
+        "anonymous=%.1f (of it textures=%.1f frame_copy=%.1f) (MiB, /proc/self/smaps)\n",
+        resident.total(), resident.llvm, resident.driver, resident.files, resident.heap, resident.anon,
+        rideTextures, rideFrameCopy);
     return 0;
 }
