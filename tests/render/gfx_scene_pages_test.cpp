@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gfx_render_fixture.h"
 #include "platform/core/scene.h"
@@ -24,6 +25,10 @@ using platform::Scene;
 constexpr int kPageW = 16;
 constexpr int kPageH[4] = {8, 16, 32, 64};
 
+// Each page is one opaque colour, drawn whole by "Test/all<page>" at 8 texels a world unit.
+constexpr Rgb kPageColour[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+constexpr float kWholePpu = 8;
+
 std::size_t PageBytes(int page) {
     return static_cast<std::size_t>(kPageW) * kPageH[page] * 4;
 }
@@ -35,8 +40,18 @@ protected:
         for (int page = 0; page < 4; ++page) {
             platform::Image image;
             image.Resize(kPageW, kPageH[page]);
+            for (int y = 0; y < kPageH[page]; ++y)
+                for (int x = 0; x < kPageW; ++x) {
+                    std::uint8_t* t = image.Pixel(x, y);
+                    t[0] = static_cast<std::uint8_t>(kPageColour[page].r);
+                    t[1] = static_cast<std::uint8_t>(kPageColour[page].g);
+                    t[2] = static_cast<std::uint8_t>(kPageColour[page].b);
+                    t[3] = 255;
+                }
             assets_.Page(image);
             assets_.Sprite({"Test/p" + std::to_string(page), page, 0, 0, 4, 4});
+            assets_.Sprite(
+                {"Test/all" + std::to_string(page), page, 0, 0, kPageW, kPageH[page], 0.5f, 0.5f, kWholePpu});
         }
         assets_.WriteAtlas();
         platform::Resources::SetAssetDir(assets_.dir());
@@ -87,6 +102,49 @@ TEST_F(ScenePagesTest, ALoadBringsInWhatTheSceneMayShowAndLetsTheRestGo) {
     EXPECT_EQ(HeldPageBytes(), PageBytes(2));
     Draw();
     EXPECT_EQ(HeldPageBytes(), PageBytes(2)) << "its frame loads nothing more";
+}
+
+TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWastesNoMoreThanItHeld) {
+    // Each visit shows whole pages side by side, magnified; the texture bytes held tell whose
+    // storage each page took.
+    struct Visit {
+        std::vector<int> pages;
+        std::size_t held;
+        const char* why;
+    };
+    const Visit visits[] = {
+        {{3}, PageBytes(3), "a first page of its own"},
+        {{2}, PageBytes(3), "page 2 drawn from page 3's storage: no new memory"},
+        {{1, 3}, PageBytes(1) + PageBytes(3), "page 3 back in its own storage, page 1 new"},
+        {{}, 0, "nothing shown, nothing kept"},
+        {{3}, PageBytes(3), "page 3 again"},
+        {{0, 2}, PageBytes(0) + PageBytes(2), "page 3's storage would waste more than it held beyond them"},
+    };
+    int visit = 0;
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.why);
+        LoadNamed("Storage" + std::to_string(++visit), [&](Scene& scene) {
+            for (int page : v.pages) {
+                const std::string name = "Test/all" + std::to_string(page);
+                platform::Object& o = scene.CreateObject(name);
+                o.transform().SetPosition({-4 + 2.5f * page, 0, 0});
+                o.AddComponent<platform::SpriteRenderer>().sprite = platform::Resources::LoadSprite(name);
+            }
+        });
+        EXPECT_EQ(HeldPageBytes(), v.held);
+        const platform::Image frame = Draw();
+        for (int page : v.pages) {
+            // Just inside the picture's right and bottom edges, where filtering reads past the
+            // last texels: what lies beyond the page in larger storage must not show.
+            const float right = -4 + 2.5f * page + kPageW / kWholePpu / 2 - 0.01f;
+            const float bottom = -kPageH[page] / kWholePpu / 2 + 0.01f;
+            EXPECT_TRUE(Near(At(frame, {right - 0.5f, 0}), kPageColour[page])) << "page " << page;
+            EXPECT_TRUE(Near(At(frame, {right, 0}), kPageColour[page])) << "page " << page << " right edge";
+            EXPECT_TRUE(Near(At(frame, {right - 0.5f, bottom}), kPageColour[page]))
+                << "page " << page << " bottom";
+            EXPECT_TRUE(Near(At(frame, {right, bottom}), kPageColour[page])) << "page " << page << " corner";
+        }
+    }
 }
 
 TEST_F(ScenePagesTest, ACachedTemplateBringsItsPagesIntoEveryLaterScene) {

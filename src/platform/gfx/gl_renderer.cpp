@@ -70,6 +70,11 @@ struct GlTexture {
     GLuint name = 0;
     int width = 0;
     int height = 0;
+    // The storage may be larger than the picture (kept from a page no longer shown): the
+    // picture sits at its top-left, and uv of the picture are scaled by these into the storage.
+    int storageWidth = 0;
+    int storageHeight = 0;
+    float uScale = 1, vScale = 1;
     bool opaque = false;
     bool coverage = false;  // one channel of glyph cover, drawn as white at that alpha
     // Texels in the window frame's own order (blue first) where GL has it: Mesa's software
@@ -299,8 +304,8 @@ public:
         window_->MakeCurrent();
         GlTexture t;
         t.coverage = true;
-        t.width = image.width;
-        t.height = image.height;
+        t.width = t.storageWidth = image.width;
+        t.height = t.storageHeight = image.height;
         glGenTextures(1, &t.name);
         glBindTexture(GL_TEXTURE_2D, t.name);
         boundTexture_ = t.name;
@@ -318,35 +323,54 @@ public:
     TextureId BeginTexture(const TextureShape& shape) override {
         window_->MakeCurrent();
         GlTexture t;
-        t.opaque = shape.opaque;
-        t.rows = shape.rows;
-        t.tiles = shape.tiles;
-        t.width = shape.width;
-        t.height = shape.height;
         t.name = MakeGlTexture(nullptr, shape.width, shape.height);
-        if (bgraTextures_ && t.opaque) {
-            glGenFramebuffers(1, &t.readFbo);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.readFbo);
-            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
-            if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                glDeleteFramebuffers(1, &t.readFbo);
-                t.readFbo = 0;
-            }
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        }
-        const TextureId id = nextTexture_++;
-        textures_[id] = std::move(t);
-        return id;
+        t.storageWidth = shape.width;
+        t.storageHeight = shape.height;
+        return AddTexture(std::move(t), shape);
+    }
+
+    TextureId BeginTextureIn(TextureId spare, const TextureShape& shape) override {
+        auto it = textures_.find(spare);
+        if (it == textures_.end() || it->second.storageWidth < shape.width ||
+            it->second.storageHeight < shape.height)
+            return Renderer::BeginTextureIn(spare, shape);
+        window_->MakeCurrent();
+        GlTexture t = std::move(it->second);
+        textures_.erase(it);
+        return AddTexture(std::move(t), shape);
+    }
+
+    TextureExtent textureStorage(TextureId texture) const override {
+        const GlTexture* t = Texture(texture);
+        return t ? TextureExtent{t->storageWidth, t->storageHeight} : TextureExtent{};
     }
 
     void UploadTextureRows(TextureId texture, int firstRow, int rows, const std::uint8_t* texels) override {
         auto it = textures_.find(texture);
         if (it == textures_.end() || firstRow < 0 || rows <= 0 || firstRow + rows > it->second.height) return;
         window_->MakeCurrent();
-        glBindTexture(GL_TEXTURE_2D, it->second.name);
-        boundTexture_ = it->second.name;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, it->second.width, rows, TexelFormat(),
-                        GL_UNSIGNED_BYTE, texels);
+        const GlTexture& t = it->second;
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        boundTexture_ = t.name;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, t.width, rows, TexelFormat(), GL_UNSIGNED_BYTE,
+                        texels);
+        // In larger storage the picture's last column and row are repeated just outside it, so
+        // that filtering at its edges reads what clamping to a picture-sized texture would.
+        const std::size_t rowBytes = static_cast<std::size_t>(t.width) * 4;
+        const std::uint8_t* lastRow = texels + (rows - 1) * rowBytes;
+        const bool bottom = firstRow + rows == t.height && t.storageHeight > t.height;
+        if (t.storageWidth > t.width) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, t.width, firstRow, 1, rows, TexelFormat(), GL_UNSIGNED_BYTE,
+                            texels + rowBytes - 4);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            if (bottom)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, t.width, t.height, 1, 1, TexelFormat(), GL_UNSIGNED_BYTE,
+                                lastRow + rowBytes - 4);
+        }
+        if (bottom)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, t.height, t.width, 1, TexelFormat(), GL_UNSIGNED_BYTE,
+                            lastRow);
     }
 
     TexelOrder texelOrder() const override {
@@ -369,8 +393,9 @@ public:
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, TexelStorage(), image.width, image.height, 0, TexelFormat(),
                          GL_UNSIGNED_BYTE, pixels.data());
-            it->second.width = image.width;
-            it->second.height = image.height;
+            it->second.width = it->second.storageWidth = image.width;
+            it->second.height = it->second.storageHeight = image.height;
+            it->second.uScale = it->second.vScale = 1;
         }
     }
 
@@ -404,7 +429,7 @@ public:
     std::size_t textureBytes() const override {
         std::size_t total = 0;
         for (const auto& [id, t] : textures_)
-            total += static_cast<std::size_t>(t.width) * t.height * (t.coverage ? 1 : 4);
+            total += static_cast<std::size_t>(t.storageWidth) * t.storageHeight * (t.coverage ? 1 : 4);
         return total;
     }
 
@@ -441,6 +466,35 @@ private:
         glTexImage2D(GL_TEXTURE_2D, 0, TexelStorage(), w, h, 0, TexelFormat(), GL_UNSIGNED_BYTE, pixels);
         boundTexture_ = name;
         return name;
+    }
+
+    // A texture with its storage made (or kept) takes the picture's shape.
+    TextureId AddTexture(GlTexture t, const TextureShape& shape) {
+        t.opaque = shape.opaque;
+        t.rows = shape.rows;
+        t.tiles = shape.tiles;
+        t.width = shape.width;
+        t.height = shape.height;
+        t.uScale = static_cast<float>(t.width) / static_cast<float>(t.storageWidth);
+        t.vScale = static_cast<float>(t.height) / static_cast<float>(t.storageHeight);
+        // Only opaque textures are copied onto the frame.
+        const bool copied = bgraTextures_ && t.opaque;
+        if (t.readFbo && !copied) {
+            glDeleteFramebuffers(1, &t.readFbo);
+            t.readFbo = 0;
+        } else if (copied && !t.readFbo) {
+            glGenFramebuffers(1, &t.readFbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.readFbo);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+            if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glDeleteFramebuffers(1, &t.readFbo);
+                t.readFbo = 0;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        }
+        const TextureId id = nextTexture_++;
+        textures_[id] = std::move(t);
+        return id;
     }
 
     const GlTexture* Texture(TextureId id) const {
@@ -623,7 +677,8 @@ private:
             const auto base = static_cast<std::uint32_t>(vertices_.size());
             for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
                 const Vec2 p = a.Apply(mesh.vertices[i].xy());
-                const Vec2 uv = mesh.uv.empty() ? Vec2{} : mesh.uv[i];
+                Vec2 uv = mesh.uv.empty() ? Vec2{} : mesh.uv[i];
+                if (t) uv = {uv.x * t->uScale, uv.y * t->vScale};
                 vertices_.push_back(
                     {p.x, p.y, uv.x, uv.y, colour[0], colour[1], colour[2], colour[3], Depth(keys[k])});
             }
@@ -652,7 +707,9 @@ private:
         std::uint8_t c[4];
         Premultiplied(color, c);
         const auto base = static_cast<std::uint32_t>(vertices_.size());
-        const Vec2 uvs[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
+        const float us = t ? t->uScale : 1, vs = t ? t->vScale : 1;
+        const float u0 = uv.u0 * us, u1 = uv.u1 * us, v0 = uv.v0 * vs, v1 = uv.v1 * vs;
+        const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
         for (int i = 0; i < 4; ++i)
             vertices_.push_back(
                 {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, c[0], c[1], c[2], c[3], Depth(key)});

@@ -13,6 +13,15 @@ Renderer::~Renderer() {
     if (textureSource_) textureSource_->Forget(*this);
 }
 
+TextureId Renderer::BeginTextureIn(TextureId spare, const TextureShape& shape) {
+    DestroyTexture(spare);
+    return BeginTexture(shape);
+}
+
+TextureExtent Renderer::textureStorage(TextureId) const {
+    return {};
+}
+
 void Renderer::Render(Scene& scene) {
     stats_ = {};
     BeginFrame();

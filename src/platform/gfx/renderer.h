@@ -21,6 +21,12 @@ class TextureSource;
 class Window;
 struct Sprite;
 
+/// A texture's storage, in texels.
+struct TextureExtent {
+    int width = 0;
+    int height = 0;
+};
+
 /// Where a renderer draws: nowhere, into a desktop window, or offscreen (EGL, no window).
 enum class DisplayKind { None, Window, Offscreen };
 
@@ -70,6 +76,12 @@ public:
     /// texels come a band of rows at a time (UploadTextureRows), so that a page's texels never
     /// need to be in memory all at once.
     virtual TextureId BeginTexture(const TextureShape& shape) = 0;
+    /// The same in the storage of spare, a texture no longer drawn, which goes: storage at least
+    /// as wide and as tall as the shape is kept as it is, with no new memory to fill in (the
+    /// texture then holds more texels than its picture), other storage is freed first.
+    virtual TextureId BeginTextureIn(TextureId spare, const TextureShape& shape);
+    /// The texels a texture's storage holds across and down ({0, 0} for none).
+    virtual TextureExtent textureStorage(TextureId texture) const;
     /// Rows [firstRow, firstRow + rows) of a texture made by BeginTexture, premultiplied and in
     /// texelOrder(), rows from the top.
     virtual void UploadTextureRows(TextureId texture, int firstRow, int rows, const std::uint8_t* texels) = 0;

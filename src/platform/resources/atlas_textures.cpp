@@ -411,10 +411,7 @@ void AtlasTextures::Install() {
         if (cache.awaitingRenderer_ && cache.sets_.empty()) cache.StartReadAhead(pages);
         std::vector<Renderer*> renderers;
         for (const PageSet& s : cache.sets_) renderers.push_back(s.renderer);
-        for (Renderer* r : renderers) {
-            cache.Release(*r, pages);
-            cache.Preload(*r, pages);
-        }
+        for (Renderer* r : renderers) cache.Show(*r, pages);
     });
 }
 
@@ -441,14 +438,17 @@ AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {
     auto it =
         std::find_if(sets_.begin(), sets_.end(), [&](const PageSet& s) { return s.renderer == &renderer; });
     if (it == sets_.end()) {
-        sets_.push_back({&renderer, Atlas::Generation(), {}, {}});
+        sets_.push_back({&renderer, Atlas::Generation(), {}, {}, {}});
         return sets_.back();
     }
     if (it->generation != Atlas::Generation()) {
         // A reloaded atlas may have other pages under the same numbers.
         for (TextureId t : it->textures)
             if (t) renderer.DestroyTexture(t);
+        for (TextureId t : it->spares)
+            if (t) renderer.DestroyTexture(t);
         it->textures.clear();
+        it->spares.clear();
         it->failed.clear();
         it->generation = Atlas::Generation();
     }
@@ -490,7 +490,9 @@ PageHandlers AtlasTextures::Handlers(Renderer& renderer, PageSet& set) {
             return;
         }
         set.failed[page] = false;
-        set.textures[page] = renderer.BeginTexture(*shape);
+        const TextureId spare =
+            page < static_cast<int>(set.spares.size()) ? std::exchange(set.spares[page], 0) : 0;
+        set.textures[page] = spare ? renderer.BeginTextureIn(spare, *shape) : renderer.BeginTexture(*shape);
     };
     h.band = [&renderer, &set](int page, int firstRow, int rows, const std::uint8_t* texels) {
         if (set.textures[page]) renderer.UploadTextureRows(set.textures[page], firstRow, rows, texels);
@@ -510,15 +512,77 @@ TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
     return page < static_cast<int>(set.textures.size()) ? set.textures[page] : 0;
 }
 
-void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
-    if (!renderer.drawsPixels()) return;
-    PageSet& set = SetFor(renderer);
+std::vector<int> AtlasTextures::Unloaded(const PageSet& set, const std::vector<int>& pages) {
     const int listed = static_cast<int>(Atlas::Pages().size());
     std::vector<int> wanted;
     for (int page : pages)
         if (page >= 0 && page < listed &&
             (page >= static_cast<int>(set.textures.size()) || (!set.textures[page] && !set.failed[page])))
             wanted.push_back(page);
+    return wanted;
+}
+
+void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
+    if (!renderer.drawsPixels()) return;
+    PageSet& set = SetFor(renderer);
+    Load(renderer, set, Unloaded(set, pages));
+}
+
+void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
+    if (!renderer.drawsPixels()) return;
+    PageSet& set = SetFor(renderer);
+    auto bytes = [](TextureExtent e) { return static_cast<std::size_t>(e.width) * e.height * 4; };
+    struct Spare {
+        TextureId texture;
+        TextureExtent extent;
+    };
+    std::vector<Spare> spares;
+    std::size_t before = 0, after = 0;
+    for (std::size_t page = 0; page < set.textures.size(); ++page) {
+        if (!set.textures[page]) continue;
+        const TextureExtent e = renderer.textureStorage(set.textures[page]);
+        before += bytes(e);
+        if (std::binary_search(pages.begin(), pages.end(), static_cast<int>(page))) {
+            after += bytes(e);
+        } else {
+            spares.push_back({std::exchange(set.textures[page], 0), e});
+        }
+    }
+    std::vector<int> wanted = Unloaded(set, pages);
+    auto extent = [](int page) {
+        const AtlasPage& p = Atlas::Pages()[static_cast<std::size_t>(page)];
+        return TextureExtent{p.width, p.height};
+    };
+    for (int page : wanted) after += bytes(extent(page));
+    // Storage larger than a page wastes texels while the screen shows: only as many as the old
+    // screen held beyond the new one's own.
+    std::size_t allowance = before > after ? before - after : 0;
+    std::vector<int> largestFirst = wanted;
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [&](int a, int b) { return bytes(extent(a)) > bytes(extent(b)); });
+    set.spares.assign(Atlas::Pages().size(), 0);
+    for (int page : largestFirst) {
+        const TextureExtent need = extent(page);
+        auto best = spares.end();
+        for (auto it = spares.begin(); it != spares.end(); ++it)
+            if (it->extent.width >= need.width && it->extent.height >= need.height &&
+                bytes(it->extent) - bytes(need) <= allowance &&
+                (best == spares.end() || bytes(it->extent) < bytes(best->extent)))
+                best = it;
+        if (best == spares.end()) continue;
+        allowance -= bytes(best->extent) - bytes(need);
+        set.spares[static_cast<std::size_t>(page)] = best->texture;
+        spares.erase(best);
+    }
+    // Freed before the new pages come in, so the load never holds both.
+    for (const Spare& s : spares) renderer.DestroyTexture(s.texture);
+    Load(renderer, set, wanted);
+    // A page that could not be read leaves its storage unused.
+    for (TextureId& spare : set.spares)
+        if (spare) renderer.DestroyTexture(std::exchange(spare, 0));
+}
+
+void AtlasTextures::Load(Renderer& renderer, PageSet& set, const std::vector<int>& wanted) {
     if (wanted.empty()) return;
     const TexelOrder order = renderer.texelOrder();
     PageHandlers handlers = Handlers(renderer, set);
@@ -533,17 +597,6 @@ void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
     // The workers' own heaps keep what they freed; the system gets it back before the scene runs.
     malloc_trim(0);
 #endif
-}
-
-void AtlasTextures::Release(Renderer& renderer, const std::vector<int>& keep) {
-    if (!renderer.drawsPixels()) return;
-    PageSet& set = SetFor(renderer);
-    for (std::size_t page = 0; page < set.textures.size(); ++page) {
-        if (!set.textures[page] || std::binary_search(keep.begin(), keep.end(), static_cast<int>(page)))
-            continue;
-        renderer.DestroyTexture(set.textures[page]);
-        set.textures[page] = 0;
-    }
 }
 
 void AtlasTextures::Forget(Renderer& renderer) {

@@ -39,8 +39,12 @@ public:
     /// Loads these pages on the renderer now (files read in parallel), so the first frame that
     /// shows them does not.
     void Preload(Renderer& renderer, const std::vector<int>& pages);
-    /// Frees the renderer's textures of every page not in keep (ascending page numbers).
-    void Release(Renderer& renderer, const std::vector<int>& keep);
+    /// A new screen's pages (ascending): the textures of other pages are let go and these
+    /// loaded as Preload does, each in the storage of a page let go where one is large enough
+    /// and the waste keeps the renderer's texture bytes within the old screen's or the new
+    /// screen's own (so no page loaded has new memory to fill in, and no screen holds more
+    /// than the larger of the two). What is not reused is freed before any page is read.
+    void Show(Renderer& renderer, const std::vector<int>& pages);
 
 private:
     struct PageSet {
@@ -48,12 +52,16 @@ private:
         int generation = -1;  // Atlas::Generation() the textures were made for
         std::vector<TextureId> textures;
         std::vector<bool> failed;
+        std::vector<TextureId> spares;  // by page: the storage its next texture takes
     };
     PageSet& SetFor(Renderer& renderer);
     /// What is done, on the main thread, with a page's shape and bands as they are read.
     PageHandlers Handlers(Renderer& renderer, PageSet& set);
     struct ReadAhead;
     void StartReadAhead(const std::vector<int>& pages);
+    /// Of pages, those the set has not loaded nor failed to.
+    static std::vector<int> Unloaded(const PageSet& set, const std::vector<int>& pages);
+    void Load(Renderer& renderer, PageSet& set, const std::vector<int>& wanted);
     void UploadReadAhead(Renderer& renderer);
     std::vector<PageSet> sets_;
     bool awaitingRenderer_ = false;
