@@ -1,6 +1,7 @@
-// The scene the engine builds as it starts, before its window and GL come up: its atlas pages
-// are on the GPU when Init returns (read while the renderer came up), its canvases are laid out
-// and it starts on the first frame, as a scene loaded later would.
+// The scene the engine builds as it starts, before its window and GL come up: the atlas pages
+// it shows are on the GPU when Init returns (read while the renderer came up) and the rest it
+// asked for come in once its first frame is drawn, none late; its canvases are laid out and it
+// starts on the first frame, as a scene loaded later would.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,18 +96,40 @@ protected:
     testsupport::FakeAssets assets_{"first-scene"};
 };
 
-TEST_F(FirstScene, ItsPagesAreOnTheGpuWhenTheEngineHasStarted) {
+TEST_F(FirstScene, ThePagesItShowsAreOnTheGpuWhenTheEngineHasStartedAndTheRestAfterItsFirstFrame) {
     // What an engine holds with nothing on its first scene.
     StartEngine(Options(RendererKind::GlHeadless, "FirstEmpty"));
     const std::size_t base = engine.renderer().textureBytes();
     engine.Shutdown();
 
     StartEngine(Options(RendererKind::GlHeadless, "FirstPages"));
-    EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(0) + PageBytes(1))
-        << "the pages it shows and asked for, and not page 2";
+    EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(0)) << "the page it shows";
+    engine.Frame(engine.frameSeconds());
+    EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(0)) << "its first frame loads no page late";
     engine.Frame(engine.frameSeconds());
     EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(0) + PageBytes(1))
-        << "its first frame loads no page late";
+        << "the page it asked for comes in before the second frame, and page 2 never";
+}
+
+TEST_F(FirstScene, APageItAskedForIsDrawnWithItsFirstFrameWhenThatFrameShowsIt) {
+    // The sprite changes to the page it only asked for before the first frame draws it.
+    SceneManager::Register("FirstSwitch", [](Scene& scene) {
+        Camera(scene);
+        auto& shown = scene.CreateObject("shown").AddComponent<SpriteRenderer>();
+        shown.sprite = Resources::LoadSprite("Test/p0");
+        Resources::LoadSprite("Test/p1");
+    });
+    StartEngine(Options(RendererKind::GlHeadless, "FirstEmpty"));
+    const std::size_t base = engine.renderer().textureBytes();
+    engine.Shutdown();
+
+    StartEngine(Options(RendererKind::GlHeadless, "FirstSwitch"));
+    SceneManager::ActiveScene().Find("shown")->GetComponent<SpriteRenderer>()->sprite =
+        Resources::LoadSprite("Test/p1");
+    engine.Frame(engine.frameSeconds());
+    EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(0) + PageBytes(1)) << "drawn with its page";
+    engine.Frame(engine.frameSeconds());
+    EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(0) + PageBytes(1)) << "and uploaded once";
 }
 
 TEST_F(FirstScene, IsLaidOutBeforeItsFirstFrameAndStartsThere) {

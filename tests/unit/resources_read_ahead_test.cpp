@@ -1,6 +1,6 @@
-// The pages of a scene built before its renderer has started are read meanwhile and are on the
-// renderer as it attaches: what the scene shows and asked for, not the rest, and a damaged page
-// file among them is told then and its picture used.
+// The pages of a scene built before its renderer has started are read meanwhile: what the scene
+// shows is on the renderer as it attaches, what it only asked for once FinishReadAhead is called,
+// never the rest, and a damaged page file among them is told then and its picture used.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,13 +70,18 @@ TEST_F(ReadAheadTest, PagesOfASceneBuiltBeforeItsRendererAreOnItAsItAttaches) {
     if (!renderer) GTEST_SKIP() << "no GL renderer";
     const std::size_t base = renderer->textureBytes();
     AtlasTextures::Attach(*renderer);
+    EXPECT_EQ(renderer->textureBytes() - base, PageBytes(0));
+    renderer->Render(SceneManager::ActiveScene());
+    EXPECT_EQ(renderer->textureBytes() - base, PageBytes(0)) << "the frame loaded a page late";
+    EXPECT_TRUE(Log::TakeRecent().empty());
+    AtlasTextures::FinishReadAhead(*renderer);
     EXPECT_EQ(renderer->textureBytes() - base, PageBytes(0) + PageBytes(1));
     const auto lines = Log::TakeRecent();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("page1.pma has a damaged band; its picture is read instead"), std::string::npos)
         << lines[0];
-    renderer->Render(SceneManager::ActiveScene());
-    EXPECT_EQ(renderer->textureBytes() - base, PageBytes(0) + PageBytes(1)) << "the frame loaded a page late";
+    AtlasTextures::FinishReadAhead(*renderer);
+    EXPECT_EQ(renderer->textureBytes() - base, PageBytes(0) + PageBytes(1)) << "once is enough";
     renderer.reset();
 }
 

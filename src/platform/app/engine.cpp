@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -67,6 +69,8 @@ struct Engine::Impl {
     bool suspended = false;
     int sceneLoadedHook = -1;
     bool gamepadsOpen = false;
+    bool firstFrameDrawn = false;
+    std::thread soundLibraries;  // loading what the sound device opens through
 };
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {}
@@ -146,7 +150,14 @@ bool Engine::Init(const EngineOptions& options) {
         Log::Error("engine: the renderer could not start");
         return false;
     }
-    // The first scene's pages, read meanwhile, are uploaded here.
+    // The sound device's libraries load aside while the first scene's pages are uploaded here.
+    if (options.sound) {
+        try {
+            impl_->soundLibraries = std::thread(Audio::LoadDeviceLibraries);
+        } catch (const std::system_error&) {
+            // No worker can start: Audio::Init loads them itself.
+        }
+    }
     AtlasTextures::Attach(*impl_->renderer);
     impl_->videoOpen = display != DisplayKind::None;
     // Gamepads are input only where a player sits at a window.
@@ -154,6 +165,7 @@ bool Engine::Init(const EngineOptions& options) {
         impl_->gamepadsOpen = true;
     Ui::AttachRenderer(*impl_->renderer);
     Texture2D::SetScreenSource(impl_->renderer.get());
+    if (impl_->soundLibraries.joinable()) impl_->soundLibraries.join();
     Audio::Init(!options.sound);
     return true;
 }
@@ -214,10 +226,13 @@ void Engine::Frame(float realSeconds) {
     // The canvas pass lays the canvases out before drawing them: once a frame.
     if (smooth) MotionSmoothing::SetBlend(impl_->stepAccumulator / Time::fixedDeltaTime);
     const auto logicDone = now();
+    // The first scene's pages that its first frame did not draw come in once that frame is shown.
+    if (impl_->firstFrameDrawn) AtlasTextures::FinishReadAhead(*impl_->renderer);
     impl_->renderer->Render(SceneManager::ActiveScene());
     Lifecycle::RunEndOfFrame();
     const auto drawn = now();
     impl_->renderer->Present();
+    impl_->firstFrameDrawn = true;
     const auto presented = now();
     Lifecycle::FinishFrame();
     auto ms = [](Clock::time_point a, Clock::time_point b) {

@@ -83,6 +83,10 @@ void Audio::Init(bool nullBackend) {
     st.played.clear();
 }
 
+void Audio::LoadDeviceLibraries() {
+    LoadMixerLibrary();
+}
+
 void Audio::Shutdown() {
     AudioState& st = S();
     for (auto& [source, ss] : st.sources) StopAll(ss);

@@ -26,6 +26,9 @@ public:
     /// that is logged and the game goes on silently). Calling it again first shuts the previous
     /// backend down. Clips come from AudioClips.
     static void Init(bool nullBackend);
+    /// Loads the libraries a sound device opens through, so that a later Init spends no time on
+    /// them. Any thread; Init waits for a load in progress.
+    static void LoadDeviceLibraries();
     /// Stops every sound and closes the device.
     static void Shutdown();
     /// Once a frame with the real frame time: advances the null backend's clock, ends sounds

@@ -130,6 +130,10 @@ private:
 
 }  // namespace
 
+void LoadMixerLibrary() {
+    if (SoundDevicePossible()) Mixer();
+}
+
 std::unique_ptr<SoundBackend> MakeMixerBackend() {
     if (!SoundDevicePossible()) {
         Log::Warning("sound: no sound card or sound server here, playing silently");

@@ -32,6 +32,8 @@ public:
 std::unique_ptr<SoundBackend> MakeNullBackend();
 /// SDL_mixer on an opened device; nullptr (after logging why) when no device opens.
 std::unique_ptr<SoundBackend> MakeMixerBackend();
+/// Loads what MakeMixerBackend opens the device through, where a device may be there. Any thread.
+void LoadMixerLibrary();
 
 /// A WAV clip: its length from the header, its samples loaded for the mixer on first play.
 class WavClip : public AudioClip {

@@ -42,6 +42,9 @@ namespace {
 #if ZARVO_PAGE_READERS
 // Worker threads that read a scene's pages at once.
 constexpr unsigned kMaxReaders = 2;
+// Worker threads that read the first scene's pages while the window and GL come up: starting GL
+// keeps a core of its own.
+constexpr unsigned kReadAheadReaders = 1;
 // Bands of rows unpacked and not yet uploaded, at most: what a load holds beyond what the GPU
 // does is a few bands and the packed files being read.
 constexpr std::size_t kBandsInHand = 4;
@@ -314,7 +317,8 @@ struct AtlasTextures::ReadAhead {
         std::vector<std::uint8_t> buffer_;
     };
 
-    std::vector<int> pages;
+    std::vector<int> pages;    // the pages its first frame draws first
+    std::vector<int> untaken;  // of them, what the main thread has not yet taken (main thread only)
     std::mutex mutex;
     std::condition_variable changed;
     std::size_t next = 0;
@@ -354,31 +358,47 @@ void AtlasTextures::AwaitRenderer() {
 void AtlasTextures::DropReadAhead() {
     awaitingRenderer_ = false;
     awaitedPages_.clear();
+    deferredPages_.clear();
     readAhead_.reset();
 }
 
-void AtlasTextures::UploadReadAhead(Renderer& renderer) {
+bool AtlasTextures::UploadReadAhead(Renderer& renderer, int page) {
 #if ZARVO_PAGE_READERS
-    if (std::shared_ptr<ReadAhead> ahead = std::exchange(readAhead_, nullptr)) {
-        PageSet& set = SetFor(renderer);
-        PageHandlers handlers = Handlers(renderer, set);
-        for (int page : ahead->pages) {
-            std::unique_lock lock(ahead->mutex);
-            ahead->changed.wait(lock, [&] { return ahead->read.count(page) > 0; });
-            ReadAhead::Page got = std::move(ahead->read[page]);
-            ahead->read.erase(page);
-            lock.unlock();
-            PremultipliedImage* image = got.image ? &*got.image : nullptr;
-            handlers.opened(page, image, got.problems);
-            if (!image) continue;
-            if (image->order != renderer.texelOrder())
-                SwapRedBlue(image->rgba.data(), image->rgba.size() / 4);
-            handlers.band(page, 0, image->height, image->rgba.data());
-        }
-    }
+    ReadAhead* ahead = readAhead_.get();
+    if (!ahead || std::erase(ahead->untaken, page) == 0) return false;
+    std::unique_lock lock(ahead->mutex);
+    ahead->changed.wait(lock, [&] { return ahead->read.count(page) > 0; });
+    ReadAhead::Page got = std::move(ahead->read[page]);
+    ahead->read.erase(page);
+    lock.unlock();
+    PageSet& set = SetFor(renderer);
+    PageHandlers handlers = Handlers(renderer, set);
+    PremultipliedImage* image = got.image ? &*got.image : nullptr;
+    handlers.opened(page, image, got.problems);
+    if (!image) return true;
+    if (image->order != renderer.texelOrder()) SwapRedBlue(image->rgba.data(), image->rgba.size() / 4);
+    handlers.band(page, 0, image->height, image->rgba.data());
+    return true;
+#else
+    (void)renderer;
+    (void)page;
+    return false;
 #endif
+}
+
+void AtlasTextures::UploadReadAhead(Renderer& renderer, const std::vector<int>& pages) {
+    std::vector<int> unread;
+    for (int page : pages)
+        if (!UploadReadAhead(renderer, page)) unread.push_back(page);
     // Whatever was not read ahead is read now.
-    Preload(renderer, std::exchange(awaitedPages_, {}));
+    Preload(renderer, unread);
+}
+
+void AtlasTextures::FinishReadAhead(Renderer& renderer) {
+    AtlasTextures& cache = Instance();
+    if (!cache.deferredPages_.empty())
+        cache.UploadReadAhead(renderer, std::exchange(cache.deferredPages_, {}));
+    cache.readAhead_.reset();
 }
 
 void AtlasTextures::Attach(Renderer& renderer) {
@@ -387,7 +407,18 @@ void AtlasTextures::Attach(Renderer& renderer) {
     renderer.SetTextureSource(&cache);
     if (!renderer.drawsPixels()) return;
     cache.SetFor(renderer);
-    if (std::exchange(cache.awaitingRenderer_, false)) cache.UploadReadAhead(renderer);
+    if (!std::exchange(cache.awaitingRenderer_, false)) return;
+    // The pages the first frame draws; the rest of the scene's stay with the workers until
+    // FinishReadAhead.
+    std::vector<int> drawn;
+    for (int page : std::exchange(cache.awaitedPages_, {})) {
+        if (std::binary_search(cache.drawnFirst_.begin(), cache.drawnFirst_.end(), page))
+            drawn.push_back(page);
+        else
+            cache.deferredPages_.push_back(page);
+    }
+    cache.UploadReadAhead(renderer, drawn);
+    if (cache.deferredPages_.empty()) cache.readAhead_.reset();
 }
 
 void AtlasTextures::Install() {
@@ -399,7 +430,15 @@ void AtlasTextures::Install() {
     // such large blocks for reuse after the first is freed, so every page read stayed in memory.
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 #endif
-    Lifecycle::OnSceneUnloaded([](Scene&) { ScenePages::BeginLoad(); });
+    Lifecycle::OnSceneUnloaded([](Scene&) {
+        ScenePages::BeginLoad();
+        // The first scene's pages still to come are not wanted once it goes.
+        AtlasTextures& cache = Instance();
+        if (!cache.awaitingRenderer_) {
+            cache.deferredPages_.clear();
+            cache.readAhead_.reset();
+        }
+    });
     // The pages a scene may show come in during its load, not on its frames, and the pages it
     // does not show are let go first.
     Lifecycle::OnSceneLoaded([](Scene& scene) {
@@ -408,15 +447,18 @@ void AtlasTextures::Install() {
         std::sort(pages.begin(), pages.end());
         pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
         AtlasTextures& cache = Instance();
-        if (cache.awaitingRenderer_ && cache.sets_.empty()) cache.StartReadAhead(pages);
+        if (cache.awaitingRenderer_ && cache.sets_.empty())
+            cache.StartReadAhead(pages, DrawList::PagesIn(scene));
         std::vector<Renderer*> renderers;
         for (const PageSet& s : cache.sets_) renderers.push_back(s.renderer);
         for (Renderer* r : renderers) cache.Show(*r, pages);
     });
 }
 
-void AtlasTextures::StartReadAhead(const std::vector<int>& pages) {
+void AtlasTextures::StartReadAhead(const std::vector<int>& pages, const std::vector<int>& drawn) {
     awaitedPages_ = pages;
+    drawnFirst_ = drawn;
+    deferredPages_.clear();
     readAhead_.reset();
 #if ZARVO_PAGE_READERS
     auto ahead = std::make_shared<ReadAhead>();
@@ -424,7 +466,12 @@ void AtlasTextures::StartReadAhead(const std::vector<int>& pages) {
     for (int page : pages)
         if (page >= 0 && page < listed) ahead->pages.push_back(page);
     if (ahead->pages.empty()) return;
-    const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(ahead->pages.size()));
+    // What the first frame draws is read first: the rest is wanted only from the second frame on.
+    std::stable_partition(ahead->pages.begin(), ahead->pages.end(),
+                          [&](int page) { return std::binary_search(drawn.begin(), drawn.end(), page); });
+    ahead->untaken = ahead->pages;
+    const unsigned readers =
+        std::min<unsigned>(kReadAheadReaders, static_cast<unsigned>(ahead->pages.size()));
     try {
         for (unsigned t = 0; t < readers; ++t) ahead->workers.emplace_back([a = ahead.get()] { a->Work(); });
     } catch (const std::system_error&) {
@@ -505,8 +552,11 @@ TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
     PageSet& set = SetFor(renderer);
     if (page < static_cast<int>(set.textures.size()) && (set.textures[page] || set.failed[page]))
         return set.textures[page];
+    // Awaited for the first scene, but not drawn as it was built: wanted sooner than thought.
+    const bool deferred = std::erase(deferredPages_, page) > 0;
+    if (deferred && UploadReadAhead(renderer, page)) return set.textures[page];
     // Drawn before its scene's load brought it in: the next load of the scene will.
-    ScenePages::NoteLatePage(page);
+    if (!deferred) ScenePages::NoteLatePage(page);
     DirectSink sink(Handlers(renderer, set));
     ReadPage(page, renderer.texelOrder(), sink);
     return page < static_cast<int>(set.textures.size()) ? set.textures[page] : 0;

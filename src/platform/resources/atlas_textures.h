@@ -28,8 +28,13 @@ public:
     /// A renderer that draws is coming: the pages of a scene built before it attaches are read
     /// on workers meanwhile, whole (none can go to the GPU yet), and Attach uploads them.
     static void AwaitRenderer();
-    /// Makes the cache the renderer's texture source, uploading the pages awaited for it.
+    /// Makes the cache the renderer's texture source, uploading the awaited pages that the
+    /// scene's first frame draws (what its renderers show as it is built).
     static void Attach(Renderer& renderer);
+    /// Uploads the rest of the pages awaited for the renderer (those the first frame did not
+    /// draw), so that the first frame is drawn before them: called before the second frame.
+    /// A page drawn earlier is uploaded as it is drawn. Does nothing once they are in.
+    static void FinishReadAhead(Renderer& renderer);
     /// Lets the pages read for a renderer that will not come go.
     void DropReadAhead();
 
@@ -58,14 +63,18 @@ private:
     /// What is done, on the main thread, with a page's shape and bands as they are read.
     PageHandlers Handlers(Renderer& renderer, PageSet& set);
     struct ReadAhead;
-    void StartReadAhead(const std::vector<int>& pages);
+    void StartReadAhead(const std::vector<int>& pages, const std::vector<int>& drawn);
     /// Of pages, those the set has not loaded nor failed to.
     static std::vector<int> Unloaded(const PageSet& set, const std::vector<int>& pages);
     void Load(Renderer& renderer, PageSet& set, const std::vector<int>& wanted);
-    void UploadReadAhead(Renderer& renderer);
+    /// The page from the workers onto the renderer, waiting for it; false when it is not read ahead.
+    bool UploadReadAhead(Renderer& renderer, int page);
+    void UploadReadAhead(Renderer& renderer, const std::vector<int>& pages);
     std::vector<PageSet> sets_;
     bool awaitingRenderer_ = false;
-    std::vector<int> awaitedPages_;  // of the scene built while awaiting
+    std::vector<int> awaitedPages_;   // of the scene built while awaiting
+    std::vector<int> drawnFirst_;     // of those, what its renderers show as it is built
+    std::vector<int> deferredPages_;  // awaited, not drawn first: in before the second frame
     std::shared_ptr<ReadAhead> readAhead_;
 };
 
