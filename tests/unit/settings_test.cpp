@@ -184,9 +184,23 @@ rlim_t AddressSpaceInUse() {
     return 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // A store too large for the memory left throws in the worker's open. The game goes on in memory
 // with the reason in the log, as when the file cannot be read, and the file is left whole.
 TEST_F(SettingsTest, AnOpenThatRunsOutOfMemoryOnTheWorkerLeavesTheFileWhole) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator aborts rather than throw at a memory cap";
     constexpr std::size_t kBig = 64u << 20;
     Settings::Open(Path());
     Settings::SetInt("level", 5);
