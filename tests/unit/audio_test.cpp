@@ -14,6 +14,7 @@
 
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -271,6 +272,39 @@ TEST_F(AudioTest, MixerPlaysOnTheDummyDeviceAndFallsBackWhenNoneOpens) {
     EXPECT_FALSE(s.isPlaying());
     Audio::Shutdown();
     EXPECT_TRUE(Audio::IsNull());
+}
+
+// On the mixer a screen's music is held only while it plays: stopped (its screen left), it is let
+// go and read again when played again; a short sound stays held after it ends.
+TEST_F(AudioTest, MusicIsHeldOnlyWhileItPlays) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Write("music", WavBytes(Audio::kHeldClipSeconds + 1));
+    AudioClips::Clear();
+    Audio::Init(false);
+    ASSERT_FALSE(Audio::IsNull());
+    AudioSource& music = Source("music");
+    AudioSource& coin = Source("coin");
+    const auto* musicClip = dynamic_cast<const WavClip*>(music.clip);
+    const auto* coinClip = dynamic_cast<const WavClip*>(coin.clip);
+    ASSERT_TRUE(musicClip && coinClip);
+    music.loop = true;
+    music.Play();
+    coin.Play();
+    Audio::Update(0.1f);
+    EXPECT_TRUE(musicClip->loaded()) << "held while it plays";
+    music.Stop();
+    Audio::Update(0.1f);
+    EXPECT_FALSE(musicClip->loaded()) << "let go once stopped";
+    music.Play();
+    EXPECT_TRUE(music.isPlaying()) << "read again when played again";
+    EXPECT_TRUE(musicClip->loaded());
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (coin.isPlaying() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Audio::Update(0.1f);
+    EXPECT_FALSE(coin.isPlaying());
+    EXPECT_TRUE(coinClip->loaded()) << "a short sound stays held after it ends";
+    Audio::Shutdown();
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ public:
     static constexpr int kSampleRate = 22050;  // samples per second
     static constexpr int kChannels = 1;
     static constexpr int kChunkSamples = 512;  // samples per mixing buffer (23 ms, as before)
+    /// A clip at least this long (seconds; the screens' music) is held only while it plays.
+    static constexpr float kHeldClipSeconds = 4;
 
     /// Opens the sound device (or the null backend when nullBackend, or when no device opens:
     /// that is logged and the game goes on silently). Calling it again first shuts the previous

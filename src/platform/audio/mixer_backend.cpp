@@ -75,14 +75,18 @@ public:
         }
         VoiceId id = ++next_;
         owner_[channel] = id;
-        channels_[id] = channel;
+        channels_[id] = {channel, wav};
         return id;
     }
 
     void Stop(VoiceId voice) override {
         int channel = ChannelOf(voice);
         if (channel >= 0) mix_.HaltChannel(channel);
-        channels_.erase(voice);
+        auto it = channels_.find(voice);
+        if (it == channels_.end()) return;
+        const WavClip* clip = it->second.clip;
+        channels_.erase(it);
+        LetGoIfUnheard(clip);
     }
 
     bool Playing(VoiceId voice) const override {
@@ -107,23 +111,44 @@ public:
     }
 
     void Advance(float) override {
-        std::erase_if(channels_, [&](const auto& entry) { return ChannelOf(entry.first) < 0; });
+        std::vector<const WavClip*> ended;
+        std::erase_if(channels_, [&](const auto& entry) {
+            if (ChannelOf(entry.first) >= 0) return false;
+            ended.push_back(entry.second.clip);
+            return true;
+        });
+        for (const WavClip* clip : ended) LetGoIfUnheard(clip);
     }
 
     bool IsNull() const override { return false; }
 
 private:
+    struct Voice {
+        int channel = -1;
+        const WavClip* clip = nullptr;
+    };
+
     // The channel still playing this voice, or -1 when it has finished and been reused.
     int ChannelOf(VoiceId voice) const {
         auto it = channels_.find(voice);
-        if (it == channels_.end() || owner_[it->second] != voice) return -1;
-        if (!mix_.Playing(it->second)) return -1;
-        return it->second;
+        if (it == channels_.end() || owner_[it->second.channel] != voice) return -1;
+        if (!mix_.Playing(it->second.channel)) return -1;
+        return it->second.channel;
+    }
+
+    // A long clip (a screen's music) that nothing plays any more is let go: the next screen
+    // plays its own, and a screen that plays it again reads it again. Short sounds come back
+    // too often to be read each time.
+    void LetGoIfUnheard(const WavClip* clip) {
+        if (!clip || clip->length() < Audio::kHeldClipSeconds) return;
+        for (const auto& [id, v] : channels_)
+            if (v.clip == clip) return;
+        clip->FreeChunk();
     }
 
     const MixerLibrary& mix_;
     std::vector<VoiceId> owner_;  // by channel: the voice that last started on it
-    std::unordered_map<VoiceId, int> channels_;
+    std::unordered_map<VoiceId, Voice> channels_;
     VoiceId next_ = 0;
     bool paused_ = false;
 };

@@ -44,8 +44,11 @@ public:
     const std::string& path() const { return path_; }
     /// The mixer's chunk (a Mix_Chunk*), loaded on first use; nullptr if it cannot be read.
     void* Chunk() const;
-    /// Frees the chunk (before the mixer closes).
+    /// Frees the chunk (before the mixer closes, or when nothing plays the clip); the next play
+    /// loads it again.
     void FreeChunk() const;
+    /// Whether the chunk is loaded now.
+    bool loaded() const { return chunk_ != nullptr; }
 
 private:
     std::string path_;
