@@ -259,17 +259,23 @@ TEST_F(RenderTest, ObjectsMovedByStepsAreDrawnBetweenTheLastTwo) {
     EXPECT_TRUE(Near(At(frame, {1.4f, 0}), kRed));
 }
 
-// A label's texture changes between frames; the next frame must still bind its own textures.
-// A second renderer alive at the same time must not draw into the first one's context.
-TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
-    Load([](Scene& scene) { AddSprite(scene, "red", "Test/red", {0, 0, 0}, 2, 0); });
+// A renderer of its own beside the shared one, on the screen's size, drawing the test atlas.
+std::unique_ptr<platform::Renderer> SecondRenderer() {
     platform::WindowOptions options;
     options.screenWidth = kScreenW;
     options.screenHeight = kScreenH;
     options.vsync = false;
     auto own = platform::CreateRenderer(TestDisplay(), options);
+    if (own) platform::AtlasTextures::Attach(*own);
+    return own;
+}
+
+// A label's texture changes between frames; the next frame must still bind its own textures.
+// A second renderer alive at the same time must not draw into the first one's context.
+TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
+    Load([](Scene& scene) { AddSprite(scene, "red", "Test/red", {0, 0, 0}, 2, 0); });
+    auto own = SecondRenderer();
     ASSERT_NE(own, nullptr);
-    platform::AtlasTextures::Attach(*own);
     platform::Image magenta;
     magenta.Resize(4, 4);
     for (std::size_t i = 0; i < magenta.rgba.size(); i += 4)
@@ -301,13 +307,8 @@ TEST_F(RenderTest, TextureUploadsBetweenFramesDoNotLeakIntoTheNextFrame) {
 // under it; a rectangle of it replaced later shows the new cover.
 TEST_F(RenderTest, ACoverTextureIsWhiteAtItsCoverTimesTheQuadsColour) {
     Load([](Scene& scene) { AddSprite(scene, "floor", "Test/blue", {0, 0, 0}, 20, 0); });
-    platform::WindowOptions options;
-    options.screenWidth = kScreenW;
-    options.screenHeight = kScreenH;
-    options.vsync = false;
-    auto own = platform::CreateRenderer(TestDisplay(), options);
+    auto own = SecondRenderer();
     ASSERT_NE(own, nullptr);
-    platform::AtlasTextures::Attach(*own);
     // Three bands across: full cover, half, none.
     platform::CoverageImage cover;
     cover.Resize(60, 20);

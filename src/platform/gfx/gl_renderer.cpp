@@ -306,15 +306,8 @@ public:
         t.coverage = true;
         t.width = t.storageWidth = image.width;
         t.height = t.storageHeight = image.height;
-        glGenTextures(1, &t.name);
-        glBindTexture(GL_TEXTURE_2D, t.name);
-        boundTexture_ = t.name;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     image.texels.empty() ? nullptr : image.texels.data());
+        t.name = MakeGlTexture(image.texels.empty() ? nullptr : image.texels.data(), image.width,
+                               image.height, GL_R8, GL_RED);
         const TextureId id = nextTexture_++;
         textures_[id] = std::move(t);
         return id;
@@ -456,6 +449,9 @@ private:
 
     // Storage only when pixels is null (its texels come later by bands).
     GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h) {
+        return MakeGlTexture(pixels, w, h, TexelStorage(), TexelFormat());
+    }
+    GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h, GLint storage, GLenum format) {
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -463,7 +459,7 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, TexelStorage(), w, h, 0, TexelFormat(), GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, storage, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
         boundTexture_ = name;
         return name;
     }
