@@ -189,9 +189,40 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         SpreadRasteriserThreads();
+        WarmUpSprites();
         lastPresent_ = SDL_GetPerformanceCounter();
         started_ = true;
         return true;
+    }
+
+    // Draws one small sprite that leaves no mark, so that the software rasteriser makes its code
+    // for blended sprites now, while the first screen's pages upload, not in that screen's first
+    // frame (which then took twice a steady frame). The frame clears it all before drawing.
+    void WarmUpSprites() {
+        constexpr float kSide = 64;  // pixels: one of the rasteriser's tiles
+        const Vertex quad[4] = {{0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                {kSide, 0, 1, 0, 0, 0, 0, 0, 0},
+                                {kSide, kSide, 1, 1, 0, 0, 0, 0, 0},
+                                {0, kSide, 0, 1, 0, 0, 0, 0, 0}};
+        const std::uint32_t corners[6] = {0, 1, 2, 0, 2, 3};
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenW_, screenH_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(spriteProgram_.name);
+        glUniform4f(spriteProgram_.xform, 2.0f / static_cast<float>(screenW_),
+                    2.0f / static_cast<float>(screenH_), -1, -1);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        boundTexture_ = white_;
+        ApplyBlend(GlBlend{});
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        // Started, not waited for: the rasteriser's threads work on it beside the uploads.
+        glFlush();
     }
 
     void BeginFrame() override { window_->MakeCurrent(); }
