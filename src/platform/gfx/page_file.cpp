@@ -8,6 +8,15 @@
 #if ZARVO_PAGE_FILES
 #include <lz4.h>
 #endif
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define ZARVO_MAPPED_PAGES 1
+#else
+#define ZARVO_MAPPED_PAGES 0
+#endif
 
 namespace platform {
 
@@ -45,7 +54,39 @@ void SwapRedBlue(std::uint8_t* texels, std::size_t count) {
     }
 }
 
+// A file mapped read-only; unmapped when the last reader lets it go.
+struct PageFile::Mapping {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    Mapping(const char* d, std::size_t s) : data(d), size(s) {}
+    ~Mapping() {
+#if ZARVO_MAPPED_PAGES
+        munmap(const_cast<char*>(data), size);
+#endif
+    }
+};
+
 bool PageFile::Read(const std::string& path, std::string& problem) {
+#if ZARVO_MAPPED_PAGES && ZARVO_PAGE_FILES
+    // Mapped, the file's bytes come straight from the system's cache of it: a read would copy
+    // them into memory cleared for them first.
+    if (const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        void* at = MAP_FAILED;
+        if (fstat(fd, &st) == 0 && st.st_size > 0)
+            at = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                      fd, 0);
+        close(fd);
+        if (at != MAP_FAILED) {
+            *this = {};
+            mapping_ = std::make_shared<const Mapping>(static_cast<const char*>(at),
+                                                       static_cast<std::size_t>(st.st_size));
+            return Check(problem);
+        }
+    }
+#endif
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         problem = "cannot be opened";
@@ -64,17 +105,30 @@ bool PageFile::Read(const std::string& path, std::string& problem) {
 
 bool PageFile::Parse(std::vector<char> bytes, std::string& problem) {
     *this = {};
+    bytes_ = std::move(bytes);
+    return Check(problem);
+}
+
+const char* PageFile::data() const {
+    return mapping_ ? mapping_->data : bytes_.data();
+}
+
+std::size_t PageFile::size() const {
+    return mapping_ ? mapping_->size : bytes_.size();
+}
+
+bool PageFile::Check(std::string& problem) {
 #if ZARVO_PAGE_FILES
     auto refuse = [&](const char* why) {
         *this = {};
         problem = why;
         return false;
     };
-    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, 4) != 0)
+    if (size() < kHeaderBytes || std::memcmp(data(), kMagic, 4) != 0)
         return refuse("is not a page file of this version");
-    const std::uint32_t w = ReadU32(bytes.data() + 4), h = ReadU32(bytes.data() + 8);
-    const auto flags = static_cast<std::uint8_t>(bytes[12]);
-    const std::uint32_t bandRows = ReadU32(bytes.data() + 13);
+    const std::uint32_t w = ReadU32(data() + 4), h = ReadU32(data() + 8);
+    const auto flags = static_cast<std::uint8_t>(data()[12]);
+    const std::uint32_t bandRows = ReadU32(data() + 13);
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return refuse("has an impossible size");
     if (flags & ~(kOpaqueFlag | kBlueFirstFlag)) return refuse("has unknown flags");
     if (bandRows == 0 || bandRows > h) return refuse("has an impossible band height");
@@ -82,19 +136,19 @@ bool PageFile::Parse(std::vector<char> bytes, std::string& problem) {
         static_cast<std::size_t>((w + kCoverTile - 1) / kCoverTile) * ((h + kCoverTile - 1) / kCoverTile);
     const std::size_t bands = (h + bandRows - 1) / bandRows;
     std::size_t at = kHeaderBytes;
-    if (bytes.size() < at + h + tiles + 4 * bands) return refuse("is cut short in its tables");
+    if (size() < at + h + tiles + 4 * bands) return refuse("is cut short in its tables");
     shape_.width = static_cast<int>(w);
     shape_.height = static_cast<int>(h);
     shape_.opaque = flags & kOpaqueFlag;
     order_ = flags & kBlueFirstFlag ? TexelOrder::BlueFirst : TexelOrder::RedFirst;
     bandRows_ = static_cast<int>(bandRows);
-    if (!Covers(bytes.data() + at, h, shape_.rows) || !Covers(bytes.data() + at + h, tiles, shape_.tiles))
+    if (!Covers(data() + at, h, shape_.rows) || !Covers(data() + at + h, tiles, shape_.tiles))
         return refuse("has an unknown cover");
     at += h + tiles;
     const std::size_t blocks = at + 4 * bands;
     std::size_t end = blocks;
     for (std::size_t b = 0; b < bands; ++b) {
-        const std::uint32_t size = ReadU32(bytes.data() + at + 4 * b);
+        const std::uint32_t size = ReadU32(data() + at + 4 * b);
         const std::size_t rows = std::min<std::size_t>(bandRows, h - b * bandRows);
         // A block never packs larger than this, so a bigger size is a damaged file.
         if (size == 0 || size > static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(rows * w * 4))))
@@ -103,13 +157,10 @@ bool PageFile::Parse(std::vector<char> bytes, std::string& problem) {
         sizes_.push_back(size);
         end += size;
     }
-    if (end != bytes.size())
-        return refuse(end > bytes.size() ? "is cut short" : "has bytes after its last band");
-    bytes_ = std::move(bytes);
+    if (end != size()) return refuse(end > size() ? "is cut short" : "has bytes after its last band");
     return true;
 #else
     // This build reads the pages' pictures only.
-    (void)bytes;
     (void)kMagic;
     (void)kMaxSide;
     (void)kHeaderBytes;
@@ -128,7 +179,7 @@ bool PageFile::Unpack(int band, std::uint8_t* out) const {
 #if ZARVO_PAGE_FILES
     if (band < 0 || band >= bandCount()) return false;
     const int expected = bandRowCount(band) * shape_.width * 4;
-    return LZ4_decompress_safe(bytes_.data() + offsets_[band], reinterpret_cast<char*>(out),
+    return LZ4_decompress_safe(data() + offsets_[band], reinterpret_cast<char*>(out),
                                static_cast<int>(sizes_[band]), expected) == expected;
 #else
     (void)band;

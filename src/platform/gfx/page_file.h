@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,10 @@ struct PremultipliedImage : TextureShape {
 /// texels as one LZ4 block, premultiplied.
 class PageFile {
 public:
-    /// Reads a page file whole (packed); false, with what is wrong in problem, when it is
-    /// missing, short, damaged or not one, and always in a build without page files
-    /// (ZARVO_PAGE_FILES unset: no LZ4).
+    /// Reads a page file whole (packed; mapped where the system can, so its bytes are neither
+    /// copied nor cleared first); false, with what is wrong in problem, when it is missing,
+    /// short, damaged or not one, and always in a build without page files (ZARVO_PAGE_FILES
+    /// unset: no LZ4).
     bool Read(const std::string& path, std::string& problem);
     /// The same from the file's bytes.
     bool Parse(std::vector<char> bytes, std::string& problem);
@@ -60,7 +62,12 @@ public:
     bool UnpackAll(PremultipliedImage& out) const;
 
 private:
+    struct Mapping;
+    bool Check(std::string& problem);
     std::vector<char> bytes_;
+    std::shared_ptr<const Mapping> mapping_;  // the file's bytes when mapped, else bytes_
+    const char* data() const;
+    std::size_t size() const;
     TextureShape shape_;
     TexelOrder order_ = TexelOrder::RedFirst;
     int bandRows_ = 0;
