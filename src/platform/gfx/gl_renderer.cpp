@@ -146,10 +146,8 @@ public:
             return false;
         }
         spriteProgram_ = MakeProgram(kSpriteFragment);
-        blendProgram_ = MakeProgram(kBlendFragment);
         coverageProgram_ = MakeProgram(kCoverageFragment);
-        if (!spriteProgram_.name || !blendProgram_.name || !coverageProgram_.name) return false;
-        blendShader_.Start(blendProgram_.name, screenW_, screenH_);
+        if (!spriteProgram_.name || !coverageProgram_.name) return false;
 
         // A window's frame of another size than the logical screen needs the separate buffer from
         // the first frame; made now, a failure stops the start.
@@ -884,8 +882,24 @@ private:
         bool exact = false;
     };
 
+    // The blend modes' program, made the first time a frame draws one (few screens do, and its
+    // shader takes the longest to build); false, logged once, when it cannot be made.
+    bool BlendProgram() {
+        if (blendProgram_.name) return true;
+        if (blendProgramFailed_) return false;
+        blendProgram_ = MakeProgram(kBlendFragment);
+        if (!blendProgram_.name) {
+            blendProgramFailed_ = true;
+            Log::ErrorOnce("the blend modes' shader cannot be made: their sprites are not drawn");
+            return false;
+        }
+        blendShader_.Start(blendProgram_.name, screenW_, screenH_);
+        return true;
+    }
+
     // indexBase: where the batch's list starts in the index buffer.
     void DrawBatch(const Batch& b, DrawState& st, std::uint32_t indexBase) {
+        if (b.key.program == Program::Blend && !BlendProgram()) return;
         const ProgramInfo* p = b.key.program == Program::Blend      ? &blendProgram_
                                : b.key.program == Program::Coverage ? &coverageProgram_
                                                                     : &spriteProgram_;
@@ -1051,6 +1065,7 @@ private:
     GLuint nearestSampler_ = 0;
     bool bgraTextures_ = false;
     ProgramInfo spriteProgram_, blendProgram_, coverageProgram_;
+    bool blendProgramFailed_ = false;
     BlendShaderState blendShader_;
     mutable std::uint32_t blendSerial_ = 0;
     float worldXform_[4] = {1, 1, 0, 0};
