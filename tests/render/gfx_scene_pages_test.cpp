@@ -15,6 +15,7 @@
 #include "platform/resources/atlas_textures.h"
 #include "platform/resources/resources.h"
 #include "support/fake_assets.h"
+#include "support/page_file_bytes.h"
 
 namespace gfxtest {
 namespace {
@@ -49,6 +50,9 @@ protected:
                     t[3] = 255;
                 }
             assets_.Page(image);
+            // In bands of 8 rows, so that a page back in storage it showed before reads only
+            // the bands written over since.
+            assets_.PageFile(page, testsupport::PageFileBytes(image, platform::TexelOrder::BlueFirst, 8));
             assets_.Sprite({"Test/p" + std::to_string(page), page, 0, 0, 4, 4});
             assets_.Sprite(
                 {"Test/all" + std::to_string(page), page, 0, 0, kPageW, kPageH[page], 0.5f, 0.5f, kWholePpu});
@@ -115,7 +119,9 @@ TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWas
     const Visit visits[] = {
         {{3}, PageBytes(3), "a first page of its own"},
         {{2}, PageBytes(3), "page 2 drawn from page 3's storage: no new memory"},
-        {{1, 3}, PageBytes(1) + PageBytes(3), "page 3 back in its own storage, page 1 new"},
+        {{1, 3},
+         PageBytes(1) + PageBytes(3),
+         "page 3 back in its own storage (over page 2's rows), page 1 new"},
         {{}, 0, "nothing shown, nothing kept"},
         {{3}, PageBytes(3), "page 3 again"},
         {{0, 2}, PageBytes(0) + PageBytes(2), "page 3's storage would waste more than it held beyond them"},
@@ -138,6 +144,8 @@ TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWas
             // last texels: what lies beyond the page in larger storage must not show.
             const float right = -4 + 2.5f * page + kPageW / kWholePpu / 2 - 0.01f;
             const float bottom = -kPageH[page] / kWholePpu / 2 + 0.01f;
+            EXPECT_TRUE(Near(At(frame, {right - 0.5f, -bottom}), kPageColour[page]))
+                << "page " << page << " top";
             EXPECT_TRUE(Near(At(frame, {right - 0.5f, 0}), kPageColour[page])) << "page " << page;
             EXPECT_TRUE(Near(At(frame, {right, 0}), kPageColour[page])) << "page " << page << " right edge";
             EXPECT_TRUE(Near(At(frame, {right - 0.5f, bottom}), kPageColour[page]))

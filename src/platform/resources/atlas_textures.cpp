@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -103,10 +104,10 @@ bool SendPicture(int page, TexelOrder order, PageSink& sink, std::vector<std::st
 }
 
 // Sends the page file's bands; false, with the reason in problems, at a damaged band.
-bool SendFile(int page, const PageFile& file, TexelOrder order, PageSink& sink,
+bool SendFile(int page, const PageFile& file, TexelOrder order, int rows, PageSink& sink,
               std::vector<std::string>& problems, const std::string& name) {
     sink.Opened(page, &file.shape(), {});
-    for (int b = 0; b < file.bandCount(); ++b) {
+    for (int b = 0; b < file.bandCount() && file.bandFirstRow(b) < rows; ++b) {
         std::vector<std::uint8_t>& band = sink.TakeBuffer();
         band.resize(static_cast<std::size_t>(file.bandRowCount(b)) * file.shape().width * 4);
         if (!file.Unpack(b, band.data())) {
@@ -120,9 +121,9 @@ bool SendFile(int page, const PageFile& file, TexelOrder order, PageSink& sink,
     return true;
 }
 
-// A page's texels: its page file when the generator wrote one, a band at a time, else its
-// picture. Any thread.
-void ReadPage(int page, TexelOrder order, PageSink& sink) {
+// A page's texels: its page file when the generator wrote one, a band at a time (only the bands
+// of its first rows when the texture holds the rest already), else its picture. Any thread.
+void ReadPage(int page, TexelOrder order, PageSink& sink, int rows = std::numeric_limits<int>::max()) {
     std::vector<std::string> problems;
     const std::string fast = Atlas::PixelsPath(page);
     if (!fast.empty()) {
@@ -131,7 +132,7 @@ void ReadPage(int page, TexelOrder order, PageSink& sink) {
         std::string problem;
         if (!file.Read(fast, problem))
             problems.push_back(name + problem + "; its picture is read instead");
-        else if (SendFile(page, file, order, sink, problems, name))
+        else if (SendFile(page, file, order, rows, sink, problems, name))
             return;
     }
     if (!SendPicture(page, order, sink, problems)) sink.Opened(page, nullptr, std::move(problems));
@@ -249,13 +250,14 @@ private:
 };
 
 // Reads the pages on workers while this thread uploads what they have read.
-void ReadInParallel(const std::vector<int>& wanted, TexelOrder order, const PageHandlers& handlers) {
+void ReadInParallel(const std::vector<int>& wanted, const std::vector<int>& rows, TexelOrder order,
+                    const PageHandlers& handlers) {
     int widest = 0;
     for (int page : wanted) widest = std::max(widest, Atlas::Pages()[static_cast<std::size_t>(page)].width);
     QueuedSink sink(kBandsInHand, static_cast<std::size_t>(widest) * kPictureBandRows * 4);
     std::atomic<std::size_t> next{0};
     auto reader = [&] {
-        for (std::size_t i = next++; i < wanted.size(); i = next++) ReadPage(wanted[i], order, sink);
+        for (std::size_t i = next++; i < wanted.size(); i = next++) ReadPage(wanted[i], order, sink, rows[i]);
         sink.Done();
     };
     const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(wanted.size()));
@@ -266,7 +268,7 @@ void ReadInParallel(const std::vector<int>& wanted, TexelOrder order, const Page
         // No worker can start (a browser build without threads): the pages are read here.
         if (pool.empty()) {
             DirectSink direct(handlers);
-            for (int page : wanted) ReadPage(page, order, direct);
+            for (std::size_t i = 0; i < wanted.size(); ++i) ReadPage(wanted[i], order, direct, rows[i]);
             return;
         }
     }
@@ -485,7 +487,7 @@ AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {
     auto it =
         std::find_if(sets_.begin(), sets_.end(), [&](const PageSet& s) { return s.renderer == &renderer; });
     if (it == sets_.end()) {
-        sets_.push_back({&renderer, Atlas::Generation(), {}, {}, {}});
+        sets_.push_back({&renderer, Atlas::Generation(), {}, {}, {}, {}});
         return sets_.back();
     }
     if (it->generation != Atlas::Generation()) {
@@ -496,6 +498,7 @@ AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {
             if (t) renderer.DestroyTexture(t);
         it->textures.clear();
         it->spares.clear();
+        it->underneath.clear();
         it->failed.clear();
         it->generation = Atlas::Generation();
     }
@@ -540,6 +543,8 @@ PageHandlers AtlasTextures::Handlers(Renderer& renderer, PageSet& set) {
         const TextureId spare =
             page < static_cast<int>(set.spares.size()) ? std::exchange(set.spares[page], 0) : 0;
         set.textures[page] = spare ? renderer.BeginTextureIn(spare, *shape) : renderer.BeginTexture(*shape);
+        // New storage holds nothing of another page.
+        if (!spare && page < static_cast<int>(set.underneath.size())) set.underneath[page] = {};
     };
     h.band = [&renderer, &set](int page, int firstRow, int rows, const std::uint8_t* texels) {
         if (set.textures[page]) renderer.UploadTextureRows(set.textures[page], firstRow, rows, texels);
@@ -575,7 +580,8 @@ std::vector<int> AtlasTextures::Unloaded(const PageSet& set, const std::vector<i
 void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
     if (!renderer.drawsPixels()) return;
     PageSet& set = SetFor(renderer);
-    Load(renderer, set, Unloaded(set, pages));
+    const std::vector<int> wanted = Unloaded(set, pages);
+    Load(renderer, set, wanted, std::vector<int>(wanted.size(), std::numeric_limits<int>::max()));
 }
 
 void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
@@ -585,6 +591,8 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
     struct Spare {
         TextureId texture;
         TextureExtent extent;
+        int page;               // the page it showed
+        Underneath underneath;  // and what it still holds of an earlier one
     };
     std::vector<Spare> spares;
     std::size_t before = 0, after = 0;
@@ -595,7 +603,8 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
         if (std::binary_search(pages.begin(), pages.end(), static_cast<int>(page))) {
             after += bytes(e);
         } else {
-            spares.push_back({std::exchange(set.textures[page], 0), e});
+            spares.push_back({std::exchange(set.textures[page], 0), e, static_cast<int>(page),
+                              page < set.underneath.size() ? set.underneath[page] : Underneath{}});
         }
     }
     std::vector<int> wanted = Unloaded(set, pages);
@@ -611,6 +620,8 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
     std::stable_sort(largestFirst.begin(), largestFirst.end(),
                      [&](int a, int b) { return bytes(extent(a)) > bytes(extent(b)); });
     set.spares.assign(Atlas::Pages().size(), 0);
+    set.underneath.resize(Atlas::Pages().size());
+    std::vector<int> rows(wanted.size(), std::numeric_limits<int>::max());
     for (int page : largestFirst) {
         const TextureExtent need = extent(page);
         auto best = spares.end();
@@ -622,26 +633,37 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
         if (best == spares.end()) continue;
         allowance -= bytes(best->extent) - bytes(need);
         set.spares[static_cast<std::size_t>(page)] = best->texture;
+        // A page back in storage it showed before finds its texels below what the page shown
+        // since wrote (with that page's repeated last row) still there.
+        Underneath& under = set.underneath[static_cast<std::size_t>(page)];
+        if (best->underneath.page == page) {
+            rows[static_cast<std::size_t>(std::find(wanted.begin(), wanted.end(), page) - wanted.begin())] =
+                best->underneath.fromRow;
+            under = {};
+        } else {
+            under = {best->page, need.height + 1};
+        }
         spares.erase(best);
     }
     // Freed before the new pages come in, so the load never holds both.
     for (const Spare& s : spares) renderer.DestroyTexture(s.texture);
-    Load(renderer, set, wanted);
+    Load(renderer, set, wanted, rows);
     // A page that could not be read leaves its storage unused.
     for (TextureId& spare : set.spares)
         if (spare) renderer.DestroyTexture(std::exchange(spare, 0));
 }
 
-void AtlasTextures::Load(Renderer& renderer, PageSet& set, const std::vector<int>& wanted) {
+void AtlasTextures::Load(Renderer& renderer, PageSet& set, const std::vector<int>& wanted,
+                         const std::vector<int>& rows) {
     if (wanted.empty()) return;
     const TexelOrder order = renderer.texelOrder();
     PageHandlers handlers = Handlers(renderer, set);
 #if !ZARVO_PAGE_READERS
     // A browser page without threads reads and uploads them in turn.
     DirectSink sink(handlers);
-    for (int page : wanted) ReadPage(page, order, sink);
+    for (std::size_t i = 0; i < wanted.size(); ++i) ReadPage(wanted[i], order, sink, rows[i]);
 #else
-    ReadInParallel(wanted, order, handlers);
+    ReadInParallel(wanted, rows, order, handlers);
 #endif
 #if defined(__GLIBC__)
     // The workers' own heaps keep what they freed; the system gets it back before the scene runs.

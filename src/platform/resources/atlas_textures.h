@@ -52,12 +52,19 @@ public:
     void Show(Renderer& renderer, const std::vector<int>& pages);
 
 private:
+    // What a page's texture storage still holds of the page it showed before, from a row down
+    // (what the page now in it wrote lies above).
+    struct Underneath {
+        int page = -1;
+        int fromRow = 0;
+    };
     struct PageSet {
         Renderer* renderer = nullptr;
         int generation = -1;  // Atlas::Generation() the textures were made for
         std::vector<TextureId> textures;
         std::vector<bool> failed;
-        std::vector<TextureId> spares;  // by page: the storage its next texture takes
+        std::vector<TextureId> spares;       // by page: the storage its next texture takes
+        std::vector<Underneath> underneath;  // by page
     };
     PageSet& SetFor(Renderer& renderer);
     /// What is done, on the main thread, with a page's shape and bands as they are read.
@@ -66,7 +73,8 @@ private:
     void StartReadAhead(const std::vector<int>& pages, const std::vector<int>& drawn);
     /// Of pages, those the set has not loaded nor failed to.
     static std::vector<int> Unloaded(const PageSet& set, const std::vector<int>& pages);
-    void Load(Renderer& renderer, PageSet& set, const std::vector<int>& wanted);
+    /// Reads the wanted pages, each only as far as its rows (in order) say.
+    void Load(Renderer& renderer, PageSet& set, const std::vector<int>& wanted, const std::vector<int>& rows);
     /// The page from the workers onto the renderer, waiting for it; false when it is not read ahead.
     bool UploadReadAhead(Renderer& renderer, int page);
     void UploadReadAhead(Renderer& renderer, const std::vector<int>& pages);
