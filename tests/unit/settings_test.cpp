@@ -219,7 +219,10 @@ TEST_F(SettingsTest, AnOpenThatRunsOutOfMemoryOnTheWorkerLeavesTheFileWhole) {
         const bool inMemory = Settings::GetInt("level", -1) == -1;
         Settings::SetInt("level", 6);
         const auto lines = Log::TakeRecent();
-        const bool told = LoggedError(lines, std::string("(") + std::bad_alloc().what() + ")") &&
+        // Where the cap falls depends on how this process is laid out: the value's copy throws,
+        // or SQLite runs out first and says so; either way the store must be in memory.
+        const bool told = (LoggedError(lines, std::string("(") + std::bad_alloc().what() + ")") ||
+                           LoggedError(lines, "(out of memory)")) &&
                           LoggedError(lines, "running on a store in memory");
         Settings::Close();
         _exit(inMemory && told ? 0 : 1);
