@@ -83,11 +83,8 @@ TEST_F(ScreenPages, TheTitlesRiderShowsTheImagesPackedForTheTitle) {
     ASSERT_NE(rider, nullptr);
     const auto* anim = rider->GetComponent<VectorAnim>();
     ASSERT_NE(anim, nullptr);
-    const AnimState* riding = FindState(VectorAnim::States(), "Move");
-    ASSERT_NE(riding, nullptr);
-    EXPECT_EQ(std::make_pair(anim->firstFrame, anim->lastFrame),
-              std::make_pair(riding->startFrame, riding->endFrame));
-    EXPECT_EQ(titleRider, std::make_pair(riding->startFrame, riding->endFrame));
+    EXPECT_EQ(anim->trigger, "Move");
+    EXPECT_EQ(std::make_pair(anim->firstFrame, anim->lastFrame), titleRider);
 }
 
 TEST_F(ScreenPages, EveryScreenAsksOnlyForSpritesOnThePagesPackedForIt) {

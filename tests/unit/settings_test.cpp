@@ -202,6 +202,7 @@ TEST_F(SettingsTest, AnOpenThatRunsOutOfMemoryOnTheWorkerLeavesTheFileWhole) {
     if (kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer's allocator aborts rather than throw at a memory cap";
     constexpr std::size_t kBig = 64u << 20;
+    constexpr int kNoRoomToCap = 77;
     Settings::Open(Path());
     Settings::SetInt("level", 5);
     Settings::SetString("replay", std::string(kBig, 'r'));
@@ -211,8 +212,10 @@ TEST_F(SettingsTest, AnOpenThatRunsOutOfMemoryOnTheWorkerLeavesTheFileWhole) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Room for the worker's stack and the value as the file gives it, not for a second copy.
-        const rlimit room{AddressSpaceInUse() + (24u << 20) + kBig * 3 / 2, RLIM_INFINITY};
-        setrlimit(RLIMIT_AS, &room);
+        rlimit now{};
+        getrlimit(RLIMIT_AS, &now);
+        const rlimit room{AddressSpaceInUse() + (24u << 20) + kBig * 3 / 2, now.rlim_max};
+        if (room.rlim_cur > room.rlim_max || setrlimit(RLIMIT_AS, &room) != 0) _exit(kNoRoomToCap);
         Log::SetEcho(false);
         Log::TakeRecent();
         Settings::BeginOpen(Path());
@@ -232,6 +235,8 @@ TEST_F(SettingsTest, AnOpenThatRunsOutOfMemoryOnTheWorkerLeavesTheFileWhole) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     guard.pid = 0;
     ASSERT_TRUE(WIFEXITED(status)) << "the open ended the game, signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == kNoRoomToCap)
+        GTEST_SKIP() << "this machine's memory limit leaves no room for the cap";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the store was not in memory, or the log said nothing";
     EXPECT_EQ(fs::file_size(Path()), size);
     Settings::Open(Path());
