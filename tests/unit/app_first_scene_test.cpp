@@ -16,6 +16,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/gfx/texture.h"
+#include "platform/resources/atlas_textures.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -130,6 +131,39 @@ TEST_F(FirstScene, APageItAskedForIsDrawnWithItsFirstFrameWhenThatFrameShowsIt) 
     EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(0) + PageBytes(1)) << "drawn with its page";
     engine.Frame(engine.frameSeconds());
     EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(0) + PageBytes(1)) << "and uploaded once";
+}
+
+// A run that ends, or leaves the scene, before the second frame: the pages its first frame did
+// not draw are still with the read-ahead worker then.
+TEST_F(FirstScene, ThePagesStillReadingAfterItsFirstFrameGoWhenTheRunOrTheSceneEnds) {
+    StartEngine(Options(RendererKind::GlHeadless, "FirstEmpty"));
+    const std::size_t base = engine.renderer().textureBytes();
+    engine.Shutdown();
+
+    // A one-frame run (a scripted screenshot, a window closed at once).
+    StartEngine(Options(RendererKind::GlHeadless, "FirstPages"));
+    engine.Frame(engine.frameSeconds());
+    ASSERT_TRUE(AtlasTextures::Instance().readingAhead()) << "page 1 waits for the second frame";
+    engine.Shutdown();
+    EXPECT_FALSE(AtlasTextures::Instance().readingAhead()) << "the worker outlived the engine";
+
+    // The next scene after the first frame: only its own pages come in, all during its load.
+    SceneManager::Register("SecondPages", [](Scene& scene) {
+        Camera(scene);
+        scene.CreateObject("shown").AddComponent<SpriteRenderer>().sprite = Resources::LoadSprite("Test/p2");
+    });
+    StartEngine(Options(RendererKind::GlHeadless, "FirstPages"));
+    engine.Frame(engine.frameSeconds());
+    ASSERT_TRUE(AtlasTextures::Instance().readingAhead());
+    SceneManager::LoadScene("SecondPages");
+    SceneManager::ApplyPendingLoad();
+    EXPECT_FALSE(AtlasTextures::Instance().readingAhead()) << "the first scene's pages outlived it";
+    EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(2))
+        << "its page, and the first scene's gone";
+    engine.Frame(engine.frameSeconds());
+    engine.Frame(engine.frameSeconds());
+    EXPECT_EQ(engine.renderer().textureBytes() - base, PageBytes(2))
+        << "no page loaded late, and none of the first scene's after it went";
 }
 
 TEST_F(FirstScene, IsLaidOutBeforeItsFirstFrameAndStartsThere) {

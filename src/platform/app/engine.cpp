@@ -336,6 +336,9 @@ void Engine::Shutdown() {
     if (impl_->renderer) Ui::DetachRenderer();
     Texture2D::SetScreenSource(nullptr);
     TextCache::Shutdown();
+    // A run ended before its second frame leaves the first scene's other pages with the
+    // workers: they stop here, while the atlas and the picture reader they use are still up.
+    AtlasTextures::Instance().DropReadAhead();
     impl_->renderer.reset();
     Settings::Close();
     if (impl_->gamepadsOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -362,6 +362,7 @@ void AtlasTextures::DropReadAhead() {
     awaitedPages_.clear();
     deferredPages_.clear();
     readAhead_.reset();
+    aheadFor_ = nullptr;
 }
 
 bool AtlasTextures::UploadReadAhead(Renderer& renderer, int page) {
@@ -401,6 +402,7 @@ void AtlasTextures::FinishReadAhead(Renderer& renderer) {
     if (!cache.deferredPages_.empty())
         cache.UploadReadAhead(renderer, std::exchange(cache.deferredPages_, {}));
     cache.readAhead_.reset();
+    cache.aheadFor_ = nullptr;
 }
 
 void AtlasTextures::Attach(Renderer& renderer) {
@@ -420,7 +422,10 @@ void AtlasTextures::Attach(Renderer& renderer) {
             cache.deferredPages_.push_back(page);
     }
     cache.UploadReadAhead(renderer, drawn);
-    if (cache.deferredPages_.empty()) cache.readAhead_.reset();
+    if (cache.deferredPages_.empty())
+        cache.readAhead_.reset();
+    else
+        cache.aheadFor_ = &renderer;
 }
 
 void AtlasTextures::Install() {
@@ -439,6 +444,7 @@ void AtlasTextures::Install() {
         if (!cache.awaitingRenderer_) {
             cache.deferredPages_.clear();
             cache.readAhead_.reset();
+            cache.aheadFor_ = nullptr;
         }
     });
     // The pages a scene may show come in during its load, not on its frames, and the pages it
@@ -462,6 +468,7 @@ void AtlasTextures::StartReadAhead(const std::vector<int>& pages, const std::vec
     drawnFirst_ = drawn;
     deferredPages_.clear();
     readAhead_.reset();
+    aheadFor_ = nullptr;
 #if ZARVO_PAGE_READERS
     auto ahead = std::make_shared<ReadAhead>();
     const int listed = static_cast<int>(Atlas::Pages().size());
@@ -672,7 +679,13 @@ void AtlasTextures::Load(Renderer& renderer, PageSet& set, const std::vector<int
 }
 
 void AtlasTextures::Forget(Renderer& renderer) {
+    // Its pages still with the workers are for nobody now: the workers stop before it goes.
+    if (aheadFor_ == &renderer) DropReadAhead();
     std::erase_if(sets_, [&](const PageSet& s) { return s.renderer == &renderer; });
+}
+
+bool AtlasTextures::readingAhead() const {
+    return readAhead_ != nullptr;
 }
 
 }  // namespace platform

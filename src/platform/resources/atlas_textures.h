@@ -35,8 +35,11 @@ public:
     /// draw), so that the first frame is drawn before them: called before the second frame.
     /// A page drawn earlier is uploaded as it is drawn. Does nothing once they are in.
     static void FinishReadAhead(Renderer& renderer);
-    /// Lets the pages read for a renderer that will not come go.
+    /// Lets the pages read ahead go and stops the workers reading them: for a renderer that
+    /// will not come, or one going away before its second frame.
     void DropReadAhead();
+    /// Whether workers still hold (or read) pages for a renderer.
+    bool readingAhead() const;
 
     TextureId PageTexture(Renderer& renderer, int page) override;
     void Forget(Renderer& renderer) override;
@@ -84,6 +87,7 @@ private:
     std::vector<int> drawnFirst_;     // of those, what its renderers show as it is built
     std::vector<int> deferredPages_;  // awaited, not drawn first: in before the second frame
     std::shared_ptr<ReadAhead> readAhead_;
+    Renderer* aheadFor_ = nullptr;  // the renderer the deferred pages are for
 };
 
 }  // namespace platform
