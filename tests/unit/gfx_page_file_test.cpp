@@ -12,6 +12,7 @@
 #include "platform/gfx/texture.h"
 #include "platform/gfx/texture_rows.h"
 #include "support/page_file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -101,13 +102,27 @@ TEST(PageFileTest, RefusesWhatIsNotAWholePage) {
     cases.push_back({"unknown tile cover", changed(20, 3)});
     cases.push_back({"absurd band size", changed(24, 0x7f)});
     cases.push_back({"a band size that runs past the end", changed(21, static_cast<char>(page[21] + 1))});
+    // Each as bytes in memory and as a file on disk (mapped where the system can), refused alike;
+    // a reader that held a good page before holds nothing of it after.
+    const testsupport::TempFolder folder("page-file");
     for (const Case& c : cases) {
-        PageFile file;
-        std::string problem;
-        EXPECT_FALSE(file.Parse(c.bytes, problem)) << c.what;
-        EXPECT_FALSE(problem.empty()) << c.what;
-        EXPECT_EQ(file.shape().width, 0) << c.what;
-        EXPECT_EQ(file.bandCount(), 0) << c.what;
+        const std::string path =
+            folder.Write(std::string(c.what) + ".pma", std::string(c.bytes.begin(), c.bytes.end())).string();
+        std::string parsed;
+        for (const bool fromDisk : {false, true}) {
+            SCOPED_TRACE(fromDisk ? "read from disk" : "parsed in memory");
+            PageFile file;
+            std::string problem;
+            ASSERT_TRUE(file.Parse(page, problem)) << problem;
+            EXPECT_FALSE(fromDisk ? file.Read(path, problem) : file.Parse(c.bytes, problem)) << c.what;
+            EXPECT_FALSE(problem.empty()) << c.what;
+            EXPECT_EQ(file.shape().width, 0) << c.what;
+            EXPECT_EQ(file.bandCount(), 0) << c.what;
+            if (fromDisk)
+                EXPECT_EQ(problem, parsed) << c.what;
+            else
+                parsed = problem;
+        }
     }
     // A block damaged inside passes the tables and is found when its band is unpacked.
     PageFile file;
