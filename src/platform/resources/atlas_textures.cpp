@@ -319,7 +319,7 @@ struct AtlasTextures::ReadAhead {
         std::vector<std::uint8_t> buffer_;
     };
 
-    std::vector<int> pages;    // the pages its first frame draws first
+    std::vector<int> pages;    // every page awaited, those its first frame draws in front
     std::vector<int> untaken;  // of them, what the main thread has not yet taken (main thread only)
     std::mutex mutex;
     std::condition_variable changed;

@@ -26,7 +26,8 @@ public:
     /// too); a scene built before it is not known.
     static void Install();
     /// A renderer that draws is coming: the pages of a scene built before it attaches are read
-    /// on workers meanwhile, whole (none can go to the GPU yet), and Attach uploads them.
+    /// on workers meanwhile, whole (none can go to the GPU yet). Attach uploads those the first
+    /// frame draws; the rest come in through FinishReadAhead, or PageTexture when drawn sooner.
     static void AwaitRenderer();
     /// Makes the cache the renderer's texture source, uploading the awaited pages that the
     /// scene's first frame draws (what its renderers show as it is built).
