@@ -14,10 +14,11 @@ class Audio {
 public:
     /// Mixer channels opened at first; more are added when every one is busy.
     static constexpr int kInitialChannels = 32;
-    /// Output format of the mixer: the game's own clips' format (mono, 22,050 samples a second),
+    /// Format the mixer mixes in: the game's own clips' format (mono, 22,050 samples a second),
     /// so a clip is held as its file holds it. Mixed at a higher rate or in stereo, every clip
     /// would be held two to four times larger for no difference a player hears (a level's music
-    /// was 11 MiB); a device that needs another format gets it from SDL as it plays.
+    /// was 11 MiB). The device is opened allowing SDL no change of format: a device that wants
+    /// another (48 kHz stereo) gets the mixed output converted by SDL as it plays, not the clips.
     static constexpr int kSampleRate = 22050;  // samples per second
     static constexpr int kChannels = 1;
     static constexpr int kChunkSamples = 512;  // samples per mixing buffer (23 ms, as before)

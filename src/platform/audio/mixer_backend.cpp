@@ -170,11 +170,21 @@ std::unique_ptr<SoundBackend> MakeMixerBackend() {
         Log::Warning(std::string("sound: no audio device (") + SDL_GetError() + "), playing silently");
         return nullptr;
     }
-    if (mix->OpenAudio(Audio::kSampleRate, MIX_DEFAULT_FORMAT, Audio::kChannels, Audio::kChunkSamples) != 0) {
+    // No change allowed: the mixer then mixes in the clips' own format, and SDL converts the
+    // mixed output for a device that wants another, instead of each clip as it loads.
+    if (mix->OpenAudioDevice(Audio::kSampleRate, MIX_DEFAULT_FORMAT, Audio::kChannels, Audio::kChunkSamples,
+                             nullptr, 0) != 0) {
         Log::Warning(std::string("sound: cannot open the mixer (") + Mix_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    mix->QuerySpec(&rate, &format, &channels);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info(std::string("sound: ") + (driver ? driver : "?") + " device open, mixing " +
+              std::to_string(channels) + (channels == 1 ? " channel" : " channels") + " at " +
+              std::to_string(rate) + " Hz");
     mix->AllocateChannels(Audio::kInitialChannels);
     return std::make_unique<MixerBackend>(*mix);
 }

@@ -25,7 +25,8 @@ bool Load(MixerLibrary& mix) {
         slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(library, name));
         if (!slot) complete = false;
     };
-    find(mix.OpenAudio, "Mix_OpenAudio");
+    find(mix.OpenAudioDevice, "Mix_OpenAudioDevice");
+    find(mix.QuerySpec, "Mix_QuerySpec");
     find(mix.CloseAudio, "Mix_CloseAudio");
     find(mix.AllocateChannels, "Mix_AllocateChannels");
     find(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
@@ -47,9 +48,10 @@ bool Load(MixerLibrary& mix) {
 #else
 // Linked in (the browser build has no shared libraries).
 bool Load(MixerLibrary& mix) {
-    mix = {Mix_OpenAudio,   Mix_CloseAudio, Mix_AllocateChannels, Mix_PlayChannelTimed,
-           Mix_HaltChannel, Mix_Playing,    Mix_Volume,           Mix_Pause,
-           Mix_Resume,      Mix_LoadWAV_RW, Mix_FreeChunk};
+    mix = {Mix_OpenAudioDevice,  Mix_QuerySpec,        Mix_CloseAudio,
+           Mix_AllocateChannels, Mix_PlayChannelTimed, Mix_HaltChannel,
+           Mix_Playing,          Mix_Volume,           Mix_Pause,
+           Mix_Resume,           Mix_LoadWAV_RW,       Mix_FreeChunk};
     return true;
 }
 #endif

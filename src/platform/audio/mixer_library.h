@@ -8,7 +8,8 @@ namespace platform {
 /// the desktop the library is loaded when a sound device is about to open, not at the program's
 /// start: it brings in a dozen codec libraries that a run without sound never needs.
 struct MixerLibrary {
-    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_OpenAudioDevice) OpenAudioDevice;
+    decltype(&Mix_QuerySpec) QuerySpec;
     decltype(&Mix_CloseAudio) CloseAudio;
     decltype(&Mix_AllocateChannels) AllocateChannels;
     decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
