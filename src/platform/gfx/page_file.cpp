@@ -8,7 +8,8 @@
 #if ZARVO_PAGE_FILES
 #include <lz4.h>
 #endif
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+// Mapped where MAP_POPULATE is (Linux, Android); read into memory elsewhere (the BSDs, the browser).
+#if defined(__linux__)
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
