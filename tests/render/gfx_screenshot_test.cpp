@@ -1,11 +1,14 @@
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "gfx_render_fixture.h"
 #include "platform/core/log.h"
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/mesh.h"
+#include "platform/gfx/page_file.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/texture.h"
 #include "platform/gfx/window.h"
@@ -315,7 +318,7 @@ TEST_F(RenderTest, ACoverTextureIsWhiteAtItsCoverTimesTheQuadsColour) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) cover.At(x, y) = x < 20 ? 255 : 128;
     const std::size_t before = own->textureBytes();
-    const platform::TextureId page = own->CreateCoverageTexture(cover);
+    platform::TextureId page = own->CreateCoverageTexture(cover);
     EXPECT_EQ(own->textureBytes() - before, 60u * 20u) << "one byte a texel";
     own->AddCanvasPass([&](platform::Renderer& r, Scene&) {
         r.DrawQuad(page, platform::ScreenRect{100, 80, 60, 20}, {}, {1, 0.5f, 0, 1});
@@ -339,6 +342,22 @@ TEST_F(RenderTest, ACoverTextureIsWhiteAtItsCoverTimesTheQuadsColour) {
     ASSERT_TRUE(own->Capture(0, 0, kScreenW, kScreenH, frame));
     EXPECT_TRUE(Near(AtPixel(frame, 150, 90), orange, 2)) << "the replaced rectangle";
     EXPECT_TRUE(Near(AtPixel(frame, 130, 90), half, 3)) << "and beside it as it was";
+
+    // Offered as the spare for a colour page, its one-byte storage is not taken: the page (drawn
+    // where the cover was) shows its colour.
+    platform::TextureShape shape;
+    shape.width = 60;
+    shape.height = 20;
+    const std::size_t withCover = own->textureBytes();
+    page = own->BeginTextureIn(page, shape);
+    EXPECT_EQ(own->textureBytes() - (withCover - 60u * 20u), 60u * 20u * 4u)
+        << "the cover's byte a texel let go, the colour page's four in storage of its own";
+    std::vector<std::uint8_t> magenta(60 * 20 * 4, 0);
+    for (std::size_t i = 0; i < magenta.size(); i += 4) magenta[i] = magenta[i + 2] = magenta[i + 3] = 255;
+    own->UploadTextureRows(page, 0, 20, magenta.data());
+    own->Render(scene);
+    ASSERT_TRUE(own->Capture(0, 0, kScreenW, kScreenH, frame));
+    EXPECT_TRUE(Near(AtPixel(frame, 130, 90), {255, 0, 0}, 2)) << "magenta times the quad's orange";
 }
 
 // A window twice as wide as the screen's shape shows the screen centred with bars at the sides;

@@ -353,7 +353,8 @@ public:
 
     TextureId BeginTextureIn(TextureId spare, const TextureShape& shape) override {
         auto it = textures_.find(spare);
-        if (it == textures_.end() || it->second.storageWidth < shape.width ||
+        // A glyph page's storage holds one byte a texel: too little for a colour page.
+        if (it == textures_.end() || it->second.coverage || it->second.storageWidth < shape.width ||
             it->second.storageHeight < shape.height)
             return Renderer::BeginTextureIn(spare, shape);
         window_->MakeCurrent();
@@ -495,6 +496,7 @@ private:
 
     // A texture with its storage made (or kept) takes the picture's shape.
     TextureId AddTexture(GlTexture t, const TextureShape& shape) {
+        t.coverage = false;
         t.opaque = shape.opaque;
         t.rows = shape.rows;
         t.tiles = shape.tiles;
