@@ -22,16 +22,19 @@ namespace {
 
 using platform::Scene;
 
-// Four pages of distinct heights, so the bytes held tell which pages are in.
-constexpr int kPageW = 16;
+// Four pages of distinct sizes, so the bytes held tell which pages are in; page 2 is narrower
+// than page 3, so in page 3's storage it has texels beside it that are not its own.
+constexpr int kPageW[4] = {16, 16, 8, 32};
 constexpr int kPageH[4] = {8, 16, 32, 64};
 
-// Each page is one opaque colour, drawn whole by "Test/all<page>" at 8 texels a world unit.
+// Each page is one opaque colour but for a black first column (so that the column repeated
+// beside a page shows whether it was taken from the page's last column), drawn whole by
+// "Test/all<page>" at 8 texels a world unit.
 constexpr Rgb kPageColour[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
 constexpr float kWholePpu = 8;
 
 std::size_t PageBytes(int page) {
-    return static_cast<std::size_t>(kPageW) * kPageH[page] * 4;
+    return static_cast<std::size_t>(kPageW[page]) * kPageH[page] * 4;
 }
 
 class ScenePagesTest : public RenderTest {
@@ -40,13 +43,14 @@ protected:
         RenderTest::SetUp();
         for (int page = 0; page < 4; ++page) {
             platform::Image image;
-            image.Resize(kPageW, kPageH[page]);
+            image.Resize(kPageW[page], kPageH[page]);
             for (int y = 0; y < kPageH[page]; ++y)
-                for (int x = 0; x < kPageW; ++x) {
+                for (int x = 0; x < kPageW[page]; ++x) {
+                    const Rgb c = x == 0 ? Rgb{0, 0, 0} : kPageColour[page];
                     std::uint8_t* t = image.Pixel(x, y);
-                    t[0] = static_cast<std::uint8_t>(kPageColour[page].r);
-                    t[1] = static_cast<std::uint8_t>(kPageColour[page].g);
-                    t[2] = static_cast<std::uint8_t>(kPageColour[page].b);
+                    t[0] = static_cast<std::uint8_t>(c.r);
+                    t[1] = static_cast<std::uint8_t>(c.g);
+                    t[2] = static_cast<std::uint8_t>(c.b);
                     t[3] = 255;
                 }
             assets_.Page(image);
@@ -54,8 +58,8 @@ protected:
             // the bands written over since.
             assets_.PageFile(page, testsupport::PageFileBytes(image, platform::TexelOrder::BlueFirst, 8));
             assets_.Sprite({"Test/p" + std::to_string(page), page, 0, 0, 4, 4});
-            assets_.Sprite(
-                {"Test/all" + std::to_string(page), page, 0, 0, kPageW, kPageH[page], 0.5f, 0.5f, kWholePpu});
+            assets_.Sprite({"Test/all" + std::to_string(page), page, 0, 0, kPageW[page], kPageH[page], 0.5f,
+                            0.5f, kWholePpu});
         }
         assets_.WriteAtlas();
         platform::Resources::SetAssetDir(assets_.dir());
@@ -118,7 +122,7 @@ TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWas
     };
     const Visit visits[] = {
         {{3}, PageBytes(3), "a first page of its own"},
-        {{2}, PageBytes(3), "page 2 drawn from page 3's storage: no new memory"},
+        {{2}, PageBytes(3), "page 2 drawn from page 3's larger storage: no new memory"},
         {{1, 3},
          PageBytes(1) + PageBytes(3),
          "page 3 back in its own storage (over page 2's rows), page 1 new"},
@@ -142,7 +146,7 @@ TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWas
         for (int page : v.pages) {
             // Just inside the picture's right and bottom edges, where filtering reads past the
             // last texels: what lies beyond the page in larger storage must not show.
-            const float right = -4 + 2.5f * page + kPageW / kWholePpu / 2 - 0.01f;
+            const float right = -4 + 2.5f * page + kPageW[page] / kWholePpu / 2 - 0.01f;
             const float bottom = -kPageH[page] / kWholePpu / 2 + 0.01f;
             EXPECT_TRUE(Near(At(frame, {right - 0.5f, -bottom}), kPageColour[page]))
                 << "page " << page << " top";
