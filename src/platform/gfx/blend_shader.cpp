@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/blend_state.h"
+#include "platform/gfx/gl_texture.h"
 
 namespace platform {
 
@@ -153,15 +154,7 @@ void BlendShaderState::Prepare(const ShaderBlend& blend, FrameBox box) {
     glActiveTexture(GL_TEXTURE0 + kCopyUnit);
     if (!copy_ || w > copyW_ || h > copyH_) {
         Stop();
-        GLuint copy = 0;
-        glGenTextures(1, &copy);
-        glBindTexture(GL_TEXTURE_2D, copy);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        copy_ = copy;
+        copy_ = MakeGlTexture(nullptr, w, h, GL_RGBA8, GL_RGBA, GL_NEAREST);
         copyW_ = w;
         copyH_ = h;
     }

@@ -15,6 +15,7 @@
 #include "platform/gfx/draw_geometry.h"
 #include "platform/gfx/draw_list.h"
 #include "platform/gfx/gl_shader.h"
+#include "platform/gfx/gl_texture.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/motion_smoothing.h"
 #include "platform/gfx/null_renderer.h"
@@ -482,16 +483,8 @@ private:
         return MakeGlTexture(pixels, w, h, TexelStorage(), TexelFormat());
     }
     GLuint MakeGlTexture(const std::uint8_t* pixels, int w, int h, GLint storage, GLenum format) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, storage, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-        boundTexture_ = name;
-        return name;
+        boundTexture_ = platform::MakeGlTexture(pixels, w, h, storage, format, GL_LINEAR);
+        return boundTexture_;
     }
 
     // A texture with its storage made (or kept) takes the picture's shape.
