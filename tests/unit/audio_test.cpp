@@ -274,37 +274,65 @@ TEST_F(AudioTest, MixerPlaysOnTheDummyDeviceAndFallsBackWhenNoneOpens) {
     EXPECT_TRUE(Audio::IsNull());
 }
 
-// On the mixer a screen's music is held only while it plays: stopped (its screen left), it is let
-// go and read again when played again; a short sound stays held after it ends.
+// On the mixer a screen's music is held only while nothing plays it: stopped (its screen left) or
+// ended, it is let go and read again when played again; a short sound stays held after it ends.
 TEST_F(AudioTest, MusicIsHeldOnlyWhileItPlays) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     Write("music", WavBytes(Audio::kHeldClipSeconds + 1));
-    AudioClips::Clear();
-    Audio::Init(false);
-    ASSERT_FALSE(Audio::IsNull());
-    AudioSource& music = Source("music");
-    AudioSource& coin = Source("coin");
-    const auto* musicClip = dynamic_cast<const WavClip*>(music.clip);
-    const auto* coinClip = dynamic_cast<const WavClip*>(coin.clip);
-    ASSERT_TRUE(musicClip && coinClip);
-    music.loop = true;
-    music.Play();
-    coin.Play();
-    Audio::Update(0.1f);
-    EXPECT_TRUE(musicClip->loaded()) << "held while it plays";
-    music.Stop();
-    Audio::Update(0.1f);
-    EXPECT_FALSE(musicClip->loaded()) << "let go once stopped";
-    music.Play();
-    EXPECT_TRUE(music.isPlaying()) << "read again when played again";
-    EXPECT_TRUE(musicClip->loaded());
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (coin.isPlaying() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Audio::Update(0.1f);
-    EXPECT_FALSE(coin.isPlaying());
-    EXPECT_TRUE(coinClip->loaded()) << "a short sound stays held after it ends";
-    Audio::Shutdown();
+    // Just long enough to be held only while it plays, so that its end comes soon.
+    Write("jingle", WavBytes(Audio::kHeldClipSeconds));
+    enum class Then { StopTheFirst, EndsByItself };
+    struct Case {
+        const char* why;
+        const char* clip;
+        bool loop;
+        int sources;  // playing the clip at once
+        Then then;
+        bool held;  // whether the clip is still loaded after
+    };
+    const Case cases[] = {
+        {"music stopped is let go", "music", true, 1, Then::StopTheFirst, false},
+        {"music still playing from a second source stays", "music", true, 2, Then::StopTheFirst, true},
+        {"a long clip that ends by itself is let go", "jingle", false, 1, Then::EndsByItself, false},
+        {"a short sound stays held after it ends", "coin", false, 1, Then::EndsByItself, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        LoadScene([](Scene&) {});
+        AudioClips::Clear();
+        Audio::Init(false);
+        ASSERT_FALSE(Audio::IsNull());
+        std::vector<AudioSource*> sources;
+        for (int i = 0; i < c.sources; ++i) {
+            sources.push_back(&Source(c.clip));
+            sources.back()->loop = c.loop;
+            sources.back()->Play();
+        }
+        const auto* clip = dynamic_cast<const WavClip*>(sources[0]->clip);
+        ASSERT_TRUE(clip);
+        Audio::Update(0.1f);
+        EXPECT_TRUE(clip->loaded()) << "held while it plays";
+        if (c.then == Then::StopTheFirst) {
+            sources[0]->Stop();
+        } else {
+            auto until = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(static_cast<int>(Audio::kHeldClipSeconds * 1000) + 3000);
+            while (sources[0]->isPlaying() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_FALSE(sources[0]->isPlaying()) << "it ends by itself";
+        }
+        Audio::Update(0.1f);
+        EXPECT_EQ(clip->loaded(), c.held);
+        if (c.sources > 1) {
+            EXPECT_TRUE(sources[1]->isPlaying()) << "the second source plays on";
+        }
+        if (!c.held) {
+            sources[0]->Play();
+            EXPECT_TRUE(sources[0]->isPlaying()) << "read again when played again";
+            EXPECT_TRUE(clip->loaded());
+        }
+        Audio::Shutdown();
+    }
 }
 
 }  // namespace
