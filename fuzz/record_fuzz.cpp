@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> repairs;
     const zarvo::GameData record = zarvo::GameData::Parse(text, repairs);
+    // A record that reads cleanly is kept as stored, level 1 locked or not; one that needed
+    // repairs always opens level 1, so the player is never left with nothing to ride.
     if (record.levels.size() < static_cast<std::size_t>(zarvo::GameData::levelCount) ||
-        record.levels[0].locked)
+        (!repairs.empty() && record.levels[0].locked))
         __builtin_trap();
     // What the game writes back must read back as the same record.
     const std::string stored = record.ToJson();
