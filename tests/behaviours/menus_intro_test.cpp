@@ -30,6 +30,8 @@ namespace zarvo {
 namespace {
 
 using platform::Settings;
+using testing::Entry;
+using testing::Levels;
 using testing::MenuTest;
 
 using Title = MenuTest;
@@ -51,19 +53,6 @@ const char* const kPlayedRecord =
 
 float MenuAlpha() {
     return platform::Find("Canvas")->GetComponent<platform::CanvasGroup>()->alpha;
-}
-
-// A level entry in its stored form.
-std::string Entry(bool locked, int score = 0, int stars = 0) {
-    return R"({"locked":)" + std::string(locked ? "true" : "false") + R"(,"score":)" + std::to_string(score) +
-           R"(,"stars":)" + std::to_string(stars) + R"(,"difficulty":0})";
-}
-
-// The eight entries of a record: the given first ones, the rest locked.
-std::string Levels(std::vector<std::string> first) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < 8; ++i) text += (i ? "," : "") + (i < first.size() ? first[i] : Entry(true));
-    return text + "]";
 }
 
 // Inputs: what "gameData" holds when the title starts (absent: nullptr). Expected: what the

@@ -28,32 +28,16 @@ namespace {
 using platform::Find;
 using platform::Settings;
 
-const char* const kDefaultRecord =
-    R"({"music":0,"levels":[{"locked":false,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0}]})";
-
+const std::string kDefaultRecord = testing::Record({testing::Entry(false)});
 // Levels 1 and 2 won, level 3 open and not yet won.
-const char* const kThreeOpen =
-    R"({"music":0,"levels":[{"locked":false,"score":3200,"stars":3,"difficulty":0},)"
-    R"({"locked":false,"score":4100,"stars":1,"difficulty":1},{"locked":false,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0}]})";
-
+const std::string kThreeOpen = testing::Record(
+    {testing::Entry(false, 3200, 3), testing::Entry(false, 4100, 1, 1), testing::Entry(false)});
 // Every level locked, level 1 too: a record the game never writes, shown as it is stored.
-const char* const kNoneOpen =
-    R"({"music":0,"levels":[{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0},{"locked":true,"score":0,"stars":0,"difficulty":0},)"
-    R"({"locked":true,"score":0,"stars":0,"difficulty":0}]})";
+const std::string kNoneOpen = testing::Record({});
 
 class LevelSelectScreen : public testing::MenuTest {
 protected:
-    void Open(const char* record) {
+    void Open(const std::string& record) {
         Settings::SetString("gameData", record);
         Load("LevelSelectScene");
     }
@@ -86,7 +70,7 @@ protected:
 
 TEST_F(LevelSelectScreen, CardsShowTheSavedRecord) {
     struct Case {
-        const char* record;
+        std::string record;
         int openLevels;
         const char* points[3];
         int stars[3];

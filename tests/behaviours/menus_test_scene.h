@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -47,5 +48,23 @@ protected:
 private:
     float startTime_ = 0;
 };
+
+/// A level entry of the saved progress record in its stored form.
+inline std::string Entry(bool locked, int score = 0, int stars = 0, int difficulty = 0) {
+    return R"({"locked":)" + std::string(locked ? "true" : "false") + R"(,"score":)" + std::to_string(score) +
+           R"(,"stars":)" + std::to_string(stars) + R"(,"difficulty":)" + std::to_string(difficulty) + "}";
+}
+
+/// The eight entries of a record: the given first ones, the rest locked.
+inline std::string Levels(const std::vector<std::string>& first) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < 8; ++i) text += (i ? "," : "") + (i < first.size() ? first[i] : Entry(true));
+    return text + "]";
+}
+
+/// A whole stored record with music off.
+inline std::string Record(const std::vector<std::string>& first) {
+    return R"({"music":0,"levels":)" + Levels(first) + "}";
+}
 
 }  // namespace zarvo::testing
