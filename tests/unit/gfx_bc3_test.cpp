@@ -368,6 +368,26 @@ TEST(Bc3Encoder, PictureOfSeveralBlocksKeepsTheirOrder) {
     }
 }
 
+// Some GPUs read a block whose first colour endpoint is not the larger in 3-colour mode (the
+// thirds become a half, the last colour black). Every block must read the same either way.
+TEST(Bc3Encoder, BlocksReadTheSameInThreeColourMode) {
+    const Picture pictures[] = {AntialiasedDisc(32, 250, 140, 20), AntialiasedDisc(16, 30, 20, 60)};
+    for (const Picture& p : pictures) {
+        const std::vector<std::uint8_t> blocks =
+            artgen::EncodeBc3(p.rgba.data(), p.width, p.height, p.width * 4u);
+        for (std::size_t at = 0; at < blocks.size(); at += 16) {
+            const unsigned c0 = blocks[at + 8] | blocks[at + 9] << 8,
+                           c1 = blocks[at + 10] | blocks[at + 11] << 8;
+            if (c0 > c1) continue;
+            EXPECT_EQ(c0, c1) << "block " << at / 16;
+            for (int i = 12; i < 16; ++i) {
+                for (int t = 0; t < 4; ++t)
+                    EXPECT_NE((blocks[at + i] >> (2 * t)) & 3, 3) << "block " << at / 16;
+            }
+        }
+    }
+}
+
 TEST(Bc3Encoder, RefusesSizesThatAreNotWholeBlocks) {
     const std::vector<std::uint8_t> rgba(8 * 8 * 4, 0);
     for (auto [w, h] : {std::pair{6, 8}, std::pair{8, 5}, std::pair{-4, 4}}) {

@@ -16,6 +16,10 @@ constexpr int kSide = 4;
 constexpr int kTexels = kSide * kSide;
 constexpr int kBlockBytes = 16;
 constexpr int kRefinePasses = 4;  // least-squares passes over the colour indices
+// Squared error of a block (8-bit units, summed over its colours) below which searching every
+// cut of its texels gains too little for its cost: about 4 a channel.
+constexpr long kRunsWorthTrying = 800;
+constexpr int kPolishRounds = 8;  // most blocks settle within a few
 constexpr int kAlphaReach = 2;    // how far alpha endpoints are nudged from the block's extremes
 constexpr long kNoFit = std::numeric_limits<long>::max();
 
@@ -270,6 +274,88 @@ bool SolveEndpoints(const ColourTarget& target, const std::array<std::uint8_t, k
     return true;
 }
 
+// Of every way to cut the texels, in their order along the axis, into four runs (one a colour
+// of the palette), the one whose least-squares endpoints leave the smallest weighted error.
+// Sums of each prefix make a cut cost a handful of multiplications.
+ColourFit FitRuns(const ColourTarget& target, const float mean[3], const float axis[3]) {
+    int order[kTexels];
+    float along[kTexels];
+    int count = 0;
+    for (int t = 0; t < kTexels; ++t) {
+        if (target.weight[t] <= 0) continue;
+        float p = 0;
+        for (int ch = 0; ch < 3; ++ch) p += (target.rgb[t][ch] - mean[ch]) * axis[ch];
+        along[t] = p;
+        order[count++] = t;
+    }
+    std::sort(order, order + count, [&](int a, int b) { return along[a] > along[b]; });
+    float weights[kTexels + 1] = {0};
+    float sums[kTexels + 1][3] = {{0, 0, 0}};
+    for (int k = 0; k < count; ++k) {
+        const int t = order[k];
+        weights[k + 1] = weights[k] + target.weight[t];
+        for (int ch = 0; ch < 3; ++ch) sums[k + 1][ch] = sums[k][ch] + target.weight[t] * target.rgb[t][ch];
+    }
+    float bestGain = -1, bestA[3] = {0, 0, 0}, bestB[3] = {0, 0, 0};
+    for (int i = 0; i <= count; ++i) {
+        for (int j = i; j <= count; ++j) {
+            for (int k = j; k <= count; ++k) {
+                // Runs [0,i) at e0, [i,j) a third of the way, [j,k) two thirds, [k,count) at e1.
+                const float w0 = weights[i], w1 = weights[j] - weights[i], w2 = weights[k] - weights[j],
+                            w3 = weights[count] - weights[k];
+                const float aa = w0 + (4 * w1 + w2) / 9, bb = w3 + (w1 + 4 * w2) / 9, ab = 2 * (w1 + w2) / 9;
+                const float det = aa * bb - ab * ab;
+                if (det <= 1e-4f) continue;
+                float ax[3], bx[3];
+                for (int ch = 0; ch < 3; ++ch) {
+                    const float x0 = sums[i][ch], x1 = sums[j][ch] - sums[i][ch],
+                                x2 = sums[k][ch] - sums[j][ch], x3 = sums[count][ch] - sums[k][ch];
+                    ax[ch] = x0 + (2 * x1 + x2) / 3;
+                    bx[ch] = x3 + (x1 + 2 * x2) / 3;
+                }
+                // At the least-squares endpoints the error is a constant less this gain.
+                float a[3], b[3], gain = 0;
+                for (int ch = 0; ch < 3; ++ch) {
+                    a[ch] = (bb * ax[ch] - ab * bx[ch]) / det;
+                    b[ch] = (aa * bx[ch] - ab * ax[ch]) / det;
+                    gain += a[ch] * ax[ch] + b[ch] * bx[ch];
+                }
+                if (gain > bestGain) {
+                    bestGain = gain;
+                    std::copy_n(a, 3, bestA);
+                    std::copy_n(b, 3, bestB);
+                }
+            }
+        }
+    }
+    if (bestGain < 0) return ColourFit{};
+    return Score(target, Quantise(bestA), Quantise(bestB));
+}
+
+// Moves one endpoint channel a step at a time while the block comes closer: the fits above
+// work on unrounded colours and ignore the clamp to alpha, the score does not.
+void Polish(const ColourTarget& target, ColourFit& best) {
+    for (int round = 0; round < kPolishRounds && best.error > 0; ++round) {
+        bool closer = false;
+        for (int side = 0; side < 2; ++side) {
+            for (int ch = 0; ch < 3; ++ch) {
+                for (int step : {-1, 1}) {
+                    Endpoint e0 = best.e0, e1 = best.e1;
+                    int& q = (side == 0 ? e0 : e1).q[ch];
+                    q += step;
+                    if (q < 0 || q >= (1 << kBits[ch])) continue;
+                    const ColourFit moved = Score(target, e0, e1);
+                    if (moved.error < best.error) {
+                        best = moved;
+                        closer = true;
+                    }
+                }
+            }
+        }
+        if (!closer) break;
+    }
+}
+
 ColourFit FitColour(const ColourTarget& target) {
     float total = 0, mean[3] = {0, 0, 0};
     for (int t = 0; t < kTexels; ++t) {
@@ -324,6 +410,8 @@ ColourFit FitColour(const ColourTarget& target) {
         current = next;
         KeepBetter(best, current);
     }
+    if (best.error > kRunsWorthTrying) KeepBetter(best, FitRuns(target, mean, axis));
+    Polish(target, best);
     return best;
 }
 
