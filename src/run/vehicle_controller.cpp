@@ -10,6 +10,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "run/player_controller.h"
+#include "run/road_block_controller.h"
 
 namespace zarvo {
 
@@ -25,10 +26,16 @@ void VehicleController::Start() {
     speed = road->trafficSpeed;
 
     zarvo = platform::Find("zarvo")->GetComponent<PlayerController>();
+
+    inRoadBlock_ = false;
+    for (platform::Transform* t = &transform(); t && !inRoadBlock_; t = t->parent())
+        inRoadBlock_ = t->object().GetComponent<RoadBlockController>() != nullptr;
 }
 
 void VehicleController::FixedUpdate() {
     rb2d->SetVelocity({speed, 0});
+    // A road block's truck leaves with its whole block, when the block says so.
+    if (inRoadBlock_) return;
     const float cameraX = platform::Camera::main()->transform().position().x;
     if (transform().position().x < cameraX - kBehindWidths * renderer->size().x) platform::Destroy(object());
 }

@@ -15,7 +15,8 @@ namespace zarvo {
 
 /// A vehicle of the traffic (and the truck of a road block): drives right along its lane at the
 /// road's traffic speed, reacts once when the rider runs into it in its lane, and removes itself
-/// once it has fallen far enough behind the view.
+/// once it has fallen far enough behind the view; a road block's truck is left to the block's
+/// `RoadBlockController`, which removes the whole block.
 class VehicleController : public platform::Cloneable<VehicleController, platform::Behaviour> {
 public:
     static constexpr float kBehindWidths = 3.5f;  // sprite widths behind the camera before it goes
@@ -48,6 +49,8 @@ public:
 
 private:
     platform::Routine playSnd(platform::AudioClip* clip);
+
+    bool inRoadBlock_ = false;  // a road block's controller is on this object or above it
 };
 
 }  // namespace zarvo
