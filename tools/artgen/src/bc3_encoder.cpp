@@ -20,7 +20,6 @@ constexpr int kRefinePasses = 4;  // least-squares passes over the colour indice
 // cut of its texels gains too little for its cost: about 4 a channel.
 constexpr long kRunsWorthTrying = 800;
 constexpr int kPolishRounds = 8;  // most blocks settle within a few
-constexpr int kAlphaReach = 2;    // how far alpha endpoints are nudged from the block's extremes
 constexpr long kNoFit = std::numeric_limits<long>::max();
 
 int Widen(int q, int bits) {
@@ -80,40 +79,53 @@ void KeepBetter(AlphaFit& best, const AlphaFit& candidate) {
     if (candidate.error < best.error) best = candidate;
 }
 
+// Every pair of the block's own alphas as endpoints, in either mode, then each endpoint moved a
+// step at a time while the block comes closer. The eight-value mode has no exact 0 or 255 but
+// its endpoints, so a block holding either keeps it as one there.
 AlphaFit FitAlpha(const std::uint8_t* alpha) {
-    int lo = 255, hi = 0;            // over every texel
-    int innerLo = 255, innerHi = 0;  // over the texels neither transparent nor opaque
+    bool seen[256] = {};
+    int values[kTexels];
+    int count = 0;
     for (int t = 0; t < kTexels; ++t) {
-        lo = std::min<int>(lo, alpha[t]);
-        hi = std::max<int>(hi, alpha[t]);
-        if (alpha[t] != 0 && alpha[t] != 255) {
-            innerLo = std::min<int>(innerLo, alpha[t]);
-            innerHi = std::max<int>(innerHi, alpha[t]);
+        if (!seen[alpha[t]]) values[count++] = alpha[t];
+        seen[alpha[t]] = true;
+    }
+    std::sort(values, values + count);
+    int inner[kTexels];  // neither transparent nor opaque
+    int innerCount = 0;
+    for (int i = 0; i < count; ++i) {
+        if (values[i] != 0 && values[i] != 255) inner[innerCount++] = values[i];
+    }
+    if (innerCount <= 1) {
+        const int only = innerCount == 1 ? inner[0] : 0;
+        return FitAlphaPair(alpha, only, only);  // six values: exact
+    }
+
+    AlphaFit best;
+    for (int i = 0; i < innerCount; ++i) {
+        for (int j = i; j < innerCount; ++j) KeepBetter(best, FitAlphaPair(alpha, inner[i], inner[j]));
+    }
+    const int lo = values[0], hi = values[count - 1];
+    for (int i = 0; i < count; ++i) {
+        if (lo == 0 && values[i] != 0) break;
+        for (int j = count - 1; j > i; --j) {
+            if (hi == 255 && values[j] != 255) break;
+            KeepBetter(best, FitAlphaPair(alpha, values[j], values[i]));
         }
     }
-    // Six values between the inner extremes, with exact 0 and 255 beside them.
-    if (innerLo > innerHi) innerLo = innerHi = lo;
-    AlphaFit best = FitAlphaPair(alpha, innerLo, innerHi);
-    if (best.error == 0) return best;
-    for (int dl = -kAlphaReach; dl <= kAlphaReach; ++dl) {
-        for (int dh = -kAlphaReach; dh <= kAlphaReach; ++dh) {
-            const int a0 = std::clamp(innerLo + dl, 0, 255), a1 = std::clamp(innerHi + dh, 0, 255);
-            if (a0 <= a1) KeepBetter(best, FitAlphaPair(alpha, a0, a1));
-        }
-    }
-    // Eight values between the block's extremes; an extreme of 0 or 255 must stay an endpoint.
-    if (hi > lo) {
-        for (int dl = 0; dl <= (lo == 0 ? 0 : kAlphaReach); ++dl) {
-            for (int dh = 0; dh <= (hi == 255 ? 0 : kAlphaReach); ++dh) {
-                for (int sl : {-1, 1}) {
-                    for (int sh : {-1, 1}) {
-                        const int a1 = std::clamp(lo + sl * dl, 0, 255),
-                                  a0 = std::clamp(hi + sh * dh, 0, 255);
-                        if (a0 > a1) KeepBetter(best, FitAlphaPair(alpha, a0, a1));
-                    }
-                }
+
+    for (int round = 0; round < kPolishRounds && best.error > 0; ++round) {
+        const AlphaFit before = best;
+        const bool eight = before.a0 > before.a1;
+        for (int side = 0; side < 2; ++side) {
+            for (int step : {-1, 1}) {
+                int a0 = before.a0, a1 = before.a1;
+                (side == 0 ? a0 : a1) += step;
+                if (a0 < 0 || a1 < 0 || a0 > 255 || a1 > 255 || (a0 > a1) != eight) continue;
+                KeepBetter(best, FitAlphaPair(alpha, a0, a1));
             }
         }
+        if (best.error == before.error) break;
     }
     return best;
 }
@@ -296,40 +308,62 @@ ColourFit FitRuns(const ColourTarget& target, const float mean[3], const float a
         weights[k + 1] = weights[k] + target.weight[t];
         for (int ch = 0; ch < 3; ++ch) sums[k + 1][ch] = sums[k][ch] + target.weight[t] * target.rgb[t][ch];
     }
-    float bestGain = -1, bestA[3] = {0, 0, 0}, bestB[3] = {0, 0, 0};
+    // Run sums of a cut: the weights (aa, ab, bb) and weighted colours (ax, bx) the two endpoints
+    // see.
+    struct Sums {
+        float aa, ab, bb, det, ax[3], bx[3];
+    };
+    const auto sumsOf = [&](int i, int j, int k) {
+        // Runs [0,i) at e0, [i,j) a third of the way, [j,k) two thirds, [k,count) at e1.
+        const float w0 = weights[i], w1 = weights[j] - weights[i], w2 = weights[k] - weights[j],
+                    w3 = weights[count] - weights[k];
+        Sums r;
+        r.aa = w0 + (4 * w1 + w2) / 9;
+        r.bb = w3 + (w1 + 4 * w2) / 9;
+        r.ab = 2 * (w1 + w2) / 9;
+        r.det = r.aa * r.bb - r.ab * r.ab;
+        for (int ch = 0; ch < 3; ++ch) {
+            const float x0 = sums[i][ch], x1 = sums[j][ch] - sums[i][ch], x2 = sums[k][ch] - sums[j][ch],
+                        x3 = sums[count][ch] - sums[k][ch];
+            r.ax[ch] = x0 + (2 * x1 + x2) / 3;
+            r.bx[ch] = x3 + (x1 + 2 * x2) / 3;
+        }
+        return r;
+    };
+    // At the least-squares endpoints the error is a constant less (bb|ax|^2 - 2ab ax.bx + aa|bx|^2)
+    // / det: compared without dividing.
+    float bestGain = 0, bestDet = 1;
+    int bestCut[3] = {-1, -1, -1};
     for (int i = 0; i <= count; ++i) {
         for (int j = i; j <= count; ++j) {
             for (int k = j; k <= count; ++k) {
-                // Runs [0,i) at e0, [i,j) a third of the way, [j,k) two thirds, [k,count) at e1.
-                const float w0 = weights[i], w1 = weights[j] - weights[i], w2 = weights[k] - weights[j],
-                            w3 = weights[count] - weights[k];
-                const float aa = w0 + (4 * w1 + w2) / 9, bb = w3 + (w1 + 4 * w2) / 9, ab = 2 * (w1 + w2) / 9;
-                const float det = aa * bb - ab * ab;
-                if (det <= 1e-4f) continue;
-                float ax[3], bx[3];
+                const Sums r = sumsOf(i, j, k);
+                if (r.det <= 1e-4f) continue;
+                float xx = 0, xy = 0, yy = 0;
                 for (int ch = 0; ch < 3; ++ch) {
-                    const float x0 = sums[i][ch], x1 = sums[j][ch] - sums[i][ch],
-                                x2 = sums[k][ch] - sums[j][ch], x3 = sums[count][ch] - sums[k][ch];
-                    ax[ch] = x0 + (2 * x1 + x2) / 3;
-                    bx[ch] = x3 + (x1 + 2 * x2) / 3;
+                    xx += r.ax[ch] * r.ax[ch];
+                    xy += r.ax[ch] * r.bx[ch];
+                    yy += r.bx[ch] * r.bx[ch];
                 }
-                // At the least-squares endpoints the error is a constant less this gain.
-                float a[3], b[3], gain = 0;
-                for (int ch = 0; ch < 3; ++ch) {
-                    a[ch] = (bb * ax[ch] - ab * bx[ch]) / det;
-                    b[ch] = (aa * bx[ch] - ab * ax[ch]) / det;
-                    gain += a[ch] * ax[ch] + b[ch] * bx[ch];
-                }
-                if (gain > bestGain) {
+                const float gain = r.bb * xx - 2 * r.ab * xy + r.aa * yy;
+                if (gain * bestDet > bestGain * r.det) {
                     bestGain = gain;
-                    std::copy_n(a, 3, bestA);
-                    std::copy_n(b, 3, bestB);
+                    bestDet = r.det;
+                    bestCut[0] = i;
+                    bestCut[1] = j;
+                    bestCut[2] = k;
                 }
             }
         }
     }
-    if (bestGain < 0) return ColourFit{};
-    return Score(target, Quantise(bestA), Quantise(bestB));
+    if (bestCut[0] < 0) return ColourFit{};
+    const Sums r = sumsOf(bestCut[0], bestCut[1], bestCut[2]);
+    float a[3], b[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        a[ch] = (r.bb * r.ax[ch] - r.ab * r.bx[ch]) / r.det;
+        b[ch] = (r.aa * r.bx[ch] - r.ab * r.ax[ch]) / r.det;
+    }
+    return Score(target, Quantise(a), Quantise(b));
 }
 
 // Moves one endpoint channel a step at a time while the block comes closer: the fits above
