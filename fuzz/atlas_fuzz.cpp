@@ -20,16 +20,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sprite.y + sprite.h > page.height)
             __builtin_trap();
     }
-    // A page file taken is whole: its covers fit its size, and each band unpacks into exactly
-    // its rows (the sanitizer sees any write past them).
+    // A page file taken is whole: its covers fit its size, a page of blocks is whole blocks
+    // (bands too), and each band unpacks into exactly its rows, as it is and as texels (the
+    // sanitizer sees any write past them).
     platform::PageFile file;
     std::string problem;
     if (!file.Parse(std::vector<char>(data, data + size), problem)) return 0;
     const auto& shape = file.shape();
     if (shape.rows.size() != static_cast<std::size_t>(shape.height) || file.bandCount() < 1) __builtin_trap();
+    if (shape.blocks &&
+        (shape.width % 4 || shape.height % 4 || file.order() != platform::TexelOrder::RedFirst))
+        __builtin_trap();
+    std::vector<std::uint8_t> scratch;
     for (int b = 0; b < file.bandCount(); ++b) {
-        std::vector<std::uint8_t> band(static_cast<std::size_t>(file.bandRowCount(b)) * shape.width * 4);
+        if (shape.blocks && file.bandRowCount(b) % 4) __builtin_trap();
+        std::vector<std::uint8_t> band(file.bandBytes(b));
         file.Unpack(b, band.data());
+        std::vector<std::uint8_t> texels(static_cast<std::size_t>(file.bandRowCount(b)) * shape.width * 4);
+        file.UnpackTexels(b, texels.data(), scratch);
     }
     return 0;
 }

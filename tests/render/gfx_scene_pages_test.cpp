@@ -22,26 +22,26 @@ namespace {
 
 using platform::Scene;
 
-// Four pages of distinct sizes, so the bytes held tell which pages are in; page 2 is narrower
-// than page 3, so in page 3's storage it has texels beside it that are not its own.
-constexpr int kPageW[4] = {16, 16, 8, 32};
-constexpr int kPageH[4] = {8, 16, 32, 64};
+// Four pages of texels of distinct sizes, so the bytes held tell which pages are in; page 2 is
+// narrower than page 3, so in page 3's storage it has texels beside it that are not its own.
+// Then three pages of BC3 blocks: page 4 of page 1's size, pages 5 and 6 of page 3's.
+constexpr int kPages = 7;
+constexpr int kFirstOfBlocks = 4;
+constexpr int kPageW[kPages] = {16, 16, 8, 32, 16, 32, 32};
+constexpr int kPageH[kPages] = {8, 16, 32, 64, 16, 64, 64};
 
 // Each page is one opaque colour but for a black first column (so that the column repeated
 // beside a page shows whether it was taken from the page's last column), drawn whole by
 // "Test/all<page>" at 8 texels a world unit.
-constexpr Rgb kPageColour[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+constexpr Rgb kPageColour[kPages] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},    {255, 255, 0},
+                                     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 constexpr float kWholePpu = 8;
-
-std::size_t PageBytes(int page) {
-    return static_cast<std::size_t>(kPageW[page]) * kPageH[page] * 4;
-}
 
 class ScenePagesTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        for (int page = 0; page < 4; ++page) {
+        for (int page = 0; page < kPages; ++page) {
             platform::Image image;
             image.Resize(kPageW[page], kPageH[page]);
             for (int y = 0; y < kPageH[page]; ++y)
@@ -56,7 +56,9 @@ protected:
             assets_.Page(image);
             // In bands of 8 rows, so that a page back in storage it showed before reads only
             // the bands written over since.
-            assets_.PageFile(page, testsupport::PageFileBytes(image, platform::TexelOrder::BlueFirst, 8));
+            assets_.PageFile(page, page >= kFirstOfBlocks ? testsupport::BlockPageFileBytes(image, 8)
+                                                          : testsupport::PageFileBytes(
+                                                                image, platform::TexelOrder::BlueFirst, 8));
             assets_.Sprite({"Test/p" + std::to_string(page), page, 0, 0, 4, 4});
             assets_.Sprite({"Test/all" + std::to_string(page), page, 0, 0, kPageW[page], kPageH[page], 0.5f,
                             0.5f, kWholePpu});
@@ -87,6 +89,52 @@ protected:
         platform::SceneManager::ApplyPendingLoad();
     }
     std::size_t HeldPageBytes() const { return renderer->textureBytes() - base_; }
+    // A byte a texel for blocks where the renderer keeps them, else four.
+    std::size_t PageBytes(int page) const {
+        const bool blocks = page >= kFirstOfBlocks && renderer->takesBlocks();
+        return static_cast<std::size_t>(kPageW[page]) * kPageH[page] * (blocks ? 1 : 4);
+    }
+
+    // Each visit shows whole pages side by side, magnified; the texture bytes held tell whose
+    // storage each page took.
+    struct Visit {
+        std::vector<int> pages;
+        std::size_t held;
+        const char* why;
+    };
+    void Ride(const std::vector<Visit>& visits) {
+        for (const Visit& v : visits) {
+            SCOPED_TRACE(v.why);
+            LoadNamed("Storage" + std::to_string(++visit_), [&](Scene& scene) {
+                for (int page : v.pages) {
+                    const std::string name = "Test/all" + std::to_string(page);
+                    platform::Object& o = scene.CreateObject(name);
+                    o.transform().SetPosition({X(page), 0, 0});
+                    o.AddComponent<platform::SpriteRenderer>().sprite = platform::Resources::LoadSprite(name);
+                }
+            });
+            EXPECT_EQ(HeldPageBytes(), v.held);
+            const platform::Image frame = Draw();
+            for (int page : v.pages) {
+                // Just inside the picture's right and bottom edges, where filtering reads past the
+                // last texels: what lies beyond the page in larger storage must not show.
+                const float right = X(page) + kPageW[page] / kWholePpu / 2 - 0.01f;
+                const float bottom = -kPageH[page] / kWholePpu / 2 + 0.01f;
+                EXPECT_TRUE(Near(At(frame, {right - 0.5f, -bottom}), kPageColour[page]))
+                    << "page " << page << " top";
+                EXPECT_TRUE(Near(At(frame, {right - 0.5f, 0}), kPageColour[page])) << "page " << page;
+                EXPECT_TRUE(Near(At(frame, {right, 0}), kPageColour[page]))
+                    << "page " << page << " right edge";
+                EXPECT_TRUE(Near(At(frame, {right - 0.5f, bottom}), kPageColour[page]))
+                    << "page " << page << " bottom";
+                EXPECT_TRUE(Near(At(frame, {right, bottom}), kPageColour[page]))
+                    << "page " << page << " corner";
+            }
+        }
+    }
+    // Where a page is shown on a visit: side by side, blocks where texels of their size are.
+    static float X(int page) { return -4 + 2.5f * (page >= kFirstOfBlocks ? page - kFirstOfBlocks : page); }
+    int visit_ = 0;
 
     testsupport::FakeAssets assets_{"scene-pages"};
     std::size_t base_ = 0;
@@ -113,14 +161,7 @@ TEST_F(ScenePagesTest, ALoadBringsInWhatTheSceneMayShowAndLetsTheRestGo) {
 }
 
 TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWastesNoMoreThanItHeld) {
-    // Each visit shows whole pages side by side, magnified; the texture bytes held tell whose
-    // storage each page took.
-    struct Visit {
-        std::vector<int> pages;
-        std::size_t held;
-        const char* why;
-    };
-    const Visit visits[] = {
+    Ride({
         {{3}, PageBytes(3), "a first page of its own"},
         {{2}, PageBytes(3), "page 2 drawn from page 3's larger storage: no new memory"},
         {{1, 3},
@@ -129,34 +170,31 @@ TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWas
         {{}, 0, "nothing shown, nothing kept"},
         {{3}, PageBytes(3), "page 3 again"},
         {{0, 2}, PageBytes(0) + PageBytes(2), "page 3's storage would waste more than it held beyond them"},
-    };
-    int visit = 0;
-    for (const Visit& v : visits) {
-        SCOPED_TRACE(v.why);
-        LoadNamed("Storage" + std::to_string(++visit), [&](Scene& scene) {
-            for (int page : v.pages) {
-                const std::string name = "Test/all" + std::to_string(page);
-                platform::Object& o = scene.CreateObject(name);
-                o.transform().SetPosition({-4 + 2.5f * page, 0, 0});
-                o.AddComponent<platform::SpriteRenderer>().sprite = platform::Resources::LoadSprite(name);
-            }
-        });
-        EXPECT_EQ(HeldPageBytes(), v.held);
-        const platform::Image frame = Draw();
-        for (int page : v.pages) {
-            // Just inside the picture's right and bottom edges, where filtering reads past the
-            // last texels: what lies beyond the page in larger storage must not show.
-            const float right = -4 + 2.5f * page + kPageW[page] / kWholePpu / 2 - 0.01f;
-            const float bottom = -kPageH[page] / kWholePpu / 2 + 0.01f;
-            EXPECT_TRUE(Near(At(frame, {right - 0.5f, -bottom}), kPageColour[page]))
-                << "page " << page << " top";
-            EXPECT_TRUE(Near(At(frame, {right - 0.5f, 0}), kPageColour[page])) << "page " << page;
-            EXPECT_TRUE(Near(At(frame, {right, 0}), kPageColour[page])) << "page " << page << " right edge";
-            EXPECT_TRUE(Near(At(frame, {right - 0.5f, bottom}), kPageColour[page]))
-                << "page " << page << " bottom";
-            EXPECT_TRUE(Near(At(frame, {right, bottom}), kPageColour[page])) << "page " << page << " corner";
-        }
-    }
+    });
+}
+
+// Blocks take only block storage of exactly their size (nothing repeats past their edge), and
+// texels never take block storage, nor blocks texel storage, whatever its size; a page of blocks
+// back in storage of its size is drawn whole.
+TEST_F(ScenePagesTest, PagesOfBlocksAndOfTexelsKeepToStorageOfTheirOwnKind) {
+    if (!renderer->takesBlocks()) GTEST_SKIP() << "this GL samples no BC3 blocks: every page is texels";
+    Ride({
+        {{3}, PageBytes(3), "a first page of texels"},
+        {{6},
+         PageBytes(6),
+         "blocks read for the first time, offered texel storage of their size, take their own"},
+        {{4}, PageBytes(4), "a smaller page of blocks"},
+        {{6}, PageBytes(6), "page 6 again"},
+        {{4},
+         PageBytes(4),
+         "blocks do not take larger block storage, though it wastes no more than was held"},
+        {{5}, PageBytes(5), "page 5 new"},
+        {{6}, PageBytes(6), "blocks in page 5's storage of their size"},
+        {{1}, PageBytes(1), "texels do not take block storage, though it wastes no more than was held"},
+        {{3}, PageBytes(3), "page 3 again"},
+        {{5}, PageBytes(5), "blocks do not take texel storage, larger though it is"},
+        {{4, 1}, PageBytes(4) + PageBytes(1), "pages of both kinds side by side"},
+    });
 }
 
 TEST_F(ScenePagesTest, ACachedTemplateBringsItsPagesIntoEveryLaterScene) {

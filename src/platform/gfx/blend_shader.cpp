@@ -98,7 +98,9 @@ vec3 Mode(int mode, vec3 s, vec3 d) {
 }
 
 void main() {
-    vec4 p = texture(uTex, vUv) * vColor;
+    vec4 t = texture(uTex, vUv);
+    // Held to alpha, as a page of BC3 blocks needs (premultiplied texels are already).
+    vec4 p = vec4(min(t.rgb, vec3(t.a)), t.a) * vColor;
     vec3 straight = p.a > 0.0 ? p.rgb / p.a : vec3(0.0);
     if (uMode < 0) {
         fragColor = SourceOf(uSourceForm, p, straight);

@@ -38,7 +38,7 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 24);
 
 enum class Space : std::uint8_t { World, Screen };
-enum class Program : std::uint8_t { Sprite, Blend, Coverage };
+enum class Program : std::uint8_t { Sprite, Blocks, Blend, Coverage };
 
 struct BatchKey {
     GLuint texture = 0;
@@ -78,6 +78,7 @@ struct GlTexture {
     float uScale = 1, vScale = 1;
     bool opaque = false;
     bool coverage = false;  // one channel of glyph cover, drawn as white at that alpha
+    bool blocks = false;    // BC3 blocks, storage of exactly the picture's size
     // Texels in the window frame's own order (blue first) where GL has it: Mesa's software
     // rasteriser samples only such textures on its fast path, and an opaque one drawn unscaled
     // onto whole pixels can be copied onto the frame instead of shaded.
@@ -134,6 +135,7 @@ public:
         }
         glDeleteProgram(spriteProgram_.name);
         glDeleteProgram(coverageProgram_.name);
+        if (blocksProgram_.name) glDeleteProgram(blocksProgram_.name);
         blendShader_.Stop();
         glDeleteProgram(blendProgram_.name);
     }
@@ -149,6 +151,7 @@ public:
         spriteProgram_ = MakeProgram(kSpriteFragment);
         coverageProgram_ = MakeProgram(kCoverageFragment);
         if (!spriteProgram_.name || !coverageProgram_.name) return false;
+        if (window_->options().blockTextures && TakesS3tc()) blocksProgram_ = MakeProgram(kBlocksFragment);
 
         // A window's frame of another size than the logical screen needs the separate buffer from
         // the first frame; made now, a failure stops the start.
@@ -346,7 +349,13 @@ public:
     TextureId BeginTexture(const TextureShape& shape) override {
         window_->MakeCurrent();
         GlTexture t;
-        t.name = MakeGlTexture(nullptr, shape.width, shape.height);
+        if (shape.blocks) {
+            if (!takesBlocks()) return 0;
+            t.name = MakeBlockTexture(shape.width, shape.height);
+            t.blocks = true;
+        } else {
+            t.name = MakeGlTexture(nullptr, shape.width, shape.height);
+        }
         t.storageWidth = shape.width;
         t.storageHeight = shape.height;
         return AddTexture(std::move(t), shape);
@@ -355,8 +364,7 @@ public:
     TextureId BeginTextureIn(TextureId spare, const TextureShape& shape) override {
         auto it = textures_.find(spare);
         // A glyph page's storage holds one byte a texel: too little for a colour page.
-        if (it == textures_.end() || it->second.coverage || it->second.storageWidth < shape.width ||
-            it->second.storageHeight < shape.height)
+        if (it == textures_.end() || it->second.coverage || !StorageFits(Extent(it->second), shape))
             return Renderer::BeginTextureIn(spare, shape);
         window_->MakeCurrent();
         GlTexture t = std::move(it->second);
@@ -366,12 +374,29 @@ public:
 
     TextureExtent textureStorage(TextureId texture) const override {
         const GlTexture* t = Texture(texture);
-        return t ? TextureExtent{t->storageWidth, t->storageHeight} : TextureExtent{};
+        return t ? Extent(*t) : TextureExtent{};
+    }
+
+    bool takesBlocks() const override { return blocksProgram_.name != 0; }
+
+    void UploadTextureBlocks(TextureId texture, int firstRow, int rows, const std::uint8_t* blocks) override {
+        auto it = textures_.find(texture);
+        if (it == textures_.end() || !it->second.blocks || firstRow < 0 || firstRow % 4 || rows <= 0 ||
+            firstRow + rows > it->second.height || (rows % 4 && firstRow + rows != it->second.height))
+            return;
+        window_->MakeCurrent();
+        const GlTexture& t = it->second;
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        boundTexture_ = t.name;
+        const GLsizei bytes = static_cast<GLsizei>((t.width + 3) / 4) * ((rows + 3) / 4) * 16;
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, t.width, rows, kBc3, bytes, blocks);
     }
 
     void UploadTextureRows(TextureId texture, int firstRow, int rows, const std::uint8_t* texels) override {
         auto it = textures_.find(texture);
-        if (it == textures_.end() || firstRow < 0 || rows <= 0 || firstRow + rows > it->second.height) return;
+        if (it == textures_.end() || it->second.blocks || firstRow < 0 || rows <= 0 ||
+            firstRow + rows > it->second.height)
+            return;
         window_->MakeCurrent();
         const GlTexture& t = it->second;
         glBindTexture(GL_TEXTURE_2D, t.name);
@@ -404,7 +429,8 @@ public:
     void UpdateTexture(TextureId texture, const Image& image) override {
         window_->MakeCurrent();
         auto it = textures_.find(texture);
-        if (it == textures_.end()) return;
+        // Made textures only; a page of blocks keeps its picture.
+        if (it == textures_.end() || it->second.blocks) return;
         std::vector<std::uint8_t> pixels = image.rgba;
         it->second.opaque = PremultiplyImage(pixels);
         it->second.rows = ClassifyRows(pixels, image.width, image.height);
@@ -453,7 +479,8 @@ public:
     std::size_t textureBytes() const override {
         std::size_t total = 0;
         for (const auto& [id, t] : textures_)
-            total += static_cast<std::size_t>(t.storageWidth) * t.storageHeight * (t.coverage ? 1 : 4);
+            total +=
+                t.coverage ? static_cast<std::size_t>(t.storageWidth) * t.storageHeight : Extent(t).bytes();
         return total;
     }
 
@@ -463,6 +490,36 @@ private:
     // Every texture takes the renderer's one texel order.
     GLenum TexelFormat() const { return bgraTextures_ ? kBgra : GL_RGBA; }
     GLint TexelStorage() const { return bgraTextures_ ? kBgra : GL_RGBA8; }
+    // GL_COMPRESSED_RGBA_S3TC_DXT5_EXT: BC3 blocks.
+    static constexpr GLenum kBc3 = 0x83F3;
+
+    // Whether the context samples BC3 blocks as they are: desktop and ANGLE GLs name it one
+    // way, the browser (listed with a GL_ prefix) another.
+    static bool TakesS3tc() {
+        const char* listed = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        if (!listed) return false;
+        const std::string extensions = std::string(" ") + listed + " ";
+        for (const char* name : {"GL_EXT_texture_compression_s3tc", "GL_ANGLE_texture_compression_dxt5",
+                                 "GL_WEBGL_compressed_texture_s3tc", "WEBGL_compressed_texture_s3tc"})
+            if (extensions.find(std::string(" ") + name + " ") != std::string::npos) return true;
+        return false;
+    }
+
+    static TextureExtent Extent(const GlTexture& t) { return {t.storageWidth, t.storageHeight, t.blocks}; }
+
+    // Immutable storage of BC3 blocks, its bands to come.
+    GLuint MakeBlockTexture(int w, int h) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTexture_ = name;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexStorage2D(GL_TEXTURE_2D, 1, kBc3, w, h);
+        return name;
+    }
 
     // The software rasteriser frees a deleted texture's texels only when a draw binds others in
     // its place, which would keep an old scene's last drawn page while the new scene's come in.
@@ -497,8 +554,8 @@ private:
         t.height = shape.height;
         t.uScale = static_cast<float>(t.width) / static_cast<float>(t.storageWidth);
         t.vScale = static_cast<float>(t.height) / static_cast<float>(t.storageHeight);
-        // Only opaque textures are copied onto the frame.
-        const bool copied = bgraTextures_ && t.opaque;
+        // Only opaque textures are copied onto the frame (blocks cannot be read as one).
+        const bool copied = bgraTextures_ && t.opaque && !t.blocks;
         if (t.readFbo && !copied) {
             glDeleteFramebuffers(1, &t.readFbo);
             t.readFbo = 0;
@@ -527,6 +584,7 @@ private:
         key.texture = t ? t->name : white_;
         key.space = space;
         if (t && t->coverage) key.program = Program::Coverage;
+        if (t && t->blocks) key.program = Program::Blocks;
         // Opaque texels at full alpha need no blending: the sky layer costs a plain copy.
         key.blend.enabled = !((t ? t->opaque : true) && color.a >= 1);
         return key;
@@ -897,6 +955,7 @@ private:
         if (b.key.program == Program::Blend && !BlendProgram()) return;
         const ProgramInfo* p = b.key.program == Program::Blend      ? &blendProgram_
                                : b.key.program == Program::Coverage ? &coverageProgram_
+                               : b.key.program == Program::Blocks   ? &blocksProgram_
                                                                     : &spriteProgram_;
         if (p != st.program || b.key.space != st.space) {
             if (p != st.program) {
@@ -1059,7 +1118,7 @@ private:
     GLuint boundTexture_ = 0;
     GLuint nearestSampler_ = 0;
     bool bgraTextures_ = false;
-    ProgramInfo spriteProgram_, blendProgram_, coverageProgram_;
+    ProgramInfo spriteProgram_, blocksProgram_, blendProgram_, coverageProgram_;
     bool blendProgramFailed_ = false;
     BlendShaderState blendShader_;
     mutable std::uint32_t blendSerial_ = 0;

@@ -38,6 +38,21 @@ void main() {
 }
 )";
 
+// A page of BC3 blocks: its colour and alpha are coded apart, so an edge texel may come back
+// brighter than its alpha allows, which premultiplied blending would add as a light fringe.
+const char* const kBlocksFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2D;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = vec4(min(t.rgb, vec3(t.a)), t.a) * vColor;
+}
+)";
+
 // A glyph page's one channel is the cover of white, premultiplied: (c, c, c, c).
 const char* const kCoverageFragment = R"(#version 300 es
 precision highp float;

@@ -11,6 +11,8 @@ namespace platform {
 extern const char* const kVertexShader;
 /// Texel times vertex colour, both premultiplied.
 extern const char* const kSpriteFragment;
+/// The same for pages of BC3 blocks: colour held to alpha.
+extern const char* const kBlocksFragment;
 /// A one-channel glyph cover texel as premultiplied white, times vertex colour.
 extern const char* const kCoverageFragment;
 

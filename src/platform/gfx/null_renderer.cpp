@@ -22,7 +22,7 @@ TextureId NullRenderer::CreateCoverageTexture(const CoverageImage& image) {
 
 TextureId NullRenderer::BeginTexture(const TextureShape& shape) {
     const TextureId id = nextTexture_++;
-    bytes_[id] = static_cast<std::size_t>(shape.width) * shape.height * 4;
+    bytes_[id] = TexelBytes(shape, shape.height);
     return id;
 }
 

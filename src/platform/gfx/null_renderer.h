@@ -20,6 +20,9 @@ public:
     TextureId CreateTexture(const Image& image) override;
     TextureId BeginTexture(const TextureShape& shape) override;
     void UploadTextureRows(TextureId, int, int, const std::uint8_t*) override {}
+    /// It keeps what it is given: a page of blocks counts a byte a texel.
+    bool takesBlocks() const override { return true; }
+    void UploadTextureBlocks(TextureId, int, int, const std::uint8_t*) override {}
     TexelOrder texelOrder() const override;
     void UpdateTexture(TextureId texture, const Image& image) override;
     TextureId CreateCoverageTexture(const CoverageImage& image) override;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/gfx/bc3_blocks.h"
+
 #if ZARVO_PAGE_FILES
 #include <lz4.h>
 #endif
@@ -26,7 +28,8 @@ namespace {
 constexpr char kMagic[4] = {'Z', 'P', 'M', '3'};
 constexpr int kMaxSide = 16384;  // texels; anything larger is not a page
 constexpr std::size_t kHeaderBytes = 17;
-constexpr std::uint8_t kOpaqueFlag = 1, kBlueFirstFlag = 2;
+constexpr std::uint8_t kOpaqueFlag = 1, kBlueFirstFlag = 2, kBlocksFlag = 4;
+constexpr int kBlockSide = 4;  // texels a side of a BC3 block
 
 std::uint32_t ReadU32(const char* p) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -45,6 +48,11 @@ bool Covers(const char* from, std::size_t count, std::vector<RowCover>& out) {
 }
 
 }  // namespace
+
+std::size_t TexelBytes(const TextureShape& shape, int rows) {
+    // A block row of 4 texel rows holds width / 4 blocks of 16 bytes: one byte a texel.
+    return static_cast<std::size_t>(rows) * static_cast<std::size_t>(shape.width) * (shape.blocks ? 1 : 4);
+}
 
 void SwapRedBlue(std::uint8_t* texels, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, texels += 4) {
@@ -131,8 +139,13 @@ bool PageFile::Check(std::string& problem) {
     const auto flags = static_cast<std::uint8_t>(data()[12]);
     const std::uint32_t bandRows = ReadU32(data() + 13);
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return refuse("has an impossible size");
-    if (flags & ~(kOpaqueFlag | kBlueFirstFlag)) return refuse("has unknown flags");
+    if (flags & ~(kOpaqueFlag | kBlueFirstFlag | kBlocksFlag)) return refuse("has unknown flags");
+    const bool blocks = flags & kBlocksFlag;
+    // Blocks are red first, as the GPU reads them.
+    if (blocks && (flags & kBlueFirstFlag)) return refuse("has blocks blue first");
     if (bandRows == 0 || bandRows > h) return refuse("has an impossible band height");
+    if (blocks && (w % kBlockSide || h % kBlockSide || bandRows % kBlockSide))
+        return refuse("has blocks that do not fit its size");
     const std::size_t tiles =
         static_cast<std::size_t>((w + kCoverTile - 1) / kCoverTile) * ((h + kCoverTile - 1) / kCoverTile);
     const std::size_t bands = (h + bandRows - 1) / bandRows;
@@ -141,18 +154,19 @@ bool PageFile::Check(std::string& problem) {
     shape_.width = static_cast<int>(w);
     shape_.height = static_cast<int>(h);
     shape_.opaque = flags & kOpaqueFlag;
+    shape_.blocks = blocks;
     order_ = flags & kBlueFirstFlag ? TexelOrder::BlueFirst : TexelOrder::RedFirst;
     bandRows_ = static_cast<int>(bandRows);
     if (!Covers(data() + at, h, shape_.rows) || !Covers(data() + at + h, tiles, shape_.tiles))
         return refuse("has an unknown cover");
     at += h + tiles;
-    const std::size_t blocks = at + 4 * bands;
-    std::size_t end = blocks;
+    std::size_t end = at + 4 * bands;
     for (std::size_t b = 0; b < bands; ++b) {
         const std::uint32_t size = ReadU32(data() + at + 4 * b);
         const std::size_t rows = std::min<std::size_t>(bandRows, h - b * bandRows);
         // A block never packs larger than this, so a bigger size is a damaged file.
-        if (size == 0 || size > static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(rows * w * 4))))
+        const std::size_t bytes = rows * w * (blocks ? 1 : 4);
+        if (size == 0 || size > static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(bytes))))
             return refuse("has an impossible band size");
         offsets_.push_back(end);
         sizes_.push_back(size);
@@ -167,6 +181,8 @@ bool PageFile::Check(std::string& problem) {
     (void)kHeaderBytes;
     (void)kOpaqueFlag;
     (void)kBlueFirstFlag;
+    (void)kBlocksFlag;
+    (void)kBlockSide;
     problem = "cannot be read by this build";
     return false;
 #endif
@@ -179,7 +195,7 @@ int PageFile::bandRowCount(int band) const {
 bool PageFile::Unpack(int band, std::uint8_t* out) const {
 #if ZARVO_PAGE_FILES
     if (band < 0 || band >= bandCount()) return false;
-    const int expected = bandRowCount(band) * shape_.width * 4;
+    const int expected = static_cast<int>(bandBytes(band));
     return LZ4_decompress_safe(data() + offsets_[band], reinterpret_cast<char*>(out),
                                static_cast<int>(sizes_[band]), expected) == expected;
 #else
@@ -189,14 +205,27 @@ bool PageFile::Unpack(int band, std::uint8_t* out) const {
 #endif
 }
 
+bool PageFile::UnpackTexels(int band, std::uint8_t* out, std::vector<std::uint8_t>& scratch) const {
+    if (!shape_.blocks) return Unpack(band, out);
+    if (band < 0 || band >= bandCount()) return false;
+    scratch.resize(bandBytes(band));
+    if (!Unpack(band, scratch.data())) return false;
+    DecodeBc3(scratch.data(), shape_.width / kBlockSide, bandRowCount(band) / kBlockSide, out,
+              static_cast<std::size_t>(shape_.width) * 4);
+    return true;
+}
+
 bool PageFile::UnpackAll(PremultipliedImage& out) const {
     out = {};
     PremultipliedImage page;
     static_cast<TextureShape&>(page) = shape_;
+    page.blocks = false;
     page.order = order_;
     page.rgba.resize(static_cast<std::size_t>(shape_.width) * shape_.height * 4);
+    std::vector<std::uint8_t> scratch;
     for (int b = 0; b < bandCount(); ++b)
-        if (!Unpack(b, page.rgba.data() + static_cast<std::size_t>(bandFirstRow(b)) * shape_.width * 4))
+        if (!UnpackTexels(b, page.rgba.data() + static_cast<std::size_t>(bandFirstRow(b)) * shape_.width * 4,
+                          scratch))
             return false;
     out = std::move(page);
     return true;

@@ -26,7 +26,13 @@ struct TextureShape {
     bool opaque = false;
     std::vector<RowCover> rows;
     std::vector<RowCover> tiles;
+    /// The texels come as BC3 blocks (16 bytes a 4x4 square, rows of blocks from the top, red
+    /// first), a quarter of their bytes; width and height are then multiples of 4.
+    bool blocks = false;
 };
+
+/// Bytes of rows of a texture of this shape, as its texels come (blocks or 4 bytes a texel).
+std::size_t TexelBytes(const TextureShape& shape, int rows);
 
 /// A whole premultiplied picture, rows from the top.
 struct PremultipliedImage : TextureShape {
@@ -36,10 +42,12 @@ struct PremultipliedImage : TextureShape {
 
 /// An atlas page as the asset generator writes it, to be unpacked a band of rows at a time so
 /// that a load never holds a whole page's texels: "ZPM3", width, height, a flag byte (bit 0:
-/// every texel opaque, bit 1: texels blue first), the rows a band (all 32-bit little-endian
-/// but the flag), one byte a row from the top (RowCover), one byte a cover tile (rows of
-/// tiles from the top), the packed size of each band (32-bit little-endian), then each band's
-/// texels as one LZ4 block, premultiplied.
+/// every texel opaque, bit 1: texels blue first, bit 2: texels as BC3 blocks, red first, with
+/// width, height and the rows a band multiples of 4), the rows a band (all 32-bit
+/// little-endian but the flag), one byte a row from the top (RowCover), one byte a cover tile
+/// (rows of tiles from the top), both of the page's own texels, the packed size of each band
+/// (32-bit little-endian), then each band's texels (or blocks) as one LZ4 block,
+/// premultiplied.
 class PageFile {
 public:
     /// Reads a page file whole (packed; mapped where the system can, so its bytes are neither
@@ -55,10 +63,15 @@ public:
     int bandCount() const { return static_cast<int>(offsets_.size()); }
     int bandFirstRow(int band) const { return band * bandRows_; }
     int bandRowCount(int band) const;
-    /// Unpacks a band's texels into out (bandRowCount * width * 4 bytes); false when its block is
-    /// damaged.
+    /// Bytes a band unpacks to: TexelBytes of its rows.
+    std::size_t bandBytes(int band) const { return TexelBytes(shape_, bandRowCount(band)); }
+    /// Unpacks a band as the page holds it (texels or blocks) into out (bandBytes); false when its
+    /// block is damaged.
     bool Unpack(int band, std::uint8_t* out) const;
-    /// Unpacks the whole page (tests and tools).
+    /// Unpacks a band as texels (4 bytes each, in order()), decoding blocks through scratch;
+    /// false when its block is damaged.
+    bool UnpackTexels(int band, std::uint8_t* out, std::vector<std::uint8_t>& scratch) const;
+    /// Unpacks the whole page as texels (tests and tools): blocks are decoded.
     bool UnpackAll(PremultipliedImage& out) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/page_file.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/texture_source.h"
 
@@ -11,6 +12,12 @@ namespace platform {
 
 Renderer::~Renderer() {
     if (textureSource_) textureSource_->Forget(*this);
+}
+
+bool StorageFits(TextureExtent storage, const TextureShape& shape) {
+    if (storage.blocks != shape.blocks) return false;
+    if (shape.blocks) return storage.width == shape.width && storage.height == shape.height;
+    return storage.width >= shape.width && storage.height >= shape.height;
 }
 
 TextureId Renderer::BeginTextureIn(TextureId spare, const TextureShape& shape) {

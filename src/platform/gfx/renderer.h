@@ -21,11 +21,21 @@ class TextureSource;
 class Window;
 struct Sprite;
 
-/// A texture's storage, in texels.
+/// A texture's storage, in texels, and whether it holds BC3 blocks (TextureShape::blocks).
 struct TextureExtent {
     int width = 0;
     int height = 0;
+    bool blocks = false;
+    /// Bytes it holds: one a texel as blocks, else four.
+    std::size_t bytes() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (blocks ? 1 : 4);
+    }
 };
+
+/// Whether storage of this extent takes a page of this shape as it is: blocks only in block
+/// storage of exactly their size (blocks are not repeated past a picture's edge), texels in
+/// texel storage at least as wide and as tall.
+bool StorageFits(TextureExtent storage, const TextureShape& shape);
 
 /// Where a renderer draws: nowhere, into a desktop window, or offscreen (EGL, no window).
 enum class DisplayKind { None, Window, Offscreen };
@@ -42,6 +52,9 @@ struct WindowOptions {
     bool fullscreen = false;
     /// Wait for the display's refresh on present.
     bool vsync = true;
+    /// Keep block-compressed pages as blocks where the GL samples them (S3TC); false has them
+    /// decoded to texels as on a GL without it.
+    bool blockTextures = true;
 };
 
 /// Draws a scene: world sprites and meshes through the main camera, then the canvas.
@@ -73,18 +86,25 @@ public:
     /// Makes a texture from an RGBA image (linear filtering, clamped edges); e.g. a label's text.
     virtual TextureId CreateTexture(const Image& image) = 0;
     /// A texture of texels already premultiplied (an atlas page), of this size and cover, whose
-    /// texels come a band of rows at a time (UploadTextureRows), so that a page's texels never
-    /// need to be in memory all at once.
+    /// texels come a band of rows at a time (UploadTextureRows, or UploadTextureBlocks for a
+    /// shape of blocks, which only a renderer that takesBlocks() is given), so that a page's
+    /// texels never need to be in memory all at once.
     virtual TextureId BeginTexture(const TextureShape& shape) = 0;
-    /// The same in the storage of spare, a texture no longer drawn, which goes: storage at least
-    /// as wide and as tall as the shape is kept as it is, with no new memory to fill in (the
-    /// texture then holds more texels than its picture), other storage is freed first.
+    /// The same in the storage of spare, a texture no longer drawn, which goes: storage that
+    /// StorageFits the shape is kept as it is, with no new memory to fill in (the texture then
+    /// may hold more texels than its picture), other storage is freed first.
     virtual TextureId BeginTextureIn(TextureId spare, const TextureShape& shape);
     /// The texels a texture's storage holds across and down ({0, 0} for none).
     virtual TextureExtent textureStorage(TextureId texture) const;
     /// Rows [firstRow, firstRow + rows) of a texture made by BeginTexture, premultiplied and in
     /// texelOrder(), rows from the top.
     virtual void UploadTextureRows(TextureId texture, int firstRow, int rows, const std::uint8_t* texels) = 0;
+    /// Whether pages of BC3 blocks are kept as blocks (the GPU samples them): else they are
+    /// decoded to texels before they are given.
+    virtual bool takesBlocks() const { return false; }
+    /// Rows [firstRow, firstRow + rows) of a texture begun with a shape of blocks, as rows of
+    /// blocks; firstRow a multiple of 4, and rows too unless they reach the last row.
+    virtual void UploadTextureBlocks(TextureId, int, int, const std::uint8_t*) {}
     /// The order of the texel bytes UploadTextureRows takes, fixed once the renderer has started.
     virtual TexelOrder texelOrder() const = 0;
     /// Replaces a texture's pixels (its size may change).

@@ -23,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/atlas.h"
+#include "platform/gfx/bc3_blocks.h"
 #include "platform/gfx/draw_list.h"
 #include "platform/gfx/page_file.h"
 #include "platform/gfx/renderer.h"
@@ -59,6 +60,13 @@ constexpr int kPictureBandRows = 64;
 
 }  // namespace
 
+// How a renderer takes a page's texels: their byte order, and whether pages of blocks stay
+// blocks (else they are decoded as they are read).
+struct PageForm {
+    TexelOrder order = TexelOrder::BlueFirst;
+    bool blocks = false;
+};
+
 // What the loader does with what is read, on the main thread.
 struct PageHandlers {
     std::function<void(int page, const TextureShape* shape, const std::vector<std::string>& problems)> opened;
@@ -80,6 +88,10 @@ public:
     /// Rows [firstRow, firstRow + rows) of the page are in buffer, which goes back to the sink.
     virtual void Band(int page, int firstRow, int rows, std::vector<std::uint8_t>& buffer) = 0;
 };
+
+PageForm FormFor(const Renderer& renderer) {
+    return {renderer.texelOrder(), renderer.takesBlocks()};
+}
 
 // Sends the page's picture, decoded and premultiplied, in bands.
 bool SendPicture(int page, TexelOrder order, PageSink& sink, std::vector<std::string>& problems) {
@@ -103,19 +115,30 @@ bool SendPicture(int page, TexelOrder order, PageSink& sink, std::vector<std::st
     return true;
 }
 
-// Sends the page file's bands; false, with the reason in problems, at a damaged band.
-bool SendFile(int page, const PageFile& file, TexelOrder order, int rows, PageSink& sink,
+// Sends the page file's bands, blocks decoded to texels where the form wants texels; false,
+// with the reason in problems, at a damaged band.
+bool SendFile(int page, const PageFile& file, const PageForm& form, int rows, PageSink& sink,
               std::vector<std::string>& problems, const std::string& name) {
-    sink.Opened(page, &file.shape(), {});
+    const bool decode = file.shape().blocks && !form.blocks;
+    if (decode) {
+        TextureShape texels = file.shape();
+        texels.blocks = false;
+        sink.Opened(page, &texels, {});
+    } else {
+        sink.Opened(page, &file.shape(), {});
+    }
+    std::vector<std::uint8_t> scratch;
     for (int b = 0; b < file.bandCount() && file.bandFirstRow(b) < rows; ++b) {
         std::vector<std::uint8_t>& band = sink.TakeBuffer();
-        band.resize(static_cast<std::size_t>(file.bandRowCount(b)) * file.shape().width * 4);
-        if (!file.Unpack(b, band.data())) {
+        band.resize(decode ? static_cast<std::size_t>(file.bandRowCount(b)) * file.shape().width * 4
+                           : file.bandBytes(b));
+        if (!(decode ? file.UnpackTexels(b, band.data(), scratch) : file.Unpack(b, band.data()))) {
             sink.GiveBack(band);
             problems.push_back(name + "has a damaged band; its picture is read instead");
             return false;
         }
-        if (order != file.order()) SwapRedBlue(band.data(), band.size() / 4);
+        if ((decode || !file.shape().blocks) && form.order != file.order())
+            SwapRedBlue(band.data(), band.size() / 4);
         sink.Band(page, file.bandFirstRow(b), file.bandRowCount(b), band);
     }
     return true;
@@ -123,7 +146,7 @@ bool SendFile(int page, const PageFile& file, TexelOrder order, int rows, PageSi
 
 // A page's texels: its page file when the generator wrote one, a band at a time (only the bands
 // of its first rows when the texture holds the rest already), else its picture. Any thread.
-void ReadPage(int page, TexelOrder order, PageSink& sink, int rows = std::numeric_limits<int>::max()) {
+void ReadPage(int page, const PageForm& form, PageSink& sink, int rows = std::numeric_limits<int>::max()) {
     std::vector<std::string> problems;
     const std::string fast = Atlas::PixelsPath(page);
     if (!fast.empty()) {
@@ -132,10 +155,10 @@ void ReadPage(int page, TexelOrder order, PageSink& sink, int rows = std::numeri
         std::string problem;
         if (!file.Read(fast, problem))
             problems.push_back(name + problem + "; its picture is read instead");
-        else if (SendFile(page, file, order, rows, sink, problems, name))
+        else if (SendFile(page, file, form, rows, sink, problems, name))
             return;
     }
-    if (!SendPicture(page, order, sink, problems)) sink.Opened(page, nullptr, std::move(problems));
+    if (!SendPicture(page, form.order, sink, problems)) sink.Opened(page, nullptr, std::move(problems));
 }
 
 // Hands each page read on this thread straight to the loader.
@@ -250,14 +273,14 @@ private:
 };
 
 // Reads the pages on workers while this thread uploads what they have read.
-void ReadInParallel(const std::vector<int>& wanted, const std::vector<int>& rows, TexelOrder order,
+void ReadInParallel(const std::vector<int>& wanted, const std::vector<int>& rows, const PageForm& form,
                     const PageHandlers& handlers) {
     int widest = 0;
     for (int page : wanted) widest = std::max(widest, Atlas::Pages()[static_cast<std::size_t>(page)].width);
     QueuedSink sink(kBandsInHand, static_cast<std::size_t>(widest) * kPictureBandRows * 4);
     std::atomic<std::size_t> next{0};
     auto reader = [&] {
-        for (std::size_t i = next++; i < wanted.size(); i = next++) ReadPage(wanted[i], order, sink, rows[i]);
+        for (std::size_t i = next++; i < wanted.size(); i = next++) ReadPage(wanted[i], form, sink, rows[i]);
         sink.Done();
     };
     const unsigned readers = std::min<unsigned>(kMaxReaders, static_cast<unsigned>(wanted.size()));
@@ -268,7 +291,7 @@ void ReadInParallel(const std::vector<int>& wanted, const std::vector<int>& rows
         // No worker can start (a browser build without threads): the pages are read here.
         if (pool.empty()) {
             DirectSink direct(handlers);
-            for (std::size_t i = 0; i < wanted.size(); ++i) ReadPage(wanted[i], order, direct, rows[i]);
+            for (std::size_t i = 0; i < wanted.size(); ++i) ReadPage(wanted[i], form, direct, rows[i]);
             return;
         }
     }
@@ -285,8 +308,8 @@ AtlasTextures& AtlasTextures::Instance() {
 }
 
 #if ZARVO_PAGE_READERS
-// Pages read whole on workers for a renderer still to come, in the order the files hold
-// (the order the renderer takes is known only once it has started).
+// Pages read whole on workers for a renderer still to come, in the order the files hold, blocks
+// kept as blocks (how the renderer takes them is known only once it has started).
 struct AtlasTextures::ReadAhead {
     struct Page {
         std::optional<PremultipliedImage> image;  // none where it cannot be read
@@ -302,14 +325,14 @@ struct AtlasTextures::ReadAhead {
             if (!shape) return;
             page_.image.emplace();
             static_cast<TextureShape&>(*page_.image) = *shape;
-            page_.image->order = TexelOrder::BlueFirst;
-            page_.image->rgba.resize(static_cast<std::size_t>(shape->width) * shape->height * 4);
+            page_.image->order = shape->blocks ? TexelOrder::RedFirst : TexelOrder::BlueFirst;
+            page_.image->rgba.resize(TexelBytes(*shape, shape->height));
         }
         std::vector<std::uint8_t>& TakeBuffer() override { return buffer_; }
         void GiveBack(std::vector<std::uint8_t>&) override {}
         void Band(int, int firstRow, int rows, std::vector<std::uint8_t>& buffer) override {
             if (!page_.image) return;
-            const std::size_t rowBytes = static_cast<std::size_t>(page_.image->width) * 4;
+            const std::size_t rowBytes = TexelBytes(*page_.image, 1);
             std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(rows * rowBytes),
                       page_.image->rgba.begin() + static_cast<std::ptrdiff_t>(firstRow * rowBytes));
         }
@@ -341,7 +364,7 @@ struct AtlasTextures::ReadAhead {
             lock.unlock();
             Page got;
             WholeSink sink(got);
-            ReadPage(page, TexelOrder::BlueFirst, sink);
+            ReadPage(page, PageForm{TexelOrder::BlueFirst, true}, sink);
             lock.lock();
             read[page] = std::move(got);
             changed.notify_all();
@@ -377,9 +400,18 @@ bool AtlasTextures::UploadReadAhead(Renderer& renderer, int page) {
     PageSet& set = SetFor(renderer);
     PageHandlers handlers = Handlers(renderer, set);
     PremultipliedImage* image = got.image ? &*got.image : nullptr;
+    if (image && image->blocks && !renderer.takesBlocks()) {
+        // Read before the renderer was known to want texels.
+        std::vector<std::uint8_t> texels(static_cast<std::size_t>(image->width) * image->height * 4);
+        DecodeBc3(image->rgba.data(), image->width / 4, image->height / 4, texels.data(),
+                  static_cast<std::size_t>(image->width) * 4);
+        image->rgba = std::move(texels);
+        image->blocks = false;
+    }
     handlers.opened(page, image, got.problems);
     if (!image) return true;
-    if (image->order != renderer.texelOrder()) SwapRedBlue(image->rgba.data(), image->rgba.size() / 4);
+    if (!image->blocks && image->order != renderer.texelOrder())
+        SwapRedBlue(image->rgba.data(), image->rgba.size() / 4);
     handlers.band(page, 0, image->height, image->rgba.data());
     return true;
 #else
@@ -494,7 +526,7 @@ AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {
     auto it =
         std::find_if(sets_.begin(), sets_.end(), [&](const PageSet& s) { return s.renderer == &renderer; });
     if (it == sets_.end()) {
-        sets_.push_back({&renderer, Atlas::Generation(), {}, {}, {}, {}});
+        sets_.push_back({&renderer, Atlas::Generation(), {}, {}, {}, {}, {}});
         return sets_.back();
     }
     if (it->generation != Atlas::Generation()) {
@@ -507,6 +539,7 @@ AtlasTextures::PageSet& AtlasTextures::SetFor(Renderer& renderer) {
         it->spares.clear();
         it->underneath.clear();
         it->failed.clear();
+        it->blocks.clear();
         it->generation = Atlas::Generation();
     }
     return *it;
@@ -517,6 +550,7 @@ PageHandlers AtlasTextures::Handlers(Renderer& renderer, PageSet& set) {
         if (page >= static_cast<int>(set.textures.size())) {
             set.textures.resize(page + 1, 0);
             set.failed.resize(page + 1, false);
+            set.blocks.resize(page + 1, false);
         }
     };
     PageHandlers h;
@@ -547,14 +581,21 @@ PageHandlers AtlasTextures::Handlers(Renderer& renderer, PageSet& set) {
             return;
         }
         set.failed[page] = false;
-        const TextureId spare =
-            page < static_cast<int>(set.spares.size()) ? std::exchange(set.spares[page], 0) : 0;
+        set.blocks[page] = shape->blocks;
+        TextureId spare = page < static_cast<int>(set.spares.size()) ? std::exchange(set.spares[page], 0) : 0;
+        // Storage picked for a page whose kind was not yet known may not take it.
+        if (spare && !StorageFits(renderer.textureStorage(spare), *shape))
+            renderer.DestroyTexture(std::exchange(spare, 0));
         set.textures[page] = spare ? renderer.BeginTextureIn(spare, *shape) : renderer.BeginTexture(*shape);
         // New storage holds nothing of another page.
         if (!spare && page < static_cast<int>(set.underneath.size())) set.underneath[page] = {};
     };
     h.band = [&renderer, &set](int page, int firstRow, int rows, const std::uint8_t* texels) {
-        if (set.textures[page]) renderer.UploadTextureRows(set.textures[page], firstRow, rows, texels);
+        if (!set.textures[page]) return;
+        if (set.blocks[page])
+            renderer.UploadTextureBlocks(set.textures[page], firstRow, rows, texels);
+        else
+            renderer.UploadTextureRows(set.textures[page], firstRow, rows, texels);
     };
     return h;
 }
@@ -570,7 +611,7 @@ TextureId AtlasTextures::PageTexture(Renderer& renderer, int page) {
     // Drawn before its scene's load brought it in: the next load of the scene will.
     if (!deferred) ScenePages::NoteLatePage(page);
     DirectSink sink(Handlers(renderer, set));
-    ReadPage(page, renderer.texelOrder(), sink);
+    ReadPage(page, FormFor(renderer), sink);
     return page < static_cast<int>(set.textures.size()) ? set.textures[page] : 0;
 }
 
@@ -594,7 +635,7 @@ void AtlasTextures::Preload(Renderer& renderer, const std::vector<int>& pages) {
 void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
     if (!renderer.drawsPixels()) return;
     PageSet& set = SetFor(renderer);
-    auto bytes = [](TextureExtent e) { return static_cast<std::size_t>(e.width) * e.height * 4; };
+    auto bytes = [](TextureExtent e) { return e.bytes(); };
     struct Spare {
         TextureId texture;
         TextureExtent extent;
@@ -615,9 +656,19 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
         }
     }
     std::vector<int> wanted = Unloaded(set, pages);
-    auto extent = [](int page) {
+    // A page loaded before comes back as it came then (blocks or texels); one never loaded is
+    // taken for texels until its file says otherwise.
+    auto extent = [&set](int page) {
         const AtlasPage& p = Atlas::Pages()[static_cast<std::size_t>(page)];
-        return TextureExtent{p.width, p.height};
+        const bool blocks = page < static_cast<int>(set.blocks.size()) && set.blocks[page];
+        return TextureExtent{p.width, p.height, blocks};
+    };
+    auto fits = [](TextureExtent storage, TextureExtent need) {
+        TextureShape shape;
+        shape.width = need.width;
+        shape.height = need.height;
+        shape.blocks = need.blocks;
+        return StorageFits(storage, shape);
     };
     for (int page : wanted) after += bytes(extent(page));
     // Storage larger than a page wastes texels while the screen shows: only as many as the old
@@ -633,8 +684,7 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
         const TextureExtent need = extent(page);
         auto best = spares.end();
         for (auto it = spares.begin(); it != spares.end(); ++it)
-            if (it->extent.width >= need.width && it->extent.height >= need.height &&
-                bytes(it->extent) - bytes(need) <= allowance &&
+            if (fits(it->extent, need) && bytes(it->extent) - bytes(need) <= allowance &&
                 (best == spares.end() || bytes(it->extent) < bytes(best->extent)))
                 best = it;
         if (best == spares.end()) continue;
@@ -663,14 +713,14 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
 void AtlasTextures::Load(Renderer& renderer, PageSet& set, const std::vector<int>& wanted,
                          const std::vector<int>& rows) {
     if (wanted.empty()) return;
-    const TexelOrder order = renderer.texelOrder();
+    const PageForm form = FormFor(renderer);
     PageHandlers handlers = Handlers(renderer, set);
 #if !ZARVO_PAGE_READERS
     // A browser page without threads reads and uploads them in turn.
     DirectSink sink(handlers);
-    for (std::size_t i = 0; i < wanted.size(); ++i) ReadPage(wanted[i], order, sink, rows[i]);
+    for (std::size_t i = 0; i < wanted.size(); ++i) ReadPage(wanted[i], form, sink, rows[i]);
 #else
-    ReadInParallel(wanted, rows, order, handlers);
+    ReadInParallel(wanted, rows, form, handlers);
 #endif
 #if defined(__GLIBC__)
     // The workers' own heaps keep what they freed; the system gets it back before the scene runs.

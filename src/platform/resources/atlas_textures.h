@@ -67,6 +67,7 @@ private:
         int generation = -1;  // Atlas::Generation() the textures were made for
         std::vector<TextureId> textures;
         std::vector<bool> failed;
+        std::vector<bool> blocks;            // by page: its texture holds BC3 blocks
         std::vector<TextureId> spares;       // by page: the storage its next texture takes
         std::vector<Underneath> underneath;  // by page
     };
