@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "bc3_encoder.h"
 #include "packing.h"
 
 namespace artgen {
@@ -27,9 +28,11 @@ struct Trimmed {
 // bit 1: blue first), the rows a band (32-bit little-endian but the flag), one byte per row from
 // the top and one per 16-texel tile (0 clear, 1 partly covered, 2 opaque), the packed size of
 // each band (32-bit little-endian), then each band's texels as one LZ4 block, which unpacks at
-// memory speed. The texels are blue first, the order the game's window frames take.
+// memory speed. The texels are blue first, the order the game's window frames take. A page of
+// moving sprites' frames is held by the GPU as BC3 blocks (flag bit 2), red first as the GPU
+// reads them, each band's rows of blocks one LZ4 block; its covers are still its own texels'.
 constexpr char kPageMagic[4] = {'Z', 'P', 'M', '3'};
-constexpr unsigned char kOpaqueFlag = 1, kBlueFirstFlag = 2;
+constexpr unsigned char kOpaqueFlag = 1, kBlueFirstFlag = 2, kBlocksFlag = 4;
 // Rows a band: small enough that a band unpacks in the processor's cache, large enough that
 // the bands' blocks pack nearly as well as one block.
 constexpr int kBandRows = 64;
@@ -82,14 +85,26 @@ bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
         opaque = opaque && all;
     }
     const std::vector<unsigned char> tiles = TileCover(bgra, p.width, p.height);
+    // What the bands hold: the texels, or their BC3 blocks (a row of blocks per 4 texel rows,
+    // one byte a texel).
+    std::vector<unsigned char> texels;
+    size_t rowBytes = static_cast<size_t>(p.width) * 4;
+    if (p.blocks) {
+        if (p.width % 4 || p.height % 4) return false;
+        std::vector<unsigned char> rgba = bgra;
+        for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+        texels = EncodeBc3(rgba.data(), p.width, p.height, rowBytes);
+        rowBytes = static_cast<size_t>(p.width);
+    } else {
+        texels = std::move(bgra);
+    }
     std::vector<uint32_t> sizes;
     std::vector<char> blocks;
-    const size_t rowBytes = static_cast<size_t>(p.width) * 4;
     const int bandRows = std::min(kBandRows, p.height);
     for (int y = 0; y < p.height; y += bandRows) {
         const int bytes = static_cast<int>(std::min(bandRows, p.height - y) * rowBytes);
         std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(bytes)));
-        const int size = LZ4_compress_HC(reinterpret_cast<const char*>(bgra.data() + y * rowBytes),
+        const int size = LZ4_compress_HC(reinterpret_cast<const char*>(texels.data() + y * rowBytes),
                                          packed.data(), bytes, static_cast<int>(packed.size()), kPackLevel);
         if (size <= 0) return false;
         sizes.push_back(static_cast<uint32_t>(size));
@@ -104,7 +119,7 @@ bool WritePremultipliedPage(const AtlasPage& p, const std::string& path) {
     out.write(kPageMagic, 4);
     u32(static_cast<uint32_t>(p.width));
     u32(static_cast<uint32_t>(p.height));
-    out.put(static_cast<char>(kBlueFirstFlag | (opaque ? kOpaqueFlag : 0)));
+    out.put(static_cast<char>((p.blocks ? kBlocksFlag : kBlueFirstFlag) | (opaque ? kOpaqueFlag : 0)));
     u32(static_cast<uint32_t>(bandRows));
     out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
     out.write(reinterpret_cast<const char*>(tiles.data()), static_cast<std::streamsize>(tiles.size()));
@@ -157,6 +172,7 @@ struct Region {
     Trimmed box;
     bool fullscreen;
     std::vector<std::string> scenes;  // every scene that may show one of its names
+    bool blocks = true;               // every name of it may be drawn from blocks
     int page = -1, x = 0, y = 0;
 };
 
@@ -199,6 +215,7 @@ Atlas BuildAtlas(const std::vector<AtlasInput>& inputs) {
             regions.push_back({in.image, box, in.fullscreen, {}});
             seen.emplace(h, found);
         }
+        regions[found].blocks = regions[found].blocks && in.blocks && !in.fullscreen;
         std::vector<std::string>& scenes = regions[found].scenes;
         scenes.insert(scenes.end(), in.scenes.begin(), in.scenes.end());
         std::sort(scenes.begin(), scenes.end());
@@ -208,17 +225,19 @@ Atlas BuildAtlas(const std::vector<AtlasInput>& inputs) {
 
     Atlas atlas;
     atlas.uniqueRegions = static_cast<int>(regions.size());
-    // Regions by the scenes that show them, in order of first appearance, so the page order
-    // follows the catalogue.
-    std::vector<std::vector<std::string>> sceneSets;
+    // Regions by the scenes that show them and whether they may be blocks, in order of first
+    // appearance, so the page order follows the catalogue.
+    using PageKind = std::pair<std::vector<std::string>, bool>;
+    std::vector<PageKind> sceneSets;
     for (const Region& r : regions)
-        if (!r.fullscreen && std::find(sceneSets.begin(), sceneSets.end(), r.scenes) == sceneSets.end())
-            sceneSets.push_back(r.scenes);
-    for (const auto& scenes : sceneSets) {
+        if (!r.fullscreen &&
+            std::find(sceneSets.begin(), sceneSets.end(), PageKind{r.scenes, r.blocks}) == sceneSets.end())
+            sceneSets.push_back({r.scenes, r.blocks});
+    for (const auto& [scenes, blocks] : sceneSets) {
         std::vector<int> members;
         std::vector<PackBox> boxes;
         for (int i = 0; i < static_cast<int>(regions.size()); ++i)
-            if (!regions[i].fullscreen && regions[i].scenes == scenes) {
+            if (!regions[i].fullscreen && regions[i].scenes == scenes && regions[i].blocks == blocks) {
                 members.push_back(i);
                 boxes.push_back({regions[i].box.w + 2 * kPadding, regions[i].box.h + 2 * kPadding});
             }
@@ -229,6 +248,7 @@ Atlas BuildAtlas(const std::vector<AtlasInput>& inputs) {
             p.width = pp.width;
             p.height = pp.height;
             p.file = "page" + std::to_string(atlas.pages.size()) + ".png";
+            p.blocks = blocks;
             atlas.pages.push_back(std::move(p));
         }
         for (size_t m = 0; m < members.size(); ++m) {

@@ -34,7 +34,8 @@ Catalogue LoadCatalogue(const std::string& path) {
         e.pictures = s.value("pictures", 0);
         e.unseen = s.value("unseen", std::vector<std::string>{});
         for (const std::string& state : e.unseen)
-            if (std::none_of(e.states.begin(), e.states.end(), [&](const StateRange& r) { return r.name == state; }))
+            if (std::none_of(e.states.begin(), e.states.end(),
+                             [&](const StateRange& r) { return r.name == state; }))
                 throw std::runtime_error("set " + e.stem + " has no state " + state);
         if (e.pictures < 0 || e.pictures > e.frames || e.pictures == 1)
             throw std::runtime_error("set " + e.stem + " wants " + std::to_string(e.pictures) +
@@ -81,6 +82,12 @@ int PicturedPosition(const SetEntry& set, int position) {
     // The picture k of p nearest in time, then the position drawn for it.
     const long k = std::lround(static_cast<double>(position - 1) * (p - 1) / (n - 1));
     return 1 + static_cast<int>(std::lround(static_cast<double>(k) * (n - 1) / (p - 1)));
+}
+
+bool DrawnSmallAndMoving(const SetEntry& set) {
+    for (const char* draw : {"rider", "rival", "vehicle", "ramptruck", "item"})
+        if (set.draw == draw) return true;
+    return false;
 }
 
 }  // namespace artgen

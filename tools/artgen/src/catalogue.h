@@ -74,6 +74,11 @@ StateAt StateOf(const SetEntry& set, int position);
 /// alsoShown that hold it; sorted, no repeats.
 std::vector<std::string> ScenesAt(const SetEntry& set, int position);
 
+/// Whether a set's frames move along the road (riders, vehicles, the items on it): each is drawn
+/// over a small part of the screen, so its pages may be BC3 blocks. HUD, menu and title sets
+/// (the iris mask covers the whole screen) stay texels, and so do all single pictures.
+bool DrawnSmallAndMoving(const SetEntry& set);
+
 /// The position whose picture a position shows: itself, unless the set has fewer pictures than
 /// positions or the position's state is unseen.
 int PicturedPosition(const SetEntry& set, int position);

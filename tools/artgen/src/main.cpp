@@ -129,10 +129,11 @@ int main(int argc, char** argv) {
             for (size_t s = 0; s < cat.sets.size(); ++s) {
                 if (static_cast<int>(setImages[s].size()) != cat.sets[s].frames)
                     throw std::runtime_error("set " + cat.sets[s].stem + " drew the wrong number of frames");
+                const bool blocks = DrawnSmallAndMoving(cat.sets[s]);
                 for (size_t f = 0; f < setImages[s].size(); ++f)
                     inputs.push_back({"Sprites/" + cat.sets[s].stem + "_" + std::to_string(f + 1),
-                                      ScenesAt(cat.sets[s], static_cast<int>(f) + 1), false,
-                                      &setImages[s][f]});
+                                      ScenesAt(cat.sets[s], static_cast<int>(f) + 1), false, &setImages[s][f],
+                                      blocks});
             }
             for (size_t p = 0; p < cat.pictures.size(); ++p) {
                 std::vector<std::string> scenes = cat.pictures[p].scenes;
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
             }
             WriteAtlas(atlas, outDir + "/atlas", threads);
 
-            // Texture memory of each scene: every page that holds one of its sprites, as RGBA.
+            // Texture memory of each scene: every page that holds one of its sprites, as RGBA or
+            // BC3 blocks (a byte a texel).
             std::map<std::string, std::set<int>> pagesOf;
             for (size_t k = 0; k < inputs.size(); ++k)
                 for (const auto& scene : inputs[k].scenes) pagesOf[scene].insert(atlas.sprites[k].page);
@@ -159,7 +161,9 @@ int main(int argc, char** argv) {
                         atlas.uniqueRegions, atlas.pages.size());
             for (const auto& [scene, pages] : pagesOf) {
                 double bytes = 0;
-                for (int p : pages) bytes += 4.0 * atlas.pages[p].width * atlas.pages[p].height;
+                for (int p : pages)
+                    bytes +=
+                        (atlas.pages[p].blocks ? 1.0 : 4.0) * atlas.pages[p].width * atlas.pages[p].height;
                 std::printf("  %-18s %2zu pages %6.1f MiB\n", scene.c_str(), pages.size(),
                             bytes / (1024 * 1024));
             }
