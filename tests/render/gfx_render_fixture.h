@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,18 @@ inline constexpr int kWallH = 36;
 inline constexpr int kWallPpu = 18;              // a texel a pixel through the test camera
 inline constexpr int kBackdropStripesFrom = 32;  // rows above are clear
 inline constexpr int kBackdropOpaqueFrom = 64;   // rows from here down are opaque green
+/// "Test/cover": 64x112 texels at ppu 16 (4 x 7 units), narrower than its page: clear rows on top,
+/// then blue stripes over clear, then opaque yellow rows with a clear hole at their right; its page
+/// repeats its edge texels around it, as the atlas does, and holds a magenta block further right.
+inline constexpr int kCoverW = 64;
+inline constexpr int kCoverH = 112;
+inline constexpr int kCoverX = 16;  // where it sits on its page
+inline constexpr int kCoverY = 20;
+inline constexpr int kCoverStripesFrom = 16;
+inline constexpr int kCoverOpaqueFrom = 32;
+inline constexpr int kCoverHoleFrom = 80;  // rows 80-95, columns 48-63
+inline constexpr int kCoverHoleRows = 16;
+inline constexpr int kCoverHoleColumn = 48;
 
 /// Writes the tiny atlas (pivots at the centre, ppu 16) and the font into a fake asset folder once.
 inline const std::string& TestAssetDir() {
@@ -102,6 +115,32 @@ inline const std::string& TestAssetDir() {
             }
         assets.Sprite(
             {.name = "Test/wall", .page = assets.Page(wall), .w = kWallW, .h = kWallH, .ppu = kWallPpu});
+        const int coverPageW = kCoverX + kCoverW + 32, coverPageH = kCoverY + kCoverH + 4;
+        platform::Image cover;
+        cover.Resize(coverPageW, coverPageH);
+        for (int y = 0; y < coverPageH; ++y)
+            for (int x = 0; x < coverPageW; ++x) {
+                std::uint8_t* p = cover.Pixel(x, y);
+                if (x >= kCoverX + kCoverW + 16) {
+                    p[0] = 255, p[2] = 255, p[3] = 255;
+                    continue;
+                }
+                const int cx = std::clamp(x - kCoverX, 0, kCoverW - 1);
+                const int cy = std::clamp(y - kCoverY, 0, kCoverH - 1);
+                const bool hole =
+                    cy >= kCoverHoleFrom && cy < kCoverHoleFrom + kCoverHoleRows && cx >= kCoverHoleColumn;
+                if (cy >= kCoverOpaqueFrom && !hole)
+                    p[0] = 255, p[1] = 255, p[3] = 255;
+                else if (cy >= kCoverStripesFrom && cy < kCoverOpaqueFrom && (cx / 4) % 2 == 0)
+                    p[2] = 255, p[3] = 255;
+            }
+        assets.Sprite({.name = "Test/cover",
+                       .page = assets.Page(cover),
+                       .x = kCoverX,
+                       .y = kCoverY,
+                       .w = kCoverW,
+                       .h = kCoverH,
+                       .ppu = kBackdropPpu});
         // Regions are inset by one texel so linear filtering never reads the neighbour block.
         auto block = [&](const char* name, int index) {
             assets.Sprite({.name = name,

@@ -164,6 +164,49 @@ TEST_F(RenderTest, TwoCopiesOfABackdropEachKeepTheirBands) {
     }
 }
 
+// A sprite narrower than its page that covers much of the screen (as the title's closed iris
+// does) is drawn in bands too, read from its page's tiles: it must look as one quad would, its
+// own columns only, and drawn small it stays one quad.
+TEST_F(RenderTest, ALargeSpriteNarrowerThanItsPageKeepsWhatIsBehindAndInFront) {
+    auto build = [](float scale) {
+        return [scale](Scene& scene) {
+            AddSprite(scene, "behind", "Test/red", {0, 0, 0}, 16, -5);
+            AddSprite(scene, "cover", "Test/cover", {0, 0, 0}, scale, 0);
+            AddSprite(scene, "inFront", "Test/glass", {0.5f, -1, 0}, 1, 3);
+        };
+    };
+    Load(build(1.5f));
+    const platform::Image frame = Draw();
+    const int largeQuads = renderer->lastFrame().quads;
+    // At scale 1.5 the cover spans x -3..3 and y -5.25..5.25, a texel 3/32 of a unit: clear down
+    // to y 3.75, stripes to 2.25 (texel columns 0-3 blue, 4-7 clear), yellow below, with the hole
+    // at x 1.5..3 and y -2.25..-3.75.
+    constexpr Rgb kYellow{255, 255, 0};
+    struct Case {
+        const char* where;
+        Vec2 world;
+        Rgb expected;
+    } cases[] = {
+        {"through the clear rows", {0, 4.5f}, kRed},
+        {"a blue stripe", {-2.8f, 3}, kBlue},
+        {"between stripes", {-2.45f, 3}, kRed},
+        {"opaque rows hide what is behind", {-1, -1}, kYellow},
+        {"through the hole in the yellow", {2.25f, -3}, kRed},
+        {"the yellow beside the hole", {1, -3}, kYellow},
+        {"its last rows on screen", {2.8f, -4.9f}, kYellow},
+        {"half white in front of the yellow", {0.5f, -1}, {255, 255, 128}},
+        {"beside it: nothing of its page's other texels", {5, 0}, kRed},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Near(At(frame, c.world), c.expected, 3)) << c.where;
+
+    Load(build(0.5f));
+    const platform::Image small = Draw();
+    EXPECT_TRUE(Near(At(small, {0, -0.125f}), kYellow, 3)) << "drawn small";
+    EXPECT_TRUE(Near(At(small, {0, 1.5f}), kRed, 3)) << "drawn small, its clear rows";
+    EXPECT_EQ(renderer->lastFrame().quads, 3) << "drawn small it is one quad";
+    EXPECT_GT(largeQuads, 3) << "drawn large its bands are quads of their own";
+}
+
 TEST_F(RenderTest, MeshFromTheAtlasIsDrawnWithItsTriangles) {
     Load([](Scene& scene) {
         const platform::Sprite* halves = platform::Resources::LoadSprite("Test/halves");

@@ -91,6 +91,9 @@ struct GlTexture {
     }
 };
 
+// A sprite drawn over at least this share of the frame is worth drawing in bands.
+constexpr float kLargeSpriteShare = 0.25f;
+
 // Tint times the material's colour, as the sprite shaders multiply them.
 Color Tinted(Color c, const Material& m) {
     return {c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, c.a * m.color.a};
@@ -659,13 +662,23 @@ private:
     }
 
     // A sprite as wide as its page (a backdrop, a full-screen picture) is drawn in bands of
-    // rows: clear rows not at all, opaque rows without blending. False when it has no bands.
+    // rows: clear rows not at all, opaque rows without blending. So is a narrower one that covers
+    // much of the screen (a cover over the whole screen), its rows' cover read from the page's tiles
+    // under it: the rasteriser then skips what its opaque bands hide. False when it has no bands.
     bool EmitBands(const Sprite& s, const GlTexture& t, const Vec2 world[4], const UvRect& uv, Color color) {
         const int top = static_cast<int>(s.y), count = static_cast<int>(s.h);
-        if (s.x != 0 || static_cast<int>(s.w) != t.width || static_cast<float>(top) != s.y ||
-            static_cast<float>(count) != s.h || top + count > static_cast<int>(t.rows.size()))
+        if (static_cast<float>(top) != s.y || static_cast<float>(count) != s.h || top < 0 ||
+            top + count > static_cast<int>(t.rows.size()))
             return false;
-        const std::vector<Band> bands = Bands(t.rows, top, count);
+        const bool fullWidth = s.x == 0 && static_cast<int>(s.w) == t.width;
+        std::vector<RowCover> narrowRows;
+        if (!fullWidth) {
+            if (t.tiles.empty() || color.a < 1 || s.x < 0 || s.x + s.w > static_cast<float>(t.width) ||
+                PixelArea(world) < kLargeSpriteShare * static_cast<float>(screenW_ * screenH_))
+                return false;
+            narrowRows = RowsUnder(t, s);
+        }
+        const std::vector<Band> bands = fullWidth ? Bands(t.rows, top, count) : Bands(narrowRows, 0, count);
         if (bands.size() == 1 && bands[0].cover == RowCover::Partial) return false;
         auto lerp = [](Vec2 a, Vec2 b, float f) {
             return Vec2{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
@@ -678,7 +691,7 @@ private:
             const Vec2 corners[4] = {lerp(world[3], world[0], f1), lerp(world[2], world[1], f1),
                                      lerp(world[2], world[1], f0), lerp(world[3], world[0], f0)};
             const UvRect bandUv{uv.u0, uv.v0 + (uv.v1 - uv.v0) * f0, uv.u1, uv.v0 + (uv.v1 - uv.v0) * f1};
-            if (b.cover == RowCover::Partial &&
+            if (b.cover == RowCover::Partial && fullWidth &&
                 EmitTileRuns(t, top + b.first, top + b.end, corners, bandUv, color))
                 continue;
             BatchKey key = DefaultKey(&t, color, Space::World);
@@ -686,6 +699,37 @@ private:
             EmitQuad(key, corners, bandUv, color, &t);
         }
         return true;
+    }
+
+    // The cover of each of the sprite's rows across its columns, from the page's tiles.
+    static std::vector<RowCover> RowsUnder(const GlTexture& t, const Sprite& s) {
+        const int top = static_cast<int>(s.y), count = static_cast<int>(s.h);
+        const int first = static_cast<int>(s.x) / kCoverTile;
+        const int last = (static_cast<int>(std::ceil(s.x + s.w)) - 1) / kCoverTile;
+        std::vector<RowCover> rows(static_cast<std::size_t>(count));
+        for (int y = 0; y < count;) {
+            const int j = (top + y) / kCoverTile;
+            const int end = std::min(count, (j + 1) * kCoverTile - top);
+            RowCover c = t.TileCover(first, j);
+            for (int i = first + 1; i <= last && c != RowCover::Partial; ++i)
+                if (t.TileCover(i, j) != c) c = RowCover::Partial;
+            std::fill(rows.begin() + y, rows.begin() + end, c);
+            y = end;
+        }
+        return rows;
+    }
+
+    // The frame pixels a world quad covers.
+    float PixelArea(const Vec2 world[4]) const {
+        const float sx = worldXform_[0] * 0.5f * static_cast<float>(screenW_);
+        const float sy = worldXform_[1] * 0.5f * static_cast<float>(screenH_);
+        float twice = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2& a = world[i];
+            const Vec2& b = world[(i + 1) % 4];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        return std::fabs(twice * 0.5f * sx * sy);
     }
 
     // A band of partly covered rows, split into its rows of tiles and each across: runs of clear
