@@ -177,6 +177,10 @@ std::string GameData::ToJson() const {
     return doc.dump();
 }
 
+void to_json(nlohmann::ordered_json& j, const GameData& data) {
+    j = nlohmann::ordered_json::parse(data.ToJson());
+}
+
 GameData GameData::Parse(const std::string& text, std::vector<std::string>& repairs) {
     const GameData defaults = MakeDefault();
     const std::size_t repairedBefore = repairs.size();

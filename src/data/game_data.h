@@ -56,4 +56,7 @@ private:
     std::shared_ptr<const nlohmann::ordered_json> stored_;
 };
 
+/// The dump's form of a record: its stored JSON.
+void to_json(nlohmann::ordered_json& j, const GameData& data);
+
 }  // namespace zarvo

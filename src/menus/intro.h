@@ -60,7 +60,7 @@ public:
     /// Back (Escape): closes the instructions, or else leaves the game.
     void Back();
 
-    ZARVO_DESCRIBE(Intro, offset, player, leaderboardId)
+    ZARVO_DESCRIBE(Intro, offset, player, defaultData, leaderboardId)
 
 private:
     platform::Animator* circleMask_ = nullptr;

@@ -56,7 +56,7 @@ public:
     /// Which page the strip shows or moves to: 0 or 1.
     int page() const { return page_; }
 
-    ZARVO_DESCRIBE(LevelSelect, bounds, header, levelHolder, nextButton, prevButton, crumbsAnim)
+    ZARVO_DESCRIBE(LevelSelect, bounds, header, levelHolder, safeArea, nextButton, prevButton, crumbsAnim)
 
 private:
     void MakeCard(int i, const GameData& data);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/app/dump.h"
 #include "platform/core/behaviour.h"
@@ -72,7 +74,8 @@ TEST_F(AppDump, ShowsEachKindOfObject) {
         sign.dump(),
         R"({"name":"sign","path":"sign","active":true,"position":[0.333333,0.0,2.0],"scale":[1.0,1.0,1.0],)"
         R"("rotation":90.0,"sortingOrder":-2,"sprite":null,"rendererEnabled":false,"color":[1.0,0.0,0.0,0.5],)"
-        R"("text":"N300","components":{"SpriteRenderer":{"enabled":false},)"
+        R"("text":"N300","components":{"SpriteRenderer":{"material":{"shader":"Sprites/Default",)"
+        R"("color":[1.0,1.0,1.0,1.0],"floats":{},"keywords":[]},"enabled":false},)"
         R"("Label":{"text":"N300","color":[1.0,1.0,1.0,1.0],"fontSize":36.0,"outlineWidth":0.0,"alignment":1},)"
         R"("Gauge":{"level":0.333333,"ticks":0},"Gauge#2":{"level":0.333333,"ticks":7}}})");
 
@@ -83,6 +86,58 @@ TEST_F(AppDump, ShowsEachKindOfObject) {
     EXPECT_FALSE(caption.contains("sortingOrder"));
     EXPECT_EQ(d["objects"][2]["active"], false);
     EXPECT_FALSE(d["objects"][2].contains("text"));
+}
+
+// Inputs: a renderer's material as the game leaves it. Expected: the renderer's entry shows the
+// material it draws with, whatever its own colour says.
+TEST_F(AppDump, ASpriteShowsItsMaterial) {
+    struct Case {
+        const char* what;
+        std::function<void(SpriteRenderer&)> change;
+        const char* material;
+    };
+    const std::vector<Case> cases{
+        {"never touched: the shared default", [](SpriteRenderer&) {},
+         R"({"shader":"Sprites/Default","color":[1.0,1.0,1.0,1.0],"floats":{},"keywords":[]})"},
+        {"a strip made invisible before its fade",
+         [](SpriteRenderer& r) {
+             r.material().color = {0.8f, 0.6f, 0.4f, 0};
+         },
+         R"({"shader":"Sprites/Default","color":[0.8,0.6,0.4,0.0],"floats":{},"keywords":[]})"},
+        {"a strip half way through its fade",
+         [](SpriteRenderer& r) {
+             r.material().color = {0.8f, 0.6f, 0.4f, 1.0f / 3.0f};
+         },
+         R"({"shader":"Sprites/Default","color":[0.8,0.6,0.4,0.333333],"floats":{},"keywords":[]})"},
+        {"a blend mode: floats and keywords sorted by name",
+         [](SpriteRenderer& r) {
+             Material& m = r.material();
+             m.shader = "Custom/Blend";
+             m.SetFloat("_BlendOp1", 0);
+             m.SetFloat("_BlendMode", 6);
+             m.SetFloat("_BlendDst1", 6.5f);
+             m.EnableKeyword("_ALPHATEST_ON");
+             m.EnableKeyword("_ALPHABLEND_ON");
+             m.DisableKeyword("_ALPHATEST_ON");
+             m.EnableKeyword("_ALPHAPREMULTIPLY_ON");
+         },
+         R"({"shader":"Custom/Blend","color":[1.0,1.0,1.0,1.0],)"
+         R"("floats":{"_BlendDst1":6.5,"_BlendMode":6.0,"_BlendOp1":0.0},)"
+         R"("keywords":["_ALPHABLEND_ON","_ALPHAPREMULTIPLY_ON"]})"},
+    };
+    for (const Case& c : cases) {
+        Object& strip = SceneManager::ActiveScene().CreateObject("strip");
+        auto& renderer = strip.AddComponent<SpriteRenderer>();
+        renderer.color = {0.5f, 0.5f, 0.5f, 1};
+        c.change(renderer);
+        const Json d = BuildDump();
+        const Json& o = d["objects"].back();
+        ASSERT_EQ(o["name"], "strip") << c.what;
+        EXPECT_EQ(o["color"], Json::parse("[0.5,0.5,0.5,1.0]"))
+            << c.what << ": the renderer's own colour stays";
+        EXPECT_EQ(o["components"]["SpriteRenderer"]["material"].dump(), c.material) << c.what;
+        DestroyImmediate(strip);
+    }
 }
 
 // The log drains into one dump only; an empty store prints an empty object.

@@ -33,6 +33,13 @@ float Screen::dpiScale() {
     return TheScreen().dpiScale;
 }
 
+void to_json(nlohmann::ordered_json& j, const Screen::Rect& r) {
+    j = {{"x", FieldWriter::ToJson(r.x)},
+         {"y", FieldWriter::ToJson(r.y)},
+         {"width", FieldWriter::ToJson(r.width)},
+         {"height", FieldWriter::ToJson(r.height)}};
+}
+
 Screen::Rect Screen::safeArea() {
     // A desktop window has no notch: the whole logical screen is safe.
     return {0, 0, static_cast<float>(width()), static_cast<float>(height())};

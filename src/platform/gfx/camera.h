@@ -51,4 +51,7 @@ public:
     static void Configure(int width, int height, float dpiScale);
 };
 
+/// The dump's form of a rectangle: x, y, width, height.
+void to_json(nlohmann::ordered_json& j, const Screen::Rect& r);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 
@@ -32,5 +33,8 @@ private:
     std::map<std::string, float> floats_;
     std::set<std::string> keywords_;
 };
+
+/// The dump's form: shader, colour, float properties by name and enabled keywords, both sorted.
+void to_json(nlohmann::ordered_json& j, const Material& m);
 
 }  // namespace platform

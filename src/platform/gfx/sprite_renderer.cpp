@@ -92,6 +92,10 @@ const Material& SpriteRenderer::sharedMaterial() const {
     return material_ ? *material_ : DefaultMaterial();
 }
 
+void SpriteRenderer::Describe(FieldWriter& w) const {
+    w.Field("material", sharedMaterial());
+}
+
 Vec2 SpriteRenderer::size() const {
     return sprite ? sprite->size() : Vec2{};
 }

@@ -43,6 +43,8 @@ public:
     std::uint64_t order() const { return order_; }
 
     ZARVO_TYPE_NAME(SpriteRenderer)
+    /// The dump shows the material the renderer draws with (its own, or the shared default).
+    void Describe(FieldWriter& w) const override;
 
 private:
     friend class DrawList;
