@@ -1,6 +1,7 @@
 // The saved progress record as the settings store hands it back: any bytes.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string stored = record.ToJson();
     std::vector<std::string> again;
     if (zarvo::GameData::Parse(stored, again).ToJson() != stored) __builtin_trap();
+    // It holds the record's own members only, in declaration order, whatever else was read.
+    const auto doc = nlohmann::ordered_json::parse(stored);
+    auto keysOf = [](const nlohmann::ordered_json& obj) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : obj.items()) keys.push_back(key);
+        return keys;
+    };
+    if (keysOf(doc) != std::vector<std::string>{"music", "levels"}) __builtin_trap();
+    for (const auto& entry : doc["levels"])
+        if (keysOf(entry) != std::vector<std::string>{"locked", "score", "stars", "difficulty"})
+            __builtin_trap();
     platform::Log::TakeRecent();
     return 0;
 }

@@ -125,21 +125,6 @@ void ReadEntry(const Json& e, std::size_t i, const LevelInfo& fallback, LevelInf
     if (!reset.empty()) repairs.push_back(LevelName(i) + ": unreadable " + reset + " reset");
 }
 
-constexpr const char* kEntryMembers[] = {"locked", "score", "stars", "difficulty"};
-constexpr const char* kRecordMembers[] = {"music", "levels"};
-
-// Appends the members of read that are none of known, in the order they were read: what a
-// newer version of the game stored is written back as it was.
-template <std::size_t N>
-void AppendUnknown(Json& out, const Json* read, const char* const (&known)[N]) {
-    if (!read || !read->is_object()) return;
-    for (const auto& [key, value] : read->items()) {
-        bool isKnown = false;
-        for (const char* k : known) isKnown = isKnown || key == k;
-        if (!isKnown) out[key] = value;
-    }
-}
-
 }  // namespace
 
 GameData GameData::MakeDefault() {
@@ -154,26 +139,18 @@ GameData GameData::MakeDefault() {
 }
 
 std::string GameData::ToJson() const {
-    const Json* read = stored_ && stored_->is_object() ? stored_.get() : nullptr;
-    const Json* readLevels = nullptr;
-    if (read) {
-        auto it = read->find("levels");
-        if (it != read->end() && it->is_array()) readLevels = &*it;
-    }
     Json doc = Json::object();
     doc["music"] = music;
     Json arr = Json::array();
-    for (std::size_t i = 0; i < levels.size(); ++i) {
+    for (const LevelInfo& info : levels) {
         Json e = Json::object();
-        e["locked"] = levels[i].locked;
-        e["score"] = levels[i].score;
-        e["stars"] = levels[i].stars;
-        e["difficulty"] = levels[i].difficulty;
-        AppendUnknown(e, readLevels && i < readLevels->size() ? &(*readLevels)[i] : nullptr, kEntryMembers);
+        e["locked"] = info.locked;
+        e["score"] = info.score;
+        e["stars"] = info.stars;
+        e["difficulty"] = info.difficulty;
         arr.push_back(std::move(e));
     }
     doc["levels"] = std::move(arr);
-    AppendUnknown(doc, read, kRecordMembers);
     return doc.dump();
 }
 
@@ -232,7 +209,6 @@ GameData GameData::Parse(const std::string& text, std::vector<std::string>& repa
         data.levels[0].locked = false;
         repairs.push_back("level 1 was locked; opened");
     }
-    data.stored_ = std::make_shared<const Json>(std::move(doc));
     return data;
 }
 

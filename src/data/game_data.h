@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -27,9 +25,9 @@ struct GameData {
     /// The record of a first start: music 0, eight entries, only the first open.
     static GameData MakeDefault();
 
-    /// The stored form: the record's own members in declaration order, then the members this
-    /// game does not know that the record was read with (at the top and in each level entry),
-    /// as they were read.
+    /// The stored form: compact JSON of the record's own members in declaration order, and of
+    /// each level entry's four; members the record was read with that it does not know are
+    /// not written back.
     std::string ToJson() const;
 
     /// Parses a stored record. A member the text does not hold reads as the record's default
@@ -50,10 +48,6 @@ struct GameData {
     /// "gameDataDamaged", the repaired record is stored and the store saved. Any record that
     /// reads without repair is left byte for byte as it is.
     static void EnsureStored();
-
-private:
-    // The record as read, so that members this game does not know survive a store.
-    std::shared_ptr<const nlohmann::ordered_json> stored_;
 };
 
 /// The dump's form of a record: its stored JSON.

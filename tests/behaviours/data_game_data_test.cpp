@@ -85,23 +85,38 @@ TEST_F(GameDataTest, ChangedEntriesAreWrittenInPlace) {
     EXPECT_EQ(Read(keys::gameData), Record(expected));
 }
 
-// Inputs: a record read with its members in another order and with members of a newer game.
-// Expected: written back with its own members in declaration order, then the unknown ones in
-// the order they were read, at the top and within each entry.
-TEST_F(GameDataTest, OwnMembersAreWrittenInDeclarationOrderThenTheUnknownOnes) {
-    std::string text = R"({"v":2,"levels":[{"score":10,"locked":false,"note":"x","stars":1,"difficulty":0})";
-    for (int i = 1; i < GameData::levelCount; ++i)
-        text += R"(,{"difficulty":0,"stars":0,"score":0,"locked":true})";
-    text += R"(],"music":0,"w":[1]})";
-    std::vector<std::string> repairs;
-    GameData data = GameData::Parse(text, repairs);
-    EXPECT_TRUE(repairs.empty()) << repairs.front();
-    data.levels[0].score = 20;
-    std::string expected =
-        R"({"music":0,"levels":[{"locked":false,"score":20,"stars":1,"difficulty":0,"note":"x"})";
-    for (int i = 1; i < GameData::levelCount; ++i) expected += "," + kLocked;
-    expected += R"(],"v":2,"w":[1]})";
-    EXPECT_EQ(data.ToJson(), expected);
+// Inputs: records read with members this game does not know, their own members in another
+// order. Expected: the title leaves them as stored; a store writes the record's own members
+// only, in declaration order, at the top and within each entry.
+TEST_F(GameDataTest, AStoreWritesOnlyTheRecordsOwnMembersInDeclarationOrder) {
+    const std::string firstEntry = R"({"score":10,"locked":false,"stars":1,"difficulty":0})";
+    const std::string firstWithNote = R"({"score":10,"locked":false,"note":"x","stars":1,"difficulty":0})";
+    auto text = [](const std::string& top, const std::string& first) {
+        std::string t = R"({)" + top + R"("levels":[)" + first;
+        for (int i = 1; i < GameData::levelCount; ++i)
+            t += R"(,{"difficulty":0,"stars":0,"score":0,"locked":true})";
+        return t + R"(],"music":0})";
+    };
+    struct Case {
+        const char* what;
+        std::string stored;
+    } cases[] = {
+        {"an unknown member at the top", text(R"("v":2,"w":[1],)", firstEntry)},
+        {"an unknown member in an entry", text("", firstWithNote)},
+        {"unknown members at the top and in an entry", text(R"("v":2,)", firstWithNote)},
+    };
+    const std::string expected = Record({R"({"locked":false,"score":20,"stars":1,"difficulty":0})"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(keys::gameData, c.stored);
+        GameData::EnsureStored();
+        EXPECT_EQ(Read(keys::gameData), c.stored);
+        EXPECT_FALSE(Logged("repaired"));
+        GameData data = GameData::Load();
+        data.levels[0].score = 20;
+        data.Store();
+        EXPECT_EQ(Read(keys::gameData), expected);
+    }
 }
 
 // Inputs: what "gameData" holds (absent: nullptr), when it cannot be read as the record.

@@ -91,10 +91,8 @@ TEST_F(Title, FirstStartWritesTheDefaultRecordAndLaterStartsLeaveAReadableOne) {
          R"({"music":0,"levels":)" + Levels({Entry(false, 3200, 3), Entry(true)}) + "}"},
         {"members in reverse order", reversed.c_str(), reversed, nullptr,
          R"({"music":0,"levels":)" + Levels({Entry(false, 3200, 3)}) + "}"},
-        {"members of a newer game", unknown.c_str(), unknown, nullptr,
-         R"({"music":0,"levels":)" +
-             Levels({R"({"locked":false,"score":3200,"stars":3,"difficulty":0,"hat":"red"})"}) +
-             R"(,"version":2})"},
+        {"members of a newer game: left, but not written back", unknown.c_str(), unknown, nullptr,
+         R"({"music":0,"levels":)" + Levels({Entry(false, 3200, 3)}) + "}"},
         {"not JSON", notJson, kDefaultRecord, notJson, kDefaultRecord},
         {"a levels member that is no list", levelsNotAList, kDefaultRecord, levelsNotAList, kDefaultRecord},
     };
