@@ -113,7 +113,10 @@ void MakeMenu(Scene& scene) {
     Object& page2 = menu::MakePicture(scene, panel, "instruction2", "UI/help2", menu::kCentre, {0, 60});
     page2.GetComponent<platform::RectTransform>()->anchoredPosition.x = w;
     menu::MakeButton(scene, page2, "letsgo", "UI/button_letsgo", menu::kCentre, {0, -410});
-    menu::MakeButton(scene, panel, "CloseButton", "UI/button_close", menu::kCentre, {0, 0});
+    Object& close = menu::MakeButton(scene, panel, "CloseButton", "UI/button_close", menu::kCentre, {0, 0});
+    // The title places the close button a hair inside the screen's left edge; held by its left
+    // side rather than its middle, the whole round button stays on screen.
+    close.GetComponent<platform::RectTransform>()->pivot = {0, 0.5f};
 }
 
 void BuildIntroScene(Scene& scene) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "behaviours/menus_test_scene.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/sprite.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody2d.h"
@@ -242,6 +244,34 @@ TEST_F(Title, TheInstructionsSlideInTurnToPageTwoAndOpenOnPageOneNextTime) {
         EXPECT_NEAR(pageX("instruction2"), w, 0.01f) << closer;
         ASSERT_TRUE(platform::Ui::Click("Help"));
         RunFor(0.6f);
+    }
+}
+
+// Inputs: screens of 16:9, 4:3 and wider. Expected: the close button keeps the title's place near
+// the top-left corner (in canvas units from the panel's centre), is wholly on screen while the
+// instructions show, and wholly off it while they are out to the right.
+TEST_F(Title, TheCloseButtonIsWhollyOnScreenWithTheInstructions) {
+    for (const auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}, {2400, 1080}}) {
+        const std::string screen = std::to_string(w) + "x" + std::to_string(h);
+        platform::Screen::Configure(w, h, 1);
+        Load("IntroScene");
+        RunFor(2);
+        platform::Object* close = platform::Find("CloseButton");
+        ASSERT_NE(close, nullptr);
+        const platform::Vec2 canvas = Get<platform::RectTransform>("Canvas").size();
+        EXPECT_NEAR(close->transform().localPosition().x, -canvas.x / 2.05f, 0.01f) << screen;
+        EXPECT_NEAR(close->transform().localPosition().y, canvas.y / 2.35f, 0.01f) << screen;
+
+        auto& button = Get<platform::RectTransform>("CloseButton");
+        EXPECT_GT(button.ScreenRect().x, static_cast<float>(w)) << screen << ": hidden with the panel";
+        ASSERT_TRUE(platform::Ui::Click("Help"));
+        RunFor(0.6f);
+        const auto r = button.ScreenRect();
+        EXPECT_GE(r.x, 0) << screen;
+        EXPECT_GE(r.y, 0) << screen;
+        EXPECT_LE(r.x + r.width, static_cast<float>(w)) << screen;
+        EXPECT_LE(r.y + r.height, static_cast<float>(h)) << screen;
+        EXPECT_GT(r.width, 0) << screen;
     }
 }
 
