@@ -154,14 +154,15 @@ struct ColourTarget {
 };
 
 // Four colours in 4-colour mode, every channel clamped to each texel's decoded alpha when scored.
-ColourFit Score(const ColourTarget& target, const Endpoint& e0, const Endpoint& e1) {
-    int palette[4][3];
+// Scoring stops, with no fit, once the error reaches bound.
+ColourFit Score(const ColourTarget& target, const Endpoint& e0, const Endpoint& e1, long bound = kNoFit) {
+    int palette[3][4];
     for (int ch = 0; ch < 3; ++ch) {
         const int c0 = Widen(e0.q[ch], kBits[ch]), c1 = Widen(e1.q[ch], kBits[ch]);
-        palette[0][ch] = c0;
-        palette[1][ch] = c1;
-        palette[2][ch] = (2 * c0 + c1) / 3;
-        palette[3][ch] = (c0 + 2 * c1) / 3;
+        palette[ch][0] = c0;
+        palette[ch][1] = c1;
+        palette[ch][2] = (2 * c0 + c1) / 3;
+        palette[ch][3] = (c0 + 2 * c1) / 3;
     }
     ColourFit fit;
     fit.e0 = e0;
@@ -169,21 +170,20 @@ ColourFit Score(const ColourTarget& target, const Endpoint& e0, const Endpoint& 
     long error = 0;
     for (int t = 0; t < kTexels; ++t) {
         const int a = target.alpha[t];
-        long bestError = kNoFit;
-        int best = 0;
-        for (int i = 0; i < 4; ++i) {
-            long e = 0;
-            for (int ch = 0; ch < 3; ++ch) {
-                const int d = std::min(palette[i][ch], a) - target.rgb[t][ch];
-                e += d * d;
-            }
-            if (e < bestError) {
-                bestError = e;
-                best = i;
+        int e[4] = {0, 0, 0, 0};
+        for (int ch = 0; ch < 3; ++ch) {
+            for (int i = 0; i < 4; ++i) {
+                const int d = std::min(palette[ch][i], a) - target.rgb[t][ch];
+                e[i] += d * d;
             }
         }
+        int best = 0;
+        for (int i = 1; i < 4; ++i) {
+            if (e[i] < e[best]) best = i;
+        }
         fit.index[t] = static_cast<std::uint8_t>(best);
-        error += bestError;
+        error += e[best];
+        if (error >= bound) return ColourFit{};
     }
     fit.error = error;
     return fit;
@@ -308,25 +308,30 @@ ColourFit FitRuns(const ColourTarget& target, const float mean[3], const float a
         weights[k + 1] = weights[k] + target.weight[t];
         for (int ch = 0; ch < 3; ++ch) sums[k + 1][ch] = sums[k][ch] + target.weight[t] * target.rgb[t][ch];
     }
-    // Run sums of a cut: the weights (aa, ab, bb) and weighted colours (ax, bx) the two endpoints
-    // see.
+    // Runs [0,i) at e0, [i,j) a third of the way, [j,k) two thirds, [k,count) at e1. What the two
+    // endpoints see of a cut: weights aa, ab, bb and weighted colours ax, bx, summed a run at a
+    // time so that the innermost loop adds only the last two runs.
+    constexpr float kNinth = 1.0f / 9, kThird = 1.0f / 3;
     struct Sums {
-        float aa, ab, bb, det, ax[3], bx[3];
+        float aa, ab, bb, ax[3], bx[3];
     };
-    const auto sumsOf = [&](int i, int j, int k) {
-        // Runs [0,i) at e0, [i,j) a third of the way, [j,k) two thirds, [k,count) at e1.
-        const float w0 = weights[i], w1 = weights[j] - weights[i], w2 = weights[k] - weights[j],
-                    w3 = weights[count] - weights[k];
-        Sums r;
-        r.aa = w0 + (4 * w1 + w2) / 9;
-        r.bb = w3 + (w1 + 4 * w2) / 9;
-        r.ab = 2 * (w1 + w2) / 9;
-        r.det = r.aa * r.bb - r.ab * r.ab;
+    const auto firstRuns = [&](int i, int j) {
+        const float w0 = weights[i], w1 = weights[j] - weights[i];
+        Sums r{w0 + 4 * kNinth * w1, 2 * kNinth * w1, kNinth * w1, {}, {}};
         for (int ch = 0; ch < 3; ++ch) {
-            const float x0 = sums[i][ch], x1 = sums[j][ch] - sums[i][ch], x2 = sums[k][ch] - sums[j][ch],
-                        x3 = sums[count][ch] - sums[k][ch];
-            r.ax[ch] = x0 + (2 * x1 + x2) / 3;
-            r.bx[ch] = x3 + (x1 + 2 * x2) / 3;
+            const float x1 = sums[j][ch] - sums[i][ch];
+            r.ax[ch] = sums[i][ch] + 2 * kThird * x1;
+            r.bx[ch] = kThird * x1;
+        }
+        return r;
+    };
+    const auto allRuns = [&](const Sums& first, int j, int k) {
+        const float w2 = weights[k] - weights[j], w3 = weights[count] - weights[k];
+        Sums r{first.aa + kNinth * w2, first.ab + 2 * kNinth * w2, first.bb + 4 * kNinth * w2 + w3, {}, {}};
+        for (int ch = 0; ch < 3; ++ch) {
+            const float x2 = sums[k][ch] - sums[j][ch], x3 = sums[count][ch] - sums[k][ch];
+            r.ax[ch] = first.ax[ch] + kThird * x2;
+            r.bx[ch] = first.bx[ch] + 2 * kThird * x2 + x3;
         }
         return r;
     };
@@ -336,9 +341,11 @@ ColourFit FitRuns(const ColourTarget& target, const float mean[3], const float a
     int bestCut[3] = {-1, -1, -1};
     for (int i = 0; i <= count; ++i) {
         for (int j = i; j <= count; ++j) {
+            const Sums first = firstRuns(i, j);
             for (int k = j; k <= count; ++k) {
-                const Sums r = sumsOf(i, j, k);
-                if (r.det <= 1e-4f) continue;
+                const Sums r = allRuns(first, j, k);
+                const float det = r.aa * r.bb - r.ab * r.ab;
+                if (det <= 1e-4f) continue;
                 float xx = 0, xy = 0, yy = 0;
                 for (int ch = 0; ch < 3; ++ch) {
                     xx += r.ax[ch] * r.ax[ch];
@@ -346,9 +353,9 @@ ColourFit FitRuns(const ColourTarget& target, const float mean[3], const float a
                     yy += r.bx[ch] * r.bx[ch];
                 }
                 const float gain = r.bb * xx - 2 * r.ab * xy + r.aa * yy;
-                if (gain * bestDet > bestGain * r.det) {
+                if (gain * bestDet > bestGain * det) {
                     bestGain = gain;
-                    bestDet = r.det;
+                    bestDet = det;
                     bestCut[0] = i;
                     bestCut[1] = j;
                     bestCut[2] = k;
@@ -357,11 +364,11 @@ ColourFit FitRuns(const ColourTarget& target, const float mean[3], const float a
         }
     }
     if (bestCut[0] < 0) return ColourFit{};
-    const Sums r = sumsOf(bestCut[0], bestCut[1], bestCut[2]);
+    const Sums r = allRuns(firstRuns(bestCut[0], bestCut[1]), bestCut[1], bestCut[2]);
     float a[3], b[3];
     for (int ch = 0; ch < 3; ++ch) {
-        a[ch] = (r.bb * r.ax[ch] - r.ab * r.bx[ch]) / r.det;
-        b[ch] = (r.aa * r.bx[ch] - r.ab * r.ax[ch]) / r.det;
+        a[ch] = (r.bb * r.ax[ch] - r.ab * r.bx[ch]) / bestDet;
+        b[ch] = (r.aa * r.bx[ch] - r.ab * r.ax[ch]) / bestDet;
     }
     return Score(target, Quantise(a), Quantise(b));
 }
@@ -378,7 +385,7 @@ void Polish(const ColourTarget& target, ColourFit& best) {
                     int& q = (side == 0 ? e0 : e1).q[ch];
                     q += step;
                     if (q < 0 || q >= (1 << kBits[ch])) continue;
-                    const ColourFit moved = Score(target, e0, e1);
+                    const ColourFit moved = Score(target, e0, e1, best.error);
                     if (moved.error < best.error) {
                         best = moved;
                         closer = true;
