@@ -1,11 +1,14 @@
-// How the block encoder does on the game's own atlas pages: each page is packed into BC3 blocks
-// and unpacked again, then compared texel by texel with the page (premultiplied RGBA, all four
-// channels). Prints, a page a line, the PSNR, the largest error of any channel, the texels of
-// alpha 0 or 255 that did not come back exactly, and how long the packing took on one thread.
-// With --crop, also writes the crop of one page as it was beside it packed and unpacked, over a
-// grey ground, at 1:1 (PREFIX-crop.png) and four times enlarged (PREFIX-crop-4x.png).
+// How the block encoder does on the game's own atlas pages: each page's premultiplied texels are
+// packed into BC3 blocks and unpacked again, then compared texel by texel (premultiplied RGBA,
+// all four channels). A page the asset generator already wrote as blocks is taken from its
+// picture (pageN.png, premultiplied again) and also compared as shipped. Prints, a page a line,
+// the PSNR, the largest error of any channel and of alpha, the texels of alpha 0 or 255 that did
+// not come back exactly, and how long the packing took on one thread. With --crop, also writes
+// the crop of one page as it was beside it packed and unpacked, over a grey ground, at 1:1
+// (PREFIX-crop.png) and four times enlarged (PREFIX-crop-4x.png).
 //
-//   bench_bc3_pages [--assets DIR] [--crop PAGE X Y W H] [--out PREFIX] [PAGE...]   (default pages 1 2 3)
+//   bench_bc3_pages [--assets DIR] [--crop PAGE X Y W H] [--out PREFIX] [PAGE...]
+//   (default: every page the generator wrote as blocks)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,16 +39,59 @@ struct Page {
     std::vector<std::uint8_t> rgba;  // premultiplied, red first
 };
 
-bool ReadPage(const std::string& path, Page& out) {
+struct Difference {
+    double psnr = 0;  // dB
+    int largest = 0;
+    int largestAlpha = 0;
+    long extremesLost = 0;  // texels of alpha 0 or 255 that came back otherwise
+};
+
+Difference Compare(const std::vector<std::uint8_t>& original, const std::vector<std::uint8_t>& decoded) {
+    Difference d;
+    double squares = 0;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        const int e = std::abs(decoded[i] - original[i]);
+        squares += static_cast<double>(e) * e;
+        d.largest = std::max(d.largest, e);
+        if (i % 4 == 3) {
+            d.largestAlpha = std::max(d.largestAlpha, e);
+            if ((original[i] == 0 || original[i] == 255) && e != 0) ++d.extremesLost;
+        }
+    }
+    const double mse = squares / static_cast<double>(decoded.size());
+    d.psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : INFINITY;
+    return d;
+}
+
+void RedFirst(platform::PremultipliedImage& image) {
+    if (image.order == platform::TexelOrder::BlueFirst) {
+        platform::SwapRedBlue(image.rgba.data(), image.rgba.size() / 4);
+        image.order = platform::TexelOrder::RedFirst;
+    }
+}
+
+// The page's texels, rounded up to whole blocks (the extra texels transparent); shipped gets the
+// page file's own texels when it holds blocks.
+bool ReadPage(const std::string& atlas, int number, Page& out, std::vector<std::uint8_t>& shipped) {
+    const std::string path = atlas + "/page" + std::to_string(number);
     platform::PageFile file;
     std::string problem;
     platform::PremultipliedImage image;
-    if (!file.Read(path, problem) || !file.UnpackAll(image)) {
-        std::fprintf(stderr, "bench_bc3_pages: cannot read %s: %s\n", path.c_str(), problem.c_str());
+    if (!file.Read(path + ".pma", problem) || !file.UnpackAll(image)) {
+        std::fprintf(stderr, "bench_bc3_pages: cannot read %s.pma: %s\n", path.c_str(), problem.c_str());
         return false;
     }
-    if (image.order == platform::TexelOrder::BlueFirst) {
-        platform::SwapRedBlue(image.rgba.data(), image.rgba.size() / 4);
+    RedFirst(image);
+    shipped.clear();
+    if (file.shape().blocks) {
+        shipped = std::move(image.rgba);
+        platform::Image picture;
+        if (!platform::LoadImageFile(path + ".png", picture)) {
+            std::fprintf(stderr, "bench_bc3_pages: cannot read %s.png\n", path.c_str());
+            return false;
+        }
+        image = platform::PremultiplyPicture(picture.rgba, picture.width, picture.height);
+        RedFirst(image);
     }
     out.width = (image.width + 3) / 4 * 4;
     out.height = (image.height + 3) / 4 * 4;
@@ -54,7 +100,14 @@ bool ReadPage(const std::string& path, Page& out) {
         std::copy_n(&image.rgba[static_cast<std::size_t>(y) * image.width * 4], image.width * 4,
                     &out.rgba[static_cast<std::size_t>(y) * out.width * 4]);
     }
+    if (!shipped.empty() && (out.width != image.width || out.height != image.height)) shipped.clear();
     return true;
+}
+
+bool HoldsBlocks(const std::string& path) {
+    platform::PageFile file;
+    std::string problem;
+    return file.Read(path, problem) && file.shape().blocks;
 }
 
 // One texel over the grey ground, opaque.
@@ -105,13 +158,21 @@ int main(int argc, char** argv) {
             pages.push_back(std::atoi(argv[i]));
         }
     }
-    if (pages.empty()) pages = {1, 2, 3};
+    const std::string atlas = assets + "/atlas";
+    if (pages.empty()) {
+        for (int n = 0;
+             std::FILE* f = std::fopen((atlas + "/page" + std::to_string(n) + ".pma").c_str(), "rb"); ++n) {
+            std::fclose(f);
+            if (HoldsBlocks(atlas + "/page" + std::to_string(n) + ".pma")) pages.push_back(n);
+        }
+    }
     if (crop.page >= 0 && std::find(pages.begin(), pages.end(), crop.page) == pages.end())
         pages.push_back(crop.page);
 
     for (int number : pages) {
         Page page;
-        if (!ReadPage(assets + "/atlas/page" + std::to_string(number) + ".pma", page)) return 1;
+        std::vector<std::uint8_t> shipped;
+        if (!ReadPage(atlas, number, page, shipped)) return 1;
         const auto start = std::chrono::steady_clock::now();
         const std::vector<std::uint8_t> blocks =
             artgen::EncodeBc3(page.rgba.data(), page.width, page.height, page.width * 4u);
@@ -120,25 +181,18 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> decoded(page.rgba.size());
         platform::DecodeBc3(blocks.data(), page.width / 4, page.height / 4, decoded.data(), page.width * 4u);
 
-        double squares = 0;
-        int largest = 0, largestAlpha = 0;
-        long extremesLost = 0;
-        for (std::size_t i = 0; i < decoded.size(); ++i) {
-            const int e = std::abs(decoded[i] - page.rgba[i]);
-            squares += static_cast<double>(e) * e;
-            largest = std::max(largest, e);
-            if (i % 4 == 3) {
-                largestAlpha = std::max(largestAlpha, e);
-                if ((page.rgba[i] == 0 || page.rgba[i] == 255) && e != 0) ++extremesLost;
-            }
-        }
-        const double mse = squares / static_cast<double>(decoded.size());
-        const double psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : INFINITY;
+        const Difference d = Compare(page.rgba, decoded);
         std::printf(
-            "page%d %dx%d psnr=%.2f dB rms=%.3f largest=%d largest_alpha=%d extremes_lost=%ld encode=%.2f s "
-            "(%.1f Mtexel/s)\n",
-            number, page.width, page.height, psnr, std::sqrt(mse), largest, largestAlpha, extremesLost,
-            seconds, page.width * static_cast<double>(page.height) / seconds / 1e6);
+            "page%d %dx%d psnr=%.2f dB largest=%d largest_alpha=%d extremes_lost=%ld encode=%.2f s (%.1f "
+            "Mtexel/s)",
+            number, page.width, page.height, d.psnr, d.largest, d.largestAlpha, d.extremesLost, seconds,
+            page.width * static_cast<double>(page.height) / seconds / 1e6);
+        if (!shipped.empty()) {
+            const Difference s = Compare(page.rgba, shipped);
+            std::printf("  as shipped: psnr=%.2f dB largest=%d extremes_lost=%ld", s.psnr, s.largest,
+                        s.extremesLost);
+        }
+        std::printf("\n");
         if (number == crop.page) WriteCrop(page, decoded, crop, prefix);
     }
     return 0;
