@@ -1,7 +1,7 @@
 #include "run/points_animate.h"
 
 #include <algorithm>
-#include <cmath>
+#include <charconv>
 #include <optional>
 
 #include "platform/core/object.h"
@@ -42,8 +42,13 @@ std::optional<platform::Color> PointsAnimate::ParseHtmlColor(const std::string& 
 }
 
 std::string PointsAnimate::PointsText(float points) {
-    const std::string whole = std::to_string(static_cast<long long>(std::lround(points)));
-    return points > 0 ? "+" + whole : whole;
+    // Nothing gained shows as "0", not "-0".
+    if (points == 0) return "0";
+    // The shortest digits that read back as the same amount, never with an exponent.
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof digits, points, std::chars_format::fixed).ptr;
+    const std::string text(digits, end);
+    return points > 0 ? "+" + text : text;
 }
 
 void PointsAnimate::showPoints(float points, platform::Object& obj, const std::string& color) {

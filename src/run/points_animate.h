@@ -24,7 +24,8 @@ public:
     /// the "Prefabs/points" template's colour. The label destroys itself when it has risen.
     static void showPoints(float points, platform::Object& obj, const std::string& color);
 
-    /// "+300" for a gain, "-50" for a loss, "0" for nothing.
+    /// "+300" for a gain, "-50" for a loss, "0" for nothing; a part of a Naira in plain
+    /// decimal ("+2.5"), with no exponent and no trailing zeros.
     static std::string PointsText(float points);
     /// An HTML colour text: "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA", hex digits in either
     /// case; nothing for any other text.

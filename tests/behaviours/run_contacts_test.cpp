@@ -582,10 +582,28 @@ TEST_F(Contacts, EveryHappeningOnTheRoadIsHeard) {
     EXPECT_TRUE(has(crash, "vehicle_crash1") || has(crash, "vehicle_crash2") || has(crash, "vehicle_crash3"));
 }
 
-TEST(PointsText, SignsGainsAndLosses) {
-    EXPECT_EQ(PointsAnimate::PointsText(300), "+300");
-    EXPECT_EQ(PointsAnimate::PointsText(-50), "-50");
-    EXPECT_EQ(PointsAnimate::PointsText(0), "0");
+// Inputs: amounts shown over the rider. Expected: a plus sign for a gain, and the amount in
+// plain decimal: the shortest digits that read back the same, no exponent, no rounding.
+TEST(PointsText, SignsGainsAndLossesInPlainDecimal) {
+    struct Case {
+        float points;
+        const char* text;
+    } cases[] = {
+        {300, "+300"},
+        {-50, "-50"},
+        {0, "0"},
+        {-0.0f, "0"},
+        {2.5f, "+2.5"},
+        {-0.5f, "-0.5"},
+        {0.1f, "+0.1"},
+        {299.75f, "+299.75"},
+        {1234567, "+1234567"},
+        {16777216, "+16777216"},
+        {1e10f, "+10000000000"},
+        {1.5e-5f, "+0.000015"},
+        {-2e-7f, "-0.0000002"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PointsAnimate::PointsText(c.points), c.text) << c.points;
 }
 
 // Inputs: colour texts as items and rewards carry them. Expected: the colour, or nothing, when
