@@ -1,7 +1,9 @@
 #include "run/points_animate.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <optional>
 
 #include "platform/core/object.h"
@@ -21,9 +23,30 @@ int HexDigit(char c) {
     return -1;
 }
 
+struct NamedColor {
+    const char* name;
+    const char* hex;
+};
+// The sixteen colour names every HTML page knows.
+constexpr NamedColor kNamedColors[] = {
+    {"black", "#000000"},  {"silver", "#C0C0C0"}, {"gray", "#808080"},   {"white", "#FFFFFF"},
+    {"maroon", "#800000"}, {"red", "#FF0000"},    {"purple", "#800080"}, {"fuchsia", "#FF00FF"},
+    {"green", "#008000"},  {"lime", "#00FF00"},   {"olive", "#808000"},  {"yellow", "#FFFF00"},
+    {"navy", "#000080"},   {"blue", "#0000FF"},   {"teal", "#008080"},   {"aqua", "#00FFFF"},
+};
+
+bool SameNameIgnoringCase(const std::string& text, const char* name) {
+    std::size_t i = 0;
+    for (; i < text.size() && name[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != name[i]) return false;
+    return i == text.size() && !name[i];
+}
+
 }  // namespace
 
 std::optional<platform::Color> PointsAnimate::ParseHtmlColor(const std::string& text) {
+    for (const NamedColor& named : kNamedColors)
+        if (SameNameIgnoringCase(text, named.name)) return ParseHtmlColor(named.hex);
     if (text.empty() || text[0] != '#') return std::nullopt;
     std::string hex = text.substr(1);
     if (hex.size() == 3 || hex.size() == 4) {

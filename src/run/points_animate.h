@@ -20,7 +20,7 @@ public:
     static constexpr float kGlyphWidthPerFont = 0.7f;  // a digit's width with its rim, of the font size
     static constexpr float kEdgeGapPerFont = 0.5f;     // kept clear at the screen's edges
 
-    /// Shows points over obj on the "Canvas", in color ("#RRGGBB") when it parses, else in
+    /// Shows points over obj on the "Canvas", in color ("#RRGGBB", "navy") when it parses, else in
     /// the "Prefabs/points" template's colour. The label destroys itself when it has risen.
     static void showPoints(float points, platform::Object& obj, const std::string& color);
 
@@ -28,7 +28,8 @@ public:
     /// decimal ("+2.5"), with no exponent and no trailing zeros.
     static std::string PointsText(float points);
     /// An HTML colour text: "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA", hex digits in either
-    /// case; nothing for any other text.
+    /// case, or one of the sixteen colour names of HTML 4 ("red", "Teal"), in any case;
+    /// nothing for any other text.
     static std::optional<platform::Color> ParseHtmlColor(const std::string& text);
 };
 
