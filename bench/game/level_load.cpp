@@ -24,10 +24,15 @@
 //
 //   bench_level_load [--level NAME] [--runs N] [--ride S] [--assets DIR]
 //   (the median of N reloads, default 5; a ride of S seconds, default 8)
+// The bench starts itself once more, with the time it did so in its environment, so that the
+// process's start (its program and libraries loaded, then main) is timed to the microsecond: the
+// kernel's own record of a start has a 10 ms grain. Where it cannot, that record is used.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,8 +52,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kExecStamp = "ZARVO_BENCH_EXEC_NS";
+
+std::int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Seconds since the process started, from the kernel's record of its start (10 ms grain).
-double SecondsSinceProcessStart() {
+double SecondsSinceKernelStart() {
     std::ifstream stat("/proc/self/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // Field 22 (starttime) counts clock ticks after boot; fields after the command's ")" are plain.
@@ -118,6 +131,13 @@ Resident ResidentByMapping() {
         name = pos == std::string::npos ? "" : line.substr(pos);
     }
     return r;
+}
+
+// Seconds since this program started: since it started itself again, or else by the kernel's record.
+double SecondsSinceProcessStart() {
+    const char* stamp = std::getenv(kExecStamp);
+    if (!stamp) return SecondsSinceKernelStart();
+    return static_cast<double>(MonotonicNs() - std::strtoll(stamp, nullptr, 10)) / 1e9;
 }
 
 double Ms(Clock::time_point a, Clock::time_point b) {
@@ -210,6 +230,11 @@ using gamebench::Median;
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!std::getenv(kExecStamp)) {
+        setenv(kExecStamp, std::to_string(MonotonicNs()).c_str(), 1);
+        execv("/proc/self/exe", argv);
+        unsetenv(kExecStamp);
+    }
     std::string level = "Level1Scene";
     std::string assets = ZARVO_ASSET_DIR;
     int runs = 5;
@@ -289,8 +314,8 @@ int main(int argc, char** argv) {
     engine.Shutdown();
 
     std::printf(
-        "level_load title_first_frame_ms=%.0f (since the process started: start=%.0f engine=%.0f "
-        "build+pages=%.0f frame=%.0f)\n",
+        "level_load title_first_frame_ms=%.1f (since the process started: start=%.1f engine=%.1f "
+        "build+pages=%.1f frame=%.1f)\n",
         titleMs, startMs, engineMs, title.buildMs, title.frameMs);
     std::printf(
         "level_load first_load_ms=%.1f (build+pages=%.1f frame=%.1f) reload_ms=%.1f restart_ms=%.1f "
