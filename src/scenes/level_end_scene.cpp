@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/button.h"
@@ -134,15 +135,22 @@ void BuildLevelEnd(Scene& scene) {
     menu::AddAutoPilot(scene, {"ContinueButton", "NextButton", "ReplayButton"}, true);
 }
 
-// The light of a won road, a child of its picture so it comes and goes with it.
-void AddLight(platform::Template& t, int level) {
+// The light of a won road, a child of its picture so it comes and goes with it. It is cut to the
+// picture, so on a screen wider than the picture the glow ends at the picture's edge instead of
+// spilling over the dark band beside it.
+void AddLight(platform::Template& t, const platform::Sprite& picture, int level) {
     const bool night = level == kNightLevel;
     platform::Object& light = t.CreateObject("light");
-    light.transform().SetLocalPosition(World(night ? kMoonAt : kSunAt));
+    const platform::Vec3 at = World(night ? kMoonAt : kSunAt);
+    light.transform().SetLocalPosition(at);
     const float scale = night ? kMoonScale : kSunScale;
     light.transform().SetLocalScale({scale, scale, 1});
+    const Vec2 pictureMin{-picture.pivot.x * picture.size().x, -picture.pivot.y * picture.size().y};
+    const Vec2 pictureMax = pictureMin + picture.size();
+    const Vec2 lightAt{at.x, at.y};
     auto& r = light.AddComponent<platform::SpriteRenderer>();
-    r.sprite = platform::Resources::LoadSprite("LevelEnd/light");
+    r.sprite = menu::CroppedSprite("LevelEnd/light", (pictureMin - lightAt) * (1 / scale),
+                                   (pictureMax - lightAt) * (1 / scale));
     r.color = night ? kMoonlight : kSunlight;
     r.sortingOrder = kLightOrder;
     light.AddComponent<BlendModes>().blendModeOption = BlendModes::BlendModeOption::Screen;
@@ -153,8 +161,9 @@ void AddLight(platform::Template& t, int level) {
 void RegisterPicture(const std::string& path, const std::string& name, const std::string& sprite,
                      int lightLevel = 0) {
     platform::Resources::RegisterTemplate(path, name, [sprite, lightLevel](platform::Template& t) {
-        t.root().AddComponent<platform::SpriteRenderer>().sprite = platform::Resources::LoadSprite(sprite);
-        if (lightLevel > 0) AddLight(t, lightLevel);
+        const platform::Sprite* picture = platform::Resources::LoadSprite(sprite);
+        t.root().AddComponent<platform::SpriteRenderer>().sprite = picture;
+        if (picture && lightLevel > 0) AddLight(t, *picture, lightLevel);
     });
 }
 

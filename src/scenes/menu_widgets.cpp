@@ -1,9 +1,13 @@
 #include "scenes/menu_widgets.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "menus/audio_controller.h"
 #include "menus/menu_auto_pilot.h"
@@ -99,16 +103,51 @@ Object& MakeSoundButton(platform::Scene& scene, Object& parent, Vec2 anchor, Vec
     return obj;
 }
 
-const platform::Sprite* PivotedSprite(const std::string& path, Vec2 pivot) {
-    static std::map<std::pair<std::string, std::pair<float, float>>, std::unique_ptr<platform::Sprite>> cache;
+namespace {
+
+// A copy of the sprite at path, changed by change, that lives as long as the process; one per
+// path, kind of change and its values. Taken afresh each time, so a reloaded atlas is followed.
+const platform::Sprite* ChangedSprite(const std::string& path, char kind, std::vector<float> values,
+                                      const std::function<void(platform::Sprite&)>& change) {
+    using Key = std::tuple<std::string, char, std::vector<float>>;
+    static std::map<Key, std::unique_ptr<platform::Sprite>> cache;
     const platform::Sprite* original = platform::Resources::LoadSprite(path);
     if (!original) return nullptr;
-    auto& slot = cache[{path, {pivot.x, pivot.y}}];
+    auto& slot = cache[Key{path, kind, std::move(values)}];
     if (!slot) slot = std::make_unique<platform::Sprite>();
-    // Taken afresh each time, so a reloaded atlas is followed.
     *slot = *original;
-    slot->pivot = pivot;
+    change(*slot);
     return slot.get();
+}
+
+}  // namespace
+
+const platform::Sprite* PivotedSprite(const std::string& path, Vec2 pivot) {
+    return ChangedSprite(path, 'p', {pivot.x, pivot.y}, [pivot](platform::Sprite& s) { s.pivot = pivot; });
+}
+
+const platform::Sprite* CroppedSprite(const std::string& path, Vec2 keepMin, Vec2 keepMax) {
+    return ChangedSprite(path, 'c', {keepMin.x, keepMin.y, keepMax.x, keepMax.y}, [=](platform::Sprite& s) {
+        // Texels from the pivot to the region's left and bottom sides.
+        const float left = -s.pivot.x * s.w;
+        const float bottom = -s.pivot.y * s.h;
+        const float ppu = s.pixelsPerUnit;
+        // Parts of texels too, so the cut edge lies where the rectangle's does.
+        auto cut = [](float over) { return std::max(0.0f, over); };
+        const float cutLeft = std::min(cut(keepMin.x * ppu - left), s.w);
+        const float cutRight = std::min(cut(left + s.w - keepMax.x * ppu), s.w - cutLeft);
+        const float cutBottom = std::min(cut(keepMin.y * ppu - bottom), s.h);
+        const float cutTop = std::min(cut(bottom + s.h - keepMax.y * ppu), s.h - cutBottom);
+        const float w = s.w - cutLeft - cutRight;
+        const float h = s.h - cutBottom - cutTop;
+        // What is left keeps its place about the pivot.
+        s.pivot = {w > 0 ? (s.pivot.x * s.w - cutLeft) / w : 0,
+                   h > 0 ? (s.pivot.y * s.h - cutBottom) / h : 0};
+        s.x += cutLeft;
+        s.y += cutTop;  // the region's top-left corner, from the page's top
+        s.w = w;
+        s.h = h;
+    });
 }
 
 }  // namespace zarvo::menu

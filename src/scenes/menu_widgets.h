@@ -59,6 +59,11 @@ platform::Object& MakeSoundButton(platform::Scene& scene, platform::Object& pare
 /// out from a corner. Owned by a cache that lives as long as the process; nullptr when the
 /// sprite is missing.
 const platform::Sprite* PivotedSprite(const std::string& path, platform::Vec2 pivot);
+/// The sprite at path cut to the part within keepMin..keepMax (world units at scale 1, from its
+/// pivot), drawn where that part of the whole sprite would be. Owned and refreshed
+/// as PivotedSprite's; nullptr when the sprite is missing.
+const platform::Sprite* CroppedSprite(const std::string& path, platform::Vec2 keepMin,
+                                      platform::Vec2 keepMax);
 
 /// A world sprite object under parent (or at the root) of a scene or a template.
 template <class Owner>

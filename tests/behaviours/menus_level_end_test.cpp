@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menus/level_end.h"
@@ -18,9 +20,12 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite_renderer.h"
 #include "platform/input/input.h"
+#include "platform/resources/resources.h"
 #include "platform/services/share_sheet.h"
 #include "platform/store/settings.h"
 #include "platform/ui/label.h"
@@ -297,6 +302,52 @@ TEST_F(LevelEndScreen, ButtonsLeadOnward) {
         }
         EXPECT_EQ(platform::SceneManager::ActiveSceneName(), c.scene);
         EXPECT_EQ(Settings::GetInt("level"), c.level);
+    }
+}
+
+// Inputs: every won road, on a 16:9 screen and on a wider one. Expected: the light draws exactly
+// the part of itself that lies on its picture, each place with the texels the whole light has
+// there; at 16:9 the picture is the view, so all of the light that is on screen still shows.
+TEST_F(LevelEndScreen, AWonRoadsLightStaysOnItsPicture) {
+    const platform::Sprite* whole = platform::Resources::LoadSprite("LevelEnd/light");
+    ASSERT_NE(whole, nullptr);
+    for (const auto [w, h] : {std::pair{1920, 1080}, std::pair{2400, 1080}}) {
+        platform::Screen::Configure(w, h, 1);
+        for (int level = 1; level <= LevelEnd::kLevels; ++level) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " level " + std::to_string(level));
+            Open({level, 4520, 4000, 3, 0});
+            ASSERT_TRUE(Screen().success);
+            platform::Transform* light = Screen().bg->transform().Find("light");
+            ASSERT_NE(light, nullptr);
+            const auto& r = *light->object().GetComponent<platform::SpriteRenderer>();
+            const platform::Bounds picture = Screen().bg->GetComponent<platform::SpriteRenderer>()->bounds();
+            if (w * 9 == h * 16) {
+                EXPECT_NEAR(picture.extents.x, Screen().bounds.x, 1e-3f) << "the picture fills the view";
+            }
+
+            // Where the whole light would be drawn (no rotation: the transform scales and moves).
+            const float scale = light->lossyScale().x;
+            const platform::Vec3 at = light->position();
+            const float wholeLeft = at.x - whole->pivot.x * whole->size().x * scale;
+            const float wholeTop = at.y + (1 - whole->pivot.y) * whole->size().y * scale;
+            const float wholeRight = wholeLeft + whole->size().x * scale;
+            const float wholeBottom = wholeTop - whole->size().y * scale;
+
+            const platform::Bounds drawn = r.bounds();
+            EXPECT_NEAR(drawn.Min().x, std::max(wholeLeft, picture.Min().x), 1e-3f);
+            EXPECT_NEAR(drawn.Max().x, std::min(wholeRight, picture.Max().x), 1e-3f);
+            EXPECT_NEAR(drawn.Min().y, std::max(wholeBottom, picture.Min().y), 1e-3f);
+            EXPECT_NEAR(drawn.Max().y, std::min(wholeTop, picture.Max().y), 1e-3f);
+
+            // The same page texels under the same places.
+            const float texelsPerUnit = whole->w / (wholeRight - wholeLeft);
+            EXPECT_EQ(r.sprite->page, whole->page);
+            EXPECT_NEAR(r.sprite->x, whole->x + (drawn.Min().x - wholeLeft) * texelsPerUnit, 0.01f);
+            EXPECT_NEAR(r.sprite->y, whole->y + (wholeTop - drawn.Max().y) * texelsPerUnit, 0.01f);
+            EXPECT_NEAR(r.sprite->w, 2 * drawn.extents.x * texelsPerUnit, 0.01f);
+            EXPECT_NEAR(r.sprite->h, 2 * drawn.extents.y * texelsPerUnit, 0.01f);
+            EXPECT_EQ(r.sprite->name, "LevelEnd/light");
+        }
     }
 }
 
