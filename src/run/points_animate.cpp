@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/core/object.h"
@@ -67,11 +69,29 @@ std::optional<platform::Color> PointsAnimate::ParseHtmlColor(const std::string& 
 std::string PointsAnimate::PointsText(float points) {
     // Nothing gained shows as "0", not "-0".
     if (points == 0) return "0";
-    // The shortest digits that read back as the same amount, never with an exponent.
-    char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, points, std::chars_format::fixed).ptr;
-    const std::string text(digits, end);
-    return points > 0 ? "+" + text : text;
+    // The shortest digits that read back as the same amount (the browser's library has no
+    // floating-point to_chars), then written out without an exponent.
+    char scientific[32];
+    for (int precision = 0; precision < 9; ++precision) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", precision, static_cast<double>(points));
+        if (std::strtof(scientific, nullptr) == points) break;
+    }
+    const char* e = std::strchr(scientific, 'e');
+    std::string digits;
+    for (const char* c = scientific; c != e; ++c)
+        if (std::isdigit(static_cast<unsigned char>(*c))) digits += *c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    // digits read d.ddd times ten to the exponent: the point goes exponent + 1 digits in.
+    const int point = std::atoi(e + 1) + 1;
+    std::string text;
+    if (point <= 0) {
+        text = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+    } else if (point >= static_cast<int>(digits.size())) {
+        text = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
+    } else {
+        text = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+    }
+    return (points > 0 ? "+" : "-") + text;
 }
 
 void PointsAnimate::showPoints(float points, platform::Object& obj, const std::string& color) {
