@@ -7,6 +7,12 @@
 
 namespace zarvo {
 
+platform::Object& RoadBlockOf(platform::Transform& truck) {
+    platform::Transform* block = &truck;
+    while (block->parent()) block = block->parent();
+    return block->object();
+}
+
 void RoadBlockController::Start() {
     worldBounds = platform::Camera::main()
                       ->ScreenToWorldPoint({static_cast<float>(platform::Screen::width()),
@@ -18,10 +24,7 @@ void RoadBlockController::Start() {
 void RoadBlockController::FixedUpdate() {
     if (object().GetComponent<platform::SpriteRenderer>()->isVisible()) return;
     if (transform().position().x >= zarvo->transform().position().x - worldBounds.x) return;
-    // The truck goes with the whole road block it belongs to.
-    platform::Transform* block = &transform();
-    while (block->parent()) block = block->parent();
-    platform::Destroy(block->object());
+    platform::Destroy(RoadBlockOf(transform()));
 }
 
 }  // namespace zarvo

@@ -34,10 +34,10 @@ void VehicleController::Start() {
 
 void VehicleController::FixedUpdate() {
     rb2d->SetVelocity({speed, 0});
-    // A road block's truck leaves with its whole block, when the block says so.
-    if (inRoadBlock_) return;
     const float cameraX = platform::Camera::main()->transform().position().x;
-    if (transform().position().x < cameraX - kBehindWidths * renderer->size().x) platform::Destroy(object());
+    if (transform().position().x >= cameraX - kBehindWidths * renderer->size().x) return;
+    // A road block's truck takes its whole block with it, so no empty group is left on the road.
+    platform::Destroy(inRoadBlock_ ? RoadBlockOf(transform()) : object());
 }
 
 void VehicleController::OnTriggerEnter2D(platform::Collider2D& other) {

@@ -15,8 +15,8 @@ namespace zarvo {
 
 /// A vehicle of the traffic (and the truck of a road block): drives right along its lane at the
 /// road's traffic speed, reacts once when the rider runs into it in its lane, and removes itself
-/// once it has fallen far enough behind the view; a road block's truck is left to the block's
-/// `RoadBlockController`, which removes the whole block.
+/// once it has fallen far enough behind the view (a road block's truck takes its whole block with
+/// it).
 class VehicleController : public platform::Cloneable<VehicleController, platform::Behaviour> {
 public:
     static constexpr float kBehindWidths = 3.5f;  // sprite widths behind the camera before it goes

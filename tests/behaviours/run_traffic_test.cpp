@@ -259,53 +259,61 @@ TEST_F(Traffic, RoadBlocksComeOnlyWhileTheRiderGoesFastInTheNearLanes) {
     EXPECT_EQ(lanes, (std::set<int>{0, 1}));
 }
 
-TEST_F(Traffic, ARoadBlockGoesWholeOnlyOnceOffScreenAndHalfAViewBehindTheRider) {
-    // Inputs: how far the truck is left of the point half a view behind the rider, and its scale.
-    // Expected: whether the block (its group and its truck) is still on the road.
+TEST_F(Traffic, ARoadBlockGoesWholeOnceItsTruckIsWellBehindTheView) {
+    // Inputs: how far the truck is left of where a lone vehicle of the traffic goes, and how far
+    // the rider has ridden before the block comes. Expected: whether the block (its group and
+    // its truck) is still on the road.
     struct Case {
         const char* what;
-        float pastHalfView;  // world units; negative: short of it
-        float scale;
+        float pastWhereVehiclesGo;  // world units; negative: short of it
+        float riddenFirst;          // seconds
         bool stays;
     } cases[] = {
-        {"past where a lone vehicle goes, short of half a view behind the rider", -2, 0.75f, true},
-        {"half a view behind, a truck long enough to still reach into the view", 2, 40, true},
-        {"half a view behind and off screen", 2, 0.75f, false},
+        {"short of where a vehicle goes", -1, 0, true},
+        {"past where a vehicle goes", 1, 0, false},
+        {"past where a vehicle goes, far down the road", 1, 20, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Load(2);
         RideOff();
+        RunFor(c.riddenFirst);
         platform::Object& block = platform::Instantiate(*RoadBlockTemplate());
         platform::Object& truck = block.transform().Find("ramptruck")->object();
+        truck.transform().SetPosition({RiderObject().transform().position().x + 5, truck.transform().position().y, 0});
         engine.Frame(kFrame);
-        const float halfView = truck.GetComponent<RoadBlockController>()->worldBounds.x;
-        const float x = RiderObject().transform().position().x - halfView - c.pastHalfView;
-        const float loneVehicleGoes =
+        const float vehicleGoes =
             CameraX() -
             VehicleController::kBehindWidths * truck.GetComponent<platform::SpriteRenderer>()->size().x;
-        ASSERT_LT(x, loneVehicleGoes - 1);  // a vehicle of the traffic would be gone from here
+        // Short of the block's own rule, so only the truck's distance behind the view decides.
+        const float blockGoes =
+            RiderObject().transform().position().x - truck.GetComponent<RoadBlockController>()->worldBounds.x;
+        const float x = vehicleGoes - c.pastWhereVehiclesGo;
+        ASSERT_GT(x, blockGoes);
         truck.transform().SetPosition({x, truck.transform().position().y, 0});
-        truck.transform().SetLocalScale({c.scale, c.scale, 0});
         engine.Frame(kFrame);
         engine.Frame(kFrame);
         EXPECT_EQ(Named("ramptruck").size(), c.stays ? 1u : 0u);
         EXPECT_EQ(Named("roadblock(Clone)").size(), c.stays ? 1u : 0u);
     }
 
-    // Overtaken on the road, in the next lane: once the truck is far enough behind, nothing of
-    // the block is left.
-    Load(2);
-    RideOff();
-    platform::Object& block = platform::Instantiate(*RoadBlockTemplate());
-    platform::Object& truck = block.transform().Find("ramptruck")->object();
-    const int lane = 1 - Rider().laneIndex % 2;
-    truck.GetComponent<VehicleController>()->laneIndex = lane;
-    truck.transform().SetPosition({RiderObject().transform().position().x + 5, Rider().lanesPos[lane], 0});
-    engine.Frame(kFrame);
-    RunFor(4);  // the rider gains 20 units a second on the truck
-    EXPECT_TRUE(Named("ramptruck").empty());
-    EXPECT_TRUE(Named("roadblock(Clone)").empty());
+    // Overtaken on the road, in the next lane, near the start and far down the road: once the
+    // truck is far enough behind, nothing of the block is left.
+    for (float riddenFirst : {0.0f, 20.0f}) {
+        SCOPED_TRACE(riddenFirst);
+        Load(2);
+        RideOff();
+        RunFor(riddenFirst);
+        platform::Object& block = platform::Instantiate(*RoadBlockTemplate());
+        platform::Object& truck = block.transform().Find("ramptruck")->object();
+        const int lane = 1 - Rider().laneIndex % 2;
+        truck.GetComponent<VehicleController>()->laneIndex = lane;
+        truck.transform().SetPosition({RiderObject().transform().position().x + 5, Rider().lanesPos[lane], 0});
+        engine.Frame(kFrame);
+        RunFor(4);  // the rider gains 20 units a second on the truck
+        EXPECT_TRUE(Named("ramptruck").empty());
+        EXPECT_TRUE(Named("roadblock(Clone)").empty());
+    }
 }
 
 TEST_F(Traffic, VehiclesDriveAtTheRoadsSpeed) {
