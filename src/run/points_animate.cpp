@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,8 @@ std::optional<platform::Color> PointsAnimate::ParseHtmlColor(const std::string& 
 std::string PointsAnimate::PointsText(float points) {
     // Nothing gained shows as "0", not "-0".
     if (points == 0) return "0";
+    if (std::isnan(points)) return "nan";
+    if (std::isinf(points)) return points > 0 ? "+inf" : "-inf";
     // The shortest digits that read back as the same amount (the browser's library has no
     // floating-point to_chars), then written out without an exponent.
     char scientific[32];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -604,6 +605,9 @@ TEST(PointsText, SignsGainsAndLossesInPlainDecimal) {
         {-123.456f, "-123.456"},
         {1.5e-5f, "+0.000015"},
         {-2e-7f, "-0.0000002"},
+        {std::numeric_limits<float>::infinity(), "+inf"},
+        {-std::numeric_limits<float>::infinity(), "-inf"},
+        {std::numeric_limits<float>::quiet_NaN(), "nan"},
     };
     for (const Case& c : cases) EXPECT_EQ(PointsAnimate::PointsText(c.points), c.text) << c.points;
 }
