@@ -1,8 +1,12 @@
 // The pages of a scene built before its renderer has started are read meanwhile: what the scene
 // shows is on the renderer as it attaches, what it only asked for once FinishReadAhead is called,
-// never the rest, and a damaged page file among them is told then and its picture used.
+// never the rest, and a damaged page file among them is told then and its picture used. Pages of
+// blocks read ahead reach a renderer that does not take blocks as texels.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -83,6 +87,90 @@ TEST_F(ReadAheadTest, PagesOfASceneBuiltBeforeItsRendererAreOnItAsItAttaches) {
     AtlasTextures::FinishReadAhead(*renderer);
     EXPECT_EQ(renderer->textureBytes() - base, PageBytes(0) + PageBytes(1)) << "once is enough";
     renderer.reset();
+}
+
+// How a renderer is asked to take pages of blocks.
+struct BlockPath {
+    const char* what;
+    bool blockTextures;
+};
+constexpr BlockPath kBlockPaths[] = {{"blocks wanted", true}, {"texels wanted (a GL without S3TC)", false}};
+
+TEST_F(ReadAheadTest, PagesOfBlocksReadAheadDrawTheirOwnColoursWhicheverWayTheRendererTakesThem) {
+    // Red on page 0 (drawn first), blue on page 1 (asked for only): a page mixed up, or its
+    // red and blue swapped, shows. Solid colours that blocks hold exactly.
+    constexpr int kSide = 16;
+    constexpr std::uint8_t kColour[2][3] = {{255, 0, 0}, {0, 0, 255}};
+    testsupport::FakeAssets assets("read-ahead-blocks");
+    for (int page = 0; page < 2; ++page) {
+        Image image;
+        image.Resize(kSide, kSide);
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            for (int c = 0; c < 3; ++c) image.rgba[i + c] = kColour[page][c];
+            image.rgba[i + 3] = 255;
+        }
+        assets.Page(image);
+        assets.PageFile(page, testsupport::BlockPageFileBytes(image, kBandRows));
+        // Four world units across: 14 pixels through the camera below.
+        assets.Sprite({"Test/b" + std::to_string(page), page, 0, 0, kSide, kSide, 0.5f, 0.5f, kSide / 4.0f});
+    }
+    assets.WriteAtlas();
+    Resources::SetAssetDir(assets.dir());
+    SceneManager::Register("ReadAheadBlocks", [](Scene& scene) {
+        Object& cam = scene.CreateObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().SetPosition({0, 0, -10});
+        cam.AddComponent<Camera>();
+        Object& left = scene.CreateObject("left");
+        left.transform().SetPosition({-4, 0, 0});
+        left.AddComponent<SpriteRenderer>().sprite = Resources::LoadSprite("Test/b0");
+        Resources::LoadSprite("Test/b1");
+    });
+
+    for (const BlockPath& path : kBlockPaths) {
+        SCOPED_TRACE(path.what);
+        AtlasTextures::AwaitRenderer();
+        SceneManager::LoadScene("ReadAheadBlocks");
+        SceneManager::ApplyPendingLoad();
+        Log::TakeRecent();
+
+        WindowOptions window;
+        window.screenWidth = window.windowWidth = 64;
+        window.screenHeight = window.windowHeight = 36;
+        window.vsync = false;
+        window.blockTextures = path.blockTextures;
+        std::unique_ptr<Renderer> renderer = CreateRenderer(DisplayKind::Offscreen, window);
+        if (!renderer) GTEST_SKIP() << "no GL renderer";
+        if (path.blockTextures && !renderer->takesBlocks()) {
+            std::printf("this GL samples no BC3 blocks: %s is not seen here\n", path.what);
+            AtlasTextures::Instance().DropReadAhead();
+            continue;
+        }
+        const std::size_t base = renderer->textureBytes();
+        const std::size_t pageBytes = static_cast<std::size_t>(kSide) * kSide * (path.blockTextures ? 1 : 4);
+        AtlasTextures::Attach(*renderer);
+        EXPECT_EQ(renderer->textureBytes() - base, pageBytes);
+        AtlasTextures::FinishReadAhead(*renderer);
+        EXPECT_EQ(renderer->textureBytes() - base, 2 * pageBytes);
+        EXPECT_TRUE(Log::TakeRecent().empty());
+
+        Object& right = SceneManager::ActiveScene().CreateObject("right");
+        right.transform().SetPosition({4, 0, 0});
+        right.AddComponent<SpriteRenderer>().sprite = Resources::LoadSprite("Test/b1");
+        renderer->Render(SceneManager::ActiveScene());
+        Image frame;
+        ASSERT_TRUE(renderer->Capture(0, 0, 64, 36, frame));
+        EXPECT_EQ(renderer->textureBytes() - base, 2 * pageBytes) << "a page was read again as drawn";
+        // The sprites' centres: 3.6 pixels a unit either side of the middle.
+        const int centres[2] = {18, 46};
+        for (int page = 0; page < 2; ++page) {
+            const std::uint8_t* got = frame.Pixel(centres[page], 18);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_LE(std::abs(got[c] - kColour[page][c]), 4)
+                    << "page " << page << " channel " << c << ": " << int(got[c]);
+        }
+        renderer.reset();
+    }
 }
 
 }  // namespace
