@@ -160,7 +160,7 @@ TEST_F(ScenePagesTest, ALoadBringsInWhatTheSceneMayShowAndLetsTheRestGo) {
     EXPECT_EQ(HeldPageBytes(), PageBytes(2)) << "its frame loads nothing more";
 }
 
-TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWastesNoMoreThanItHeld) {
+TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWithinWhatItHeldOrTwiceThePage) {
     Ride({
         {{3}, PageBytes(3), "a first page of its own"},
         {{2}, PageBytes(3), "page 2 drawn from page 3's larger storage: no new memory"},
@@ -170,6 +170,11 @@ TEST_F(ScenePagesTest, ANewScreensPagesTakeTheStorageTheOldScreenLetGoWhereItWas
         {{}, 0, "nothing shown, nothing kept"},
         {{3}, PageBytes(3), "page 3 again"},
         {{0, 2}, PageBytes(0) + PageBytes(2), "page 3's storage would waste more than it held beyond them"},
+        {{1}, PageBytes(1), "page 1 new: neither storage fits it"},
+        {{0, 2},
+         PageBytes(1) + PageBytes(2),
+         "page 0 in page 1's storage, twice its size, though the old screen held less than the new"},
+        {{1}, PageBytes(1), "page 1 back in its storage, the rows page 0 wrote read again"},
     });
 }
 

@@ -671,8 +671,10 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
         return StorageFits(storage, shape);
     };
     for (int page : wanted) after += bytes(extent(page));
-    // Storage larger than a page wastes texels while the screen shows: only as many as the old
-    // screen held beyond the new one's own.
+    // Storage larger than a page wastes texels while the screen shows: as many as the old screen
+    // held beyond the new one's own, or, in storage at most twice the page, the page's own, so
+    // that a screen gone back to (a level reached again through the title) finds its largest
+    // page's storage still there.
     std::size_t allowance = before > after ? before - after : 0;
     std::vector<int> largestFirst = wanted;
     std::stable_sort(largestFirst.begin(), largestFirst.end(),
@@ -684,11 +686,12 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
         const TextureExtent need = extent(page);
         auto best = spares.end();
         for (auto it = spares.begin(); it != spares.end(); ++it)
-            if (fits(it->extent, need) && bytes(it->extent) - bytes(need) <= allowance &&
+            if (fits(it->extent, need) &&
+                bytes(it->extent) - bytes(need) <= std::max(allowance, bytes(need)) &&
                 (best == spares.end() || bytes(it->extent) < bytes(best->extent)))
                 best = it;
         if (best == spares.end()) continue;
-        allowance -= bytes(best->extent) - bytes(need);
+        allowance -= std::min(allowance, bytes(best->extent) - bytes(need));
         set.spares[static_cast<std::size_t>(page)] = best->texture;
         // A page back in storage it showed before finds its texels below what the page shown
         // since wrote (with that page's repeated last row) still there.

@@ -51,8 +51,9 @@ public:
     /// A new screen's pages (ascending): the textures of other pages are let go and these
     /// loaded as Preload does, each in the storage of a page let go where one is large enough
     /// and the waste keeps the renderer's texture bytes within the old screen's or the new
-    /// screen's own (so no page loaded has new memory to fill in, and no screen holds more
-    /// than the larger of the two). What is not reused is freed before any page is read.
+    /// screen's own, or the storage is at most twice the page (so no page loaded has new memory
+    /// to fill in, and a screen gone back to finds its pages' storage where the screen between
+    /// took it). What is not reused is freed before any page is read.
     void Show(Renderer& renderer, const std::vector<int>& pages);
 
 private:
