@@ -309,7 +309,9 @@ AtlasTextures& AtlasTextures::Instance() {
 
 #if ZARVO_PAGE_READERS
 // Pages read whole on workers for a renderer still to come, in the order the files hold, blocks
-// kept as blocks (how the renderer takes them is known only once it has started).
+// kept as blocks until the renderer is known. Once it has attached, what the workers still read,
+// or hold, is made ready in the form it takes, so a renderer that wants texels does not decode
+// pages of blocks on its frames.
 struct AtlasTextures::ReadAhead {
     struct Page {
         std::optional<PremultipliedImage> image;  // none where it cannot be read
@@ -318,14 +320,14 @@ struct AtlasTextures::ReadAhead {
     // Collects one page's bands into its whole image.
     class WholeSink final : public PageSink {
     public:
-        explicit WholeSink(Page& page) : page_(page) {}
+        WholeSink(Page& page, TexelOrder order) : page_(page), order_(order) {}
         void Opened(int, const TextureShape* shape, std::vector<std::string> problems) override {
             page_.problems = std::move(problems);
             page_.image.reset();
             if (!shape) return;
             page_.image.emplace();
             static_cast<TextureShape&>(*page_.image) = *shape;
-            page_.image->order = shape->blocks ? TexelOrder::RedFirst : TexelOrder::BlueFirst;
+            page_.image->order = shape->blocks ? TexelOrder::RedFirst : order_;
             page_.image->rgba.resize(TexelBytes(*shape, shape->height));
         }
         std::vector<std::uint8_t>& TakeBuffer() override { return buffer_; }
@@ -339,6 +341,7 @@ struct AtlasTextures::ReadAhead {
 
     private:
         Page& page_;
+        TexelOrder order_;
         std::vector<std::uint8_t> buffer_;
     };
 
@@ -348,23 +351,68 @@ struct AtlasTextures::ReadAhead {
     std::condition_variable changed;
     std::size_t next = 0;
     bool stop = false;
-    std::map<int, Page> read;
+    std::optional<PageForm> form;  // how the renderer takes pages, once it has attached
+    std::map<int, Page> read;      // a page being made ready is out of it until it is
     std::vector<std::thread> workers;
     ~ReadAhead() {
         {
             const std::lock_guard lock(mutex);
             stop = true;
+            changed.notify_all();
         }
         for (auto& t : workers) t.join();
     }
+    /// The renderer has come and takes pages so: what is still to read, or held as blocks it
+    /// does not take, is made ready for it here.
+    void Want(const PageForm& wanted) {
+        const std::lock_guard lock(mutex);
+        form = wanted;
+        changed.notify_all();
+    }
+    /// Blocks decoded to texels in this order.
+    static void Decode(PremultipliedImage& image, TexelOrder order) {
+        std::vector<std::uint8_t> texels(static_cast<std::size_t>(image.width) * image.height * 4);
+        DecodeBc3(image.rgba.data(), image.width / 4, image.height / 4, texels.data(),
+                  static_cast<std::size_t>(image.width) * 4);
+        image.rgba = std::move(texels);
+        image.blocks = false;
+        image.order = TexelOrder::RedFirst;
+        if (order != image.order) {
+            SwapRedBlue(image.rgba.data(), image.rgba.size() / 4);
+            image.order = order;
+        }
+    }
     void Work() {
         std::unique_lock lock(mutex);
-        while (!stop && next < pages.size()) {
-            const int page = pages[next++];
+        while (!stop) {
+            if (next < pages.size()) {
+                const int page = pages[next++];
+                // Blocks stay blocks until the renderer is known to want texels.
+                const PageForm as = form.value_or(PageForm{TexelOrder::BlueFirst, true});
+                lock.unlock();
+                Page got;
+                WholeSink sink(got, as.order);
+                ReadPage(page, as, sink);
+                lock.lock();
+                read[page] = std::move(got);
+                changed.notify_all();
+                continue;
+            }
+            // All read: until the renderer is known, what is held may yet want decoding.
+            if (!form) {
+                changed.wait(lock, [&] { return stop || form.has_value(); });
+                continue;
+            }
+            if (form->blocks) return;
+            auto held = std::find_if(read.begin(), read.end(),
+                                     [](const auto& p) { return p.second.image && p.second.image->blocks; });
+            if (held == read.end()) return;
+            const int page = held->first;
+            Page got = std::move(held->second);
+            read.erase(held);
+            const TexelOrder order = form->order;
             lock.unlock();
-            Page got;
-            WholeSink sink(got);
-            ReadPage(page, PageForm{TexelOrder::BlueFirst, true}, sink);
+            Decode(*got.image, order);
             lock.lock();
             read[page] = std::move(got);
             changed.notify_all();
@@ -400,14 +448,8 @@ bool AtlasTextures::UploadReadAhead(Renderer& renderer, int page) {
     PageSet& set = SetFor(renderer);
     PageHandlers handlers = Handlers(renderer, set);
     PremultipliedImage* image = got.image ? &*got.image : nullptr;
-    if (image && image->blocks && !renderer.takesBlocks()) {
-        // Read before the renderer was known to want texels.
-        std::vector<std::uint8_t> texels(static_cast<std::size_t>(image->width) * image->height * 4);
-        DecodeBc3(image->rgba.data(), image->width / 4, image->height / 4, texels.data(),
-                  static_cast<std::size_t>(image->width) * 4);
-        image->rgba = std::move(texels);
-        image->blocks = false;
-    }
+    // Read before the renderer was known to want texels, and taken before a worker decoded it.
+    if (image && image->blocks && !renderer.takesBlocks()) ReadAhead::Decode(*image, renderer.texelOrder());
     handlers.opened(page, image, got.problems);
     if (!image) return true;
     if (!image->blocks && image->order != renderer.texelOrder())
@@ -453,6 +495,9 @@ void AtlasTextures::Attach(Renderer& renderer) {
         else
             cache.deferredPages_.push_back(page);
     }
+#if ZARVO_PAGE_READERS
+    if (cache.readAhead_) cache.readAhead_->Want(FormFor(renderer));
+#endif
     cache.UploadReadAhead(renderer, drawn);
     if (cache.deferredPages_.empty())
         cache.readAhead_.reset();

@@ -30,7 +30,8 @@ public:
     /// frame draws; the rest come in through FinishReadAhead, or PageTexture when drawn sooner.
     static void AwaitRenderer();
     /// Makes the cache the renderer's texture source, uploading the awaited pages that the
-    /// scene's first frame draws (what its renderers show as it is built).
+    /// scene's first frame draws (what its renderers show as it is built). The workers then make
+    /// the rest ready as the renderer takes them (pages of blocks decoded where it takes texels).
     static void Attach(Renderer& renderer);
     /// Uploads the rest of the pages awaited for the renderer (those the first frame did not
     /// draw), so that the first frame is drawn before them: called before the second frame.
