@@ -117,6 +117,12 @@ void Compose(const std::uint8_t* premultiplied, std::uint8_t* out) {
     out[3] = 255;
 }
 
+// Whether the crop's rectangle lies on the page, so it reads only the page's texels.
+bool CropInside(const Crop& crop, const Page& page) {
+    return crop.x >= 0 && crop.y >= 0 && crop.width > 0 && crop.height > 0 &&
+           crop.x <= page.width - crop.width && crop.y <= page.height - crop.height;
+}
+
 void WriteCrop(const Page& before, const std::vector<std::uint8_t>& after, const Crop& crop,
                const std::string& prefix) {
     for (int zoom : {1, kZoom}) {
@@ -150,7 +156,11 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             prefix = argv[++i];
-        } else if (!std::strcmp(argv[i], "--crop") && i + 5 < argc) {
+        } else if (!std::strcmp(argv[i], "--crop")) {
+            if (i + 5 >= argc) {
+                std::fprintf(stderr, "bench_bc3_pages: --crop wants PAGE X Y W H\n");
+                return 2;
+            }
             crop = {std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
                     std::atoi(argv[i + 4]), std::atoi(argv[i + 5])};
             i += 5;
@@ -173,6 +183,15 @@ int main(int argc, char** argv) {
         Page page;
         std::vector<std::uint8_t> shipped;
         if (!ReadPage(atlas, number, page, shipped)) return 1;
+        // Refused before the encoding, so a mistyped crop costs nothing.
+        if (number == crop.page && !CropInside(crop, page)) {
+            std::fprintf(stderr,
+                         "bench_bc3_pages: --crop %d %d %d %d %d is not inside page%d (%dx%d): it wants "
+                         "X, Y >= 0, W, H > 0, X + W <= %d, Y + H <= %d\n",
+                         crop.page, crop.x, crop.y, crop.width, crop.height, number, page.width, page.height,
+                         page.width, page.height);
+            return 2;
+        }
         const auto start = std::chrono::steady_clock::now();
         const std::vector<std::uint8_t> blocks =
             artgen::EncodeBc3(page.rgba.data(), page.width, page.height, page.width * 4u);

@@ -182,7 +182,6 @@ bool PageFile::Check(std::string& problem) {
     (void)kOpaqueFlag;
     (void)kBlueFirstFlag;
     (void)kBlocksFlag;
-    (void)kBlockSide;
     problem = "cannot be read by this build";
     return false;
 #endif
