@@ -138,11 +138,14 @@ GameData GameData::MakeDefault() {
     return data;
 }
 
-std::string GameData::ToJson() const {
+namespace {
+
+// The record's own members in declaration order, each entry's four in order.
+Json RecordJson(const GameData& data) {
     Json doc = Json::object();
-    doc["music"] = music;
+    doc["music"] = data.music;
     Json arr = Json::array();
-    for (const LevelInfo& info : levels) {
+    for (const LevelInfo& info : data.levels) {
         Json e = Json::object();
         e["locked"] = info.locked;
         e["score"] = info.score;
@@ -151,11 +154,17 @@ std::string GameData::ToJson() const {
         arr.push_back(std::move(e));
     }
     doc["levels"] = std::move(arr);
-    return doc.dump();
+    return doc;
+}
+
+}  // namespace
+
+std::string GameData::ToJson() const {
+    return RecordJson(*this).dump();
 }
 
 void to_json(nlohmann::ordered_json& j, const GameData& data) {
-    j = nlohmann::ordered_json::parse(data.ToJson());
+    j = RecordJson(data);
 }
 
 GameData GameData::Parse(const std::string& text, std::vector<std::string>& repairs) {

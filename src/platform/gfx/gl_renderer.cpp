@@ -512,16 +512,9 @@ private:
 
     // Immutable storage of BC3 blocks, its bands to come.
     GLuint MakeBlockTexture(int w, int h) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTexture_ = name;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        boundTexture_ = NewGlTexture(GL_LINEAR);
         glTexStorage2D(GL_TEXTURE_2D, 1, kBc3, w, h);
-        return name;
+        return boundTexture_;
     }
 
     // The software rasteriser frees a deleted texture's texels only when a draw binds others in

@@ -14,10 +14,14 @@ Renderer::~Renderer() {
     if (textureSource_) textureSource_->Forget(*this);
 }
 
+bool StorageFits(TextureExtent storage, TextureExtent need) {
+    if (storage.blocks != need.blocks) return false;
+    if (need.blocks) return storage.width == need.width && storage.height == need.height;
+    return storage.width >= need.width && storage.height >= need.height;
+}
+
 bool StorageFits(TextureExtent storage, const TextureShape& shape) {
-    if (storage.blocks != shape.blocks) return false;
-    if (shape.blocks) return storage.width == shape.width && storage.height == shape.height;
-    return storage.width >= shape.width && storage.height >= shape.height;
+    return StorageFits(storage, TextureExtent{shape.width, shape.height, shape.blocks});
 }
 
 TextureId Renderer::BeginTextureIn(TextureId spare, const TextureShape& shape) {

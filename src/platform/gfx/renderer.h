@@ -35,6 +35,7 @@ struct TextureExtent {
 /// Whether storage of this extent takes a page of this shape as it is: blocks only in block
 /// storage of exactly their size (blocks are not repeated past a picture's edge), texels in
 /// texel storage at least as wide and as tall.
+bool StorageFits(TextureExtent storage, TextureExtent need);
 bool StorageFits(TextureExtent storage, const TextureShape& shape);
 
 /// Where a renderer draws: nowhere, into a desktop window, or offscreen (EGL, no window).

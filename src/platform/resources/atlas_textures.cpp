@@ -708,13 +708,6 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
         const bool blocks = page < static_cast<int>(set.blocks.size()) && set.blocks[page];
         return TextureExtent{p.width, p.height, blocks};
     };
-    auto fits = [](TextureExtent storage, TextureExtent need) {
-        TextureShape shape;
-        shape.width = need.width;
-        shape.height = need.height;
-        shape.blocks = need.blocks;
-        return StorageFits(storage, shape);
-    };
     for (int page : wanted) after += bytes(extent(page));
     // Storage larger than a page wastes texels while the screen shows: as many as the old screen
     // held beyond the new one's own, or, in storage at most twice the page, the page's own, so
@@ -731,7 +724,7 @@ void AtlasTextures::Show(Renderer& renderer, const std::vector<int>& pages) {
         const TextureExtent need = extent(page);
         auto best = spares.end();
         for (auto it = spares.begin(); it != spares.end(); ++it)
-            if (fits(it->extent, need) &&
+            if (StorageFits(it->extent, need) &&
                 bytes(it->extent) - bytes(need) <= std::max(allowance, bytes(need)) &&
                 (best == spares.end() || bytes(it->extent) < bytes(best->extent)))
                 best = it;
