@@ -251,7 +251,7 @@ TEST_F(Title, TheInstructionsSlideInTurnToPageTwoAndOpenOnPageOneNextTime) {
 // the top-left corner (in canvas units from the panel's centre), is wholly on screen while the
 // instructions show, and wholly off it while they are out to the right.
 TEST_F(Title, TheCloseButtonIsWhollyOnScreenWithTheInstructions) {
-    for (const auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}, {2400, 1080}}) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}, {2400, 1080}}) {
         const std::string screen = std::to_string(w) + "x" + std::to_string(h);
         platform::Screen::Configure(w, h, 1);
         Load("IntroScene");

@@ -311,7 +311,7 @@ TEST_F(LevelEndScreen, ButtonsLeadOnward) {
 TEST_F(LevelEndScreen, AWonRoadsLightStaysOnItsPicture) {
     const platform::Sprite* whole = platform::Resources::LoadSprite("LevelEnd/light");
     ASSERT_NE(whole, nullptr);
-    for (const auto [w, h] : {std::pair{1920, 1080}, std::pair{2400, 1080}}) {
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{2400, 1080}}) {
         platform::Screen::Configure(w, h, 1);
         for (int level = 1; level <= LevelEnd::kLevels; ++level) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " level " + std::to_string(level));

@@ -37,6 +37,16 @@ std::size_t PageBytes(int page) {
 
 class ReadAheadTest : public testsupport::EngineTest {};
 
+// A small offscreen renderer that keeps pages of blocks as blocks, or decodes them.
+std::unique_ptr<Renderer> SmallRenderer(bool blockTextures) {
+    WindowOptions window;
+    window.screenWidth = window.windowWidth = 64;
+    window.screenHeight = window.windowHeight = 36;
+    window.vsync = false;
+    window.blockTextures = blockTextures;
+    return CreateRenderer(DisplayKind::Offscreen, window);
+}
+
 TEST_F(ReadAheadTest, PagesOfASceneBuiltBeforeItsRendererAreOnItAsItAttaches) {
     testsupport::FakeAssets assets("read-ahead");
     for (int page = 0; page < 3; ++page) {
@@ -66,11 +76,7 @@ TEST_F(ReadAheadTest, PagesOfASceneBuiltBeforeItsRendererAreOnItAsItAttaches) {
     SceneManager::ApplyPendingLoad();
     Log::TakeRecent();
 
-    WindowOptions window;
-    window.screenWidth = window.windowWidth = 64;
-    window.screenHeight = window.windowHeight = 36;
-    window.vsync = false;
-    std::unique_ptr<Renderer> renderer = CreateRenderer(DisplayKind::Offscreen, window);
+    std::unique_ptr<Renderer> renderer = SmallRenderer(true);
     if (!renderer) GTEST_SKIP() << "no GL renderer";
     const std::size_t base = renderer->textureBytes();
     AtlasTextures::Attach(*renderer);
@@ -134,12 +140,7 @@ TEST_F(ReadAheadTest, PagesOfBlocksReadAheadDrawTheirOwnColoursWhicheverWayTheRe
         SceneManager::ApplyPendingLoad();
         Log::TakeRecent();
 
-        WindowOptions window;
-        window.screenWidth = window.windowWidth = 64;
-        window.screenHeight = window.windowHeight = 36;
-        window.vsync = false;
-        window.blockTextures = path.blockTextures;
-        std::unique_ptr<Renderer> renderer = CreateRenderer(DisplayKind::Offscreen, window);
+        std::unique_ptr<Renderer> renderer = SmallRenderer(path.blockTextures);
         if (!renderer) GTEST_SKIP() << "no GL renderer";
         if (path.blockTextures && !renderer->takesBlocks()) {
             std::printf("this GL samples no BC3 blocks: %s is not seen here\n", path.what);
