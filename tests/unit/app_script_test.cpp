@@ -122,7 +122,7 @@ TEST(AppScript, RejectsBadLinesWithTheirNumber) {
 // A huge word is not repeated whole in the error: the message stays a line a person can read.
 TEST(AppScript, ErrorsCutHugeWordsShort) {
     const std::string huge(50 * 1024 * 1024, 'z');
-    for (const std::string& line : {huge, "key " + huge, "swipe " + huge, "wait " + huge}) {
+    for (const std::string& line : {huge, "key " + huge, "swipe " + huge, "wait " + huge, "focus " + huge}) {
         try {
             ParseScriptLine(line, 3);
             ADD_FAILURE() << "no error";

@@ -183,7 +183,7 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view raw, int lineNumbe
         cmd.kind = K::Focus;
         cmd.name = Lower(words[1]);
         if (cmd.name != "out" && cmd.name != "in")
-            throw ScriptError(lineNumber, "focus must be out or in, not '" + std::string(words[1]) + "'");
+            throw ScriptError(lineNumber, "focus must be out or in, not '" + ShownScriptWord(words[1]) + "'");
     } else if (verb == "quit") {
         Expect(words, 1, lineNumber, "quit");
         cmd.kind = K::Quit;
